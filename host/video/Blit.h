@@ -1,0 +1,32 @@
+#pragma once
+
+#include "host/video/Geometry.h"
+#include "host/video/PixelSurface.h"
+
+#include <cstdint>
+
+namespace host {
+
+// Result codes of the copy operations; callers test for BLIT_OK.
+enum BlitResult : int {
+    BLIT_OK = 0,
+    BLIT_INVALID_RECT = 1,   // empty rectangle, or outside the source or the destination
+    BLIT_SURFACE_LOST = 2,   // source or destination is lost
+    BLIT_NO_SURFACE = 3,     // source or destination was never created
+};
+
+// Unscaled copy of srcRect to (x, y), never clipped: a rectangle that is empty or reaches
+// outside either surface fails. With useKey, source value 0 is left out.
+int BltFast(PixelSurface& dst, int x, int y, const PixelSurface& src, const Rect& srcRect,
+            bool useKey);
+
+// Scaled copy of srcRect onto dstRect (nearest neighbour). With clipToDestination (the
+// window's clipper) the destination is clipped to the surface; otherwise a destination
+// outside the surface fails. With useKey, source value 0 is left out.
+int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const Rect& srcRect,
+        bool useKey, bool clipToDestination = false);
+
+// Fills the whole surface with one value.
+int ColorFill(PixelSurface& dst, std::uint8_t value);
+
+} // namespace host

@@ -1,0 +1,33 @@
+// resgen --out DIR
+// Draws every picture, synthesizes every sound, composes every song and writes the game's
+// data files. Deterministic: two runs give identical bytes.
+#include "tools/resgen/ResourceSink.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: resgen --out DIR\n");
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: resgen --out DIR\n");
+        return 2;
+    }
+    ResourceSink sink(out);
+    GeneratePictures(sink);
+    GenerateSounds(sink);
+    GenerateSongs(sink);
+    GenerateDocuments(sink);
+    if (!sink.WriteManifest() || !sink.Ok()) {
+        return 1;
+    }
+    return 0;
+}

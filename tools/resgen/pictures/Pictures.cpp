@@ -1,0 +1,3 @@
+#include "tools/resgen/ResourceSink.h"
+
+void GeneratePictures(ResourceSink&) {}
