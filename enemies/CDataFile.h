@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Reader of the scrambled 16-bit values of the enemy data file, read byte by byte from the
+// start through a 4096-byte buffer. It reads a file by name or, for tools and tests, a block
+// of memory. A value that cannot be read comes back as 0 and is remembered in RanOut().
+class CDataFile {
+public:
+    static constexpr int MODE_READ = 1;
+    static constexpr int BUFFER_SIZE = 4096;
+
+    CDataFile();
+    virtual ~CDataFile();
+    CDataFile(const CDataFile&) = delete;
+    CDataFile& operator=(const CDataFile&) = delete;
+
+    // Returns 1 on success, 0 if the file cannot be opened.
+    int Open(const std::string& name, int mode);
+    // Reads the given bytes instead of a file; they must outlive the reading.
+    int OpenMemory(const std::uint8_t* data, std::size_t size, int mode);
+    int ReadValue();
+    void Close();
+    void SetKey(unsigned char key);
+
+    bool IsOpen() const { return m_file != nullptr || m_memory != nullptr; }
+    // A read found no byte at all, or only the first byte of a value.
+    bool RanOut() const { return m_ranOut; }
+    bool EndedInsideValue() const { return m_endedInsideValue; }
+
+private:
+    bool ReadByte(std::uint8_t& byte);
+
+    std::FILE* m_file = nullptr;
+    const std::uint8_t* m_memory = nullptr;
+    std::size_t m_memorySize = 0;
+    std::size_t m_memoryPos = 0;
+    std::uint8_t m_buffer[BUFFER_SIZE] = {};
+    std::size_t m_bufferFill = 0;
+    std::size_t m_bufferPos = 0;
+    int m_mode = 0;
+    unsigned char m_key = 0;
+    bool m_ranOut = false;
+    bool m_endedInsideValue = false;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "enemies/CDataFile.h"
+#include "enemies/CEnemy.h"
+#include "enemies/EnemyDataFormat.h"
+#include "host/video/Geometry.h"
+
+class CSurface;
+class CSoundEffect;
+class CPlayerShip;
+class CBulletPool;
+
+constexpr int MAX_ENEMIES = 40;
+constexpr int EXPLODING = 1000;
+
+// The enemies of one playfield: the type table from "Enemy.dat", 40 slots of live and
+// exploding enemies, the spawn schedule, explosions, the laser and the kill points.
+class CEnemyManager {
+public:
+    CEnemyManager();
+    virtual ~CEnemyManager();
+    CEnemyManager(const CEnemyManager&) = delete;
+    CEnemyManager& operator=(const CEnemyManager&) = delete;
+
+    void Reset();
+    int Bind(CSurface* sheet, CSurface* playfield, CSoundEffect* sounds, CPlayerShip* ship,
+             CBulletPool* bullets);
+    int Spawn(int x, int y, int dx, int dy, int type);
+    int Remove(int slot);
+    void Update();
+    int Draw();
+    void Damage(int amount, int slot);
+    void ChargeGauge(CPlayerShip& ship);
+    void FireLaser(int x, int y);
+    // Reads "Enemy.dat" from the current directory into a copy of the table and takes it only
+    // when it holds what the game needs. A bad file at the first load is fatal (message box,
+    // exit status 1); later the table in use is kept and the problem goes to standard error.
+    // Returns true when the new table was taken.
+    bool LoadEnemyData();
+    void CheckShots(CBulletPool& bullets);
+    void CheckShip(CPlayerShip& ship);
+
+    void UpdateExplosion(int slot);
+    // Point in the enemy of slot i: the rounded test for rocks (types 0 to 2), else its box.
+    bool PointInEnemy(int slot, int px, int py) const;
+    const char* LastLoadProblem() const { return m_loadProblem; }
+
+    int m_level = 2;
+    int m_spawnTimer = 0;
+    int m_spawnChance = 10;
+    int m_spawnChecks = 0;
+    int m_killPoints = 0;
+    CBulletPool* m_bullets = nullptr;
+    int m_laserX = 0;
+    int m_laserY = 0;
+    int m_laserTop = 0;
+    int m_laserFired = 0;
+    CDataFile m_dataFile;
+    host::Rect m_field = {};
+    host::Rect m_explosionPicture = {};
+    host::Rect m_explosionDest[MAX_ENEMIES] = {};
+    host::Rect m_explosionSource[MAX_ENEMIES] = {};
+    CSurface* m_playfield = nullptr;
+    CSurface* m_sheet = nullptr;
+    CSoundEffect* m_sounds = nullptr; // the ten sound-effect slots
+    int m_lastIndex = 0;
+    CEnemy m_types[ENEMY_TYPES];
+
+    int m_active[MAX_ENEMIES] = {};
+    int m_type[MAX_ENEMIES] = {};
+    int m_state[MAX_ENEMIES] = {};
+    int m_turnTimer[MAX_ENEMIES] = {};
+    int m_hp[MAX_ENEMIES] = {};
+    int m_fireTimer[MAX_ENEMIES] = {};
+    int m_frame[MAX_ENEMIES] = {};
+    host::Point m_pos[MAX_ENEMIES] = {};
+    host::Point m_dir[MAX_ENEMIES] = {};
+    host::Rect m_explosionArea[MAX_ENEMIES] = {};
+
+private:
+    void PlaySound(int slot);
+    bool m_tableLoaded = false; // a table that passed the checks is in use
+    CEnemy m_loadTable[ENEMY_TYPES];
+    char m_loadProblem[256] = {};
+};
