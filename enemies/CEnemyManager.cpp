@@ -1,0 +1,483 @@
+#include "enemies/CEnemyManager.h"
+
+#include "enemies/CBulletPool.h"
+#include "enemies/CEnemyTableLoader.h"
+#include "host/system/ProcessExit.h"
+#include "host/ui/MessageBox.h"
+#include "platform/CSoundEffect.h"
+#include "platform/CSurface.h"
+#include "platform/Random.h"
+#include "ship/CPlayerShip.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+constexpr const char* ENEMY_DATA_NAME = "Enemy.dat";
+
+constexpr int SPAWN_PERIOD = 10;     // a spawn check every eleventh frame
+constexpr int CHECKS_PER_STEP = 100; // the divisor falls every 101st check
+constexpr int MIN_SPAWN_CHANCE = 2;
+constexpr int START_SPAWN_CHANCE = 10;
+
+constexpr int SOUND_ENEMY_HIT = 5;
+constexpr int EXPLOSION_PICTURE_SIZE = 50;
+
+constexpr int FIELD_WIDTH = 240;
+constexpr int FIELD_HEIGHT = 320;
+
+// The laser strikes 15 pixels right of where its beam is drawn.
+constexpr int LASER_COLUMN_OFFSET = 15;
+constexpr int SHIP_TOUCH_DAMAGE = 8;
+
+bool ValidSlot(int slot) {
+    return slot >= 0 && slot < MAX_ENEMIES;
+}
+bool IsRock(int type) {
+    return type >= 0 && type <= 2;
+}
+
+int KillPoints(int type) {
+    switch (type) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::string CurrentDirectory() {
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::current_path(error);
+    return error ? std::string("(不明)") : dir.string();
+}
+} // namespace
+
+CEnemyManager::CEnemyManager() {
+    m_field = {0, 0, 239, 319};
+    m_explosionPicture = {0, 63, 50, 113};
+    for (int k = 0; k < ENEMY_TYPES; ++k) {
+        m_types[k].m_typeIndex = k;
+    }
+    Reset();
+}
+
+CEnemyManager::~CEnemyManager() = default;
+
+void CEnemyManager::Reset() {
+    for (int i = 0; i < MAX_ENEMIES; ++i) {
+        m_active[i] = 0;
+        m_state[i] = 0;
+        m_turnTimer[i] = 0;
+        m_fireTimer[i] = 0;
+    }
+    m_dataFile.SetKey(ENEMY_DATA_KEY);
+    m_lastIndex = 0;
+    m_spawnTimer = 0;
+    m_spawnChance = START_SPAWN_CHANCE;
+    m_spawnChecks = 0;
+    m_laserFired = 0;
+    LoadEnemyData();
+}
+
+int CEnemyManager::Bind(CSurface* sheet, CSurface* playfield, CSoundEffect* sounds,
+                        CPlayerShip* ship, CBulletPool* bullets) {
+    m_sheet = sheet;
+    m_playfield = playfield;
+    m_sounds = sounds;
+    m_bullets = bullets;
+    m_killPoints = 0;
+    for (int k = 0; k < ENEMY_TYPES; ++k) {
+        m_types[k].Bind(playfield, sheet, k, ship, bullets);
+    }
+    return 1;
+}
+
+bool CEnemyManager::LoadEnemyData() {
+    // Work on a copy: the table in use changes only when the whole file passes.
+    for (int k = 0; k < ENEMY_TYPES; ++k) {
+        m_loadTable[k] = m_types[k];
+    }
+    m_loadProblem[0] = '\0';
+    bool good = false;
+    if (m_dataFile.Open(ENEMY_DATA_NAME, CDataFile::MODE_READ) == 0) {
+        std::snprintf(m_loadProblem, sizeof m_loadProblem, "ファイルを開けません。");
+    } else {
+        const int loaded =
+            CEnemyTableLoader::Read(m_dataFile, m_loadTable, m_loadProblem, sizeof m_loadProblem);
+        m_dataFile.Close();
+        good = loaded >= 0 &&
+               CEnemyTableLoader::Check(m_loadTable, loaded, m_loadProblem, sizeof m_loadProblem);
+    }
+    if (good) {
+        for (int k = 0; k < ENEMY_TYPES; ++k) {
+            m_types[k] = m_loadTable[k];
+        }
+        m_tableLoaded = true;
+        return true;
+    }
+
+    const std::string dir = CurrentDirectory();
+    if (!m_tableLoaded) {
+        // The game cannot start without its enemies.
+        const std::string text = std::string("敵のデータファイル \"") + ENEMY_DATA_NAME +
+                                 "\" を読み込めません。\n場所: " + dir + "\n" + m_loadProblem;
+        host::GetMessageBox().Show(text, "Zanbit", host::MessageBoxButtons::Ok,
+                                   host::MessageBoxIcon::Stop);
+        host::ExitProcess(1);
+    }
+    std::fprintf(stderr, "%s (%s): %s 前の敵データのまま続けます。\n", ENEMY_DATA_NAME, dir.c_str(),
+                 m_loadProblem);
+    return false;
+}
+
+int CEnemyManager::Spawn(int x, int y, int dx, int dy, int type) {
+    if (type < 0 || type >= ENEMY_TYPES) {
+        return 1;
+    }
+    for (int i = 0; i < MAX_ENEMIES; ++i) {
+        if (m_active[i] == 0) {
+            m_active[i] = 1;
+            m_type[i] = type;
+            m_hp[i] = m_types[type].m_hitPoints;
+            m_pos[i] = {x, y};
+            m_dir[i] = {dx, dy};
+            m_state[i] = 0;
+            m_frame[i] = 0;
+            // The turn and fire counts stay as the slot's last enemy left them.
+            if (i > m_lastIndex) {
+                m_lastIndex = i;
+            }
+            return 1;
+        }
+    }
+    return 1;
+}
+
+int CEnemyManager::Remove(int slot) {
+    if (!ValidSlot(slot)) {
+        return slot;
+    }
+    m_active[slot] = 0;
+    m_state[slot] = 0;
+    if (slot == m_lastIndex && m_lastIndex != 0) {
+        --m_lastIndex;
+    }
+    return slot;
+}
+
+void CEnemyManager::Update() {
+    const int n = m_spawnTimer;
+    m_spawnTimer += 1;
+    if (n >= SPAWN_PERIOD) {
+        m_spawnTimer = 0;
+        // Level 0 can come from a short settings file; it plays like level 1.
+        const int divisor = m_level <= 1 ? m_spawnChance : m_spawnChance + 3;
+        if (GameRand() % divisor == 0) {
+            const int t = GameRand() % 10;
+            int type = 0;
+            int x = 0;
+            if (t <= 5) {
+                type = 0;
+                x = GameRand() % 180 + 10;
+            } else if (t <= 8) {
+                type = 1;
+                x = GameRand() % 170;
+            } else {
+                type = 2;
+                x = GameRand() % 140;
+            }
+            Spawn(x, 1, 0, 1, type);
+        }
+        const int m = m_spawnChecks;
+        m_spawnChecks += 1;
+        if (m >= CHECKS_PER_STEP) {
+            m_spawnChecks = 0;
+            if (m_spawnChance > MIN_SPAWN_CHANCE) {
+                m_spawnChance -= 1;
+            }
+        }
+    }
+
+    // The bound is read again after every slot.
+    for (int i = 0; i <= m_lastIndex; ++i) {
+        if (m_active[i] != 1) {
+            continue;
+        }
+        if (m_state[i] >= EXPLODING) {
+            UpdateExplosion(i);
+            continue;
+        }
+        CEnemy& type = m_types[m_type[i]];
+        type.Move(m_pos[i], m_dir[i], m_frame[i], m_state[i], m_fireTimer[i], m_turnTimer[i]);
+        const int x = m_pos[i].x;
+        const int y = m_pos[i].y;
+        if (!host::PointInRect(m_field, x, y)) {
+            Remove(i);
+        } else if (!host::PointInRect(m_field, x + type.m_width + 1, y + type.m_height + 1)) {
+            Remove(i);
+        }
+    }
+}
+
+void CEnemyManager::UpdateExplosion(int i) {
+    const int t = m_state[i];
+    const int c = t / EXPLODING;
+    const int k = t % EXPLODING;
+    if (k >= 40 * c) {
+        Remove(i);
+        return;
+    }
+    if (t % 5 == 0) {
+        host::Rect& area = m_explosionArea[i];
+        host::Rect& source = m_explosionSource[i];
+        host::Rect& dest = m_explosionDest[i];
+        source = m_explosionPicture;
+        area.left -= 2;
+        area.top -= 2;
+        area.right += 2;
+        area.bottom += 2;
+        dest = area;
+        // Trim to the playfield and cut the picture in proportion.
+        const double h = EXPLOSION_PICTURE_SIZE;
+        const double w = EXPLOSION_PICTURE_SIZE;
+        const int areaHeight = area.bottom - area.top;
+        const int areaWidth = area.right - area.left;
+        if (areaHeight > 0) {
+            const double rowScale = h / areaHeight;
+            if (area.top <= 0) {
+                dest.top = 0;
+                source.top -= static_cast<int>(rowScale * area.top);
+            }
+            if (area.bottom >= FIELD_HEIGHT) {
+                dest.bottom = FIELD_HEIGHT - 1;
+                source.bottom -= static_cast<int>(rowScale * (area.bottom - FIELD_HEIGHT));
+            }
+        }
+        if (areaWidth > 0) {
+            const double columnScale = w / areaWidth;
+            if (area.left <= 0) {
+                dest.left = 0;
+                source.left -= static_cast<int>(columnScale * area.left);
+            }
+            if (area.right >= FIELD_WIDTH) {
+                dest.right = FIELD_WIDTH - 1;
+                source.right -= static_cast<int>(columnScale * (area.right - FIELD_WIDTH));
+            }
+        }
+    }
+    // A copy that cannot be made is simply not drawn.
+    if (m_playfield != nullptr && m_sheet != nullptr) {
+        m_playfield->Blt(m_explosionDest[i], *m_sheet, m_explosionSource[i], true);
+    }
+    m_state[i] += 2;
+}
+
+void CEnemyManager::PlaySound(int slot) {
+    if (m_sounds != nullptr && slot >= 0 && slot < SOUND_SLOT_COUNT) {
+        m_sounds[slot].Play();
+    }
+}
+
+void CEnemyManager::Damage(int amount, int slot) {
+    if (!ValidSlot(slot)) {
+        return;
+    }
+    PlaySound(SOUND_ENEMY_HIT);
+    m_hp[slot] -= amount;
+    if (m_hp[slot] > 0) {
+        return;
+    }
+    const int type = m_type[slot];
+    const CEnemy& record = m_types[type];
+    const int c = record.m_explosionSize;
+    PlaySound(c + 1);
+    m_state[slot] = EXPLODING * c;
+    const int x = m_pos[slot].x;
+    const int y = m_pos[slot].y;
+    m_explosionArea[slot] = {x, y, x + record.m_width, y + record.m_height};
+
+    if (type == 1) {
+        const int a = x + 18;
+        const int b = y + 4;
+        if (GameRand() % 2 == 0) {
+            Spawn(a, b - 10, 0, -1, 5);
+            Spawn(a + 15, b, 1, 0, 5);
+            Spawn(a, b + 10, 0, 1, 5);
+            Spawn(a - 15, b, -1, 0, 5);
+        } else {
+            Spawn(a - 15, b - 10, -1, -1, 5);
+            Spawn(a + 15, b - 10, 1, -1, 5);
+            Spawn(a - 15, b + 10, -1, 1, 5);
+            Spawn(a + 15, b + 10, 1, 1, 5);
+        }
+    } else if (type == 2) {
+        const int a = x + 26;
+        const int b = y + 12;
+        Spawn(a, b - 10, 0, -1, 5);
+        Spawn(a + 15, b, 1, 0, 5);
+        Spawn(a, b + 10, 0, 1, 5);
+        Spawn(a - 15, b, -1, 0, 5);
+        Spawn(a - 15, b - 10, -1, -1, 5);
+        Spawn(a + 15, b - 10, 1, -1, 5);
+        Spawn(a - 15, b + 10, -1, 1, 5);
+        Spawn(a + 15, b + 10, 1, 1, 5);
+    }
+    m_killPoints += KillPoints(type);
+}
+
+void CEnemyManager::ChargeGauge(CPlayerShip& ship) {
+    ship.m_specialGauge += 3 * m_killPoints;
+    if (ship.m_specialGauge > 100) {
+        ship.m_specialGauge -= 100;
+    }
+    m_killPoints = 0;
+}
+
+void CEnemyManager::FireLaser(int x, int y) {
+    m_laserX = x;
+    m_laserY = y;
+    m_laserFired = 1;
+}
+
+int CEnemyManager::Draw() {
+    if (m_laserFired == 1) {
+        const int height = m_laserY - m_laserTop;
+        // A beam with no height (a top left over from an earlier frame) is not drawn.
+        if (height > 0) {
+            CSurface* beamSheet = m_bullets != nullptr ? m_bullets->m_sheet : nullptr;
+            if (m_playfield == nullptr || beamSheet == nullptr) {
+                host::FailedSpriteCopy();
+            }
+            m_playfield->BltFast(m_laserX, m_laserTop, *beamSheet, {39, 0, 41, height}, false);
+        }
+        m_laserFired = 0;
+    }
+    for (int i = 0; i <= m_lastIndex; ++i) {
+        if (m_active[i] != 1 || m_state[i] >= EXPLODING) {
+            continue;
+        }
+        const CEnemy& type = m_types[m_type[i]];
+        const int x = m_pos[i].x;
+        const int y = m_pos[i].y;
+        // A fragment born past the top edge in this frame is culled by the next move; it is
+        // not drawn where no copy can reach.
+        if (x < 0 || y < 0 || x + type.m_width > FIELD_WIDTH || y + type.m_height > FIELD_HEIGHT) {
+            continue;
+        }
+        m_types[m_type[i]].Draw(x, y, m_frame[i]);
+    }
+    return 1;
+}
+
+bool CEnemyManager::PointInEnemy(int slot, int px, int py) const {
+    const CEnemy& type = m_types[m_type[slot]];
+    const int x = m_pos[slot].x;
+    const int y = m_pos[slot].y;
+    const int w = type.m_width;
+    const int h = type.m_height;
+    const int hw = w / 2;
+    const int hh = h / 2;
+    if (IsRock(m_type[slot]) && hw != 0 && hh != 0) {
+        // An ellipse inside the box; its edge counts as inside.
+        const double qx = static_cast<double>(px - x - hw) / hw;
+        const double qy = static_cast<double>(py - y - hh) / hh;
+        return qx * qx + qy * qy <= 1.0;
+    }
+    return host::PointInRect({x, y, x + w, y + h}, px, py);
+}
+
+void CEnemyManager::CheckShots(CBulletPool& bullets) {
+    for (int i = 0; i <= m_lastIndex; ++i) {
+        if (m_active[i] != 1) {
+            continue;
+        }
+        if (m_state[i] < EXPLODING) {
+            // The pass runs to the end even once enemy i is destroyed: a second bullet inside
+            // destroys it again.
+            for (int j = 0; j <= bullets.m_lastIndex; ++j) {
+                if (bullets.m_active[j] != 0 && bullets.m_kind[j] == 0 &&
+                    PointInEnemy(i, bullets.m_pos[j].x, bullets.m_pos[j].y)) {
+                    Damage(1, i);
+                    bullets.Remove(j);
+                }
+            }
+        } else {
+            const host::Rect& blast = m_explosionArea[i];
+            for (int j = 0; j <= m_lastIndex; ++j) {
+                if (j == i || m_active[j] != 1 || m_state[j] >= EXPLODING) {
+                    continue;
+                }
+                const CEnemy& type = m_types[m_type[j]];
+                const int x = m_pos[j].x;
+                const int y = m_pos[j].y;
+                const int w = type.m_width;
+                const int h = type.m_height;
+                if (host::PointInRect(blast, x, y) || host::PointInRect(blast, x, y + h) ||
+                    host::PointInRect(blast, x + w, y) || host::PointInRect(blast, x + w, y + h)) {
+                    Damage(1, j);
+                }
+            }
+        }
+    }
+
+    if (m_laserFired == 1) {
+        const int column = m_laserX + LASER_COLUMN_OFFSET;
+        m_laserTop = 0;
+        int struck = -1;
+        // Slot order: of two with the same bottom edge the lower slot is struck.
+        for (int i = 0; i <= m_lastIndex; ++i) {
+            if (m_active[i] != 1 || m_state[i] >= EXPLODING) {
+                continue;
+            }
+            const CEnemy& type = m_types[m_type[i]];
+            const int x = m_pos[i].x;
+            if (!(x < column && column < x + type.m_width)) {
+                continue;
+            }
+            const int bottom = m_pos[i].y + type.m_height;
+            if (m_laserTop < bottom && bottom < m_laserY) {
+                m_laserTop = bottom;
+                struck = i;
+            }
+        }
+        if (struck >= 0) {
+            Damage(1, struck);
+        }
+    }
+}
+
+void CEnemyManager::CheckShip(CPlayerShip& ship) {
+    if (ship.m_shieldActive == 1) {
+        return;
+    }
+    const int sx = ship.m_posX;
+    const int sy = ship.m_posY;
+    for (int i = 0; i <= m_lastIndex; ++i) {
+        if (m_active[i] != 1) {
+            continue;
+        }
+        bool touches = false;
+        if (m_state[i] >= EXPLODING) {
+            const host::Rect& blast = m_explosionArea[i];
+            touches = host::PointInRect(blast, sx, sy) || host::PointInRect(blast, sx, sy + 35) ||
+                      host::PointInRect(blast, sx + 30, sy) ||
+                      host::PointInRect(blast, sx + 30, sy + 35);
+        } else if (IsRock(m_type[i])) {
+            touches = PointInEnemy(i, sx, sy) || PointInEnemy(i, sx, sy + 32) ||
+                      PointInEnemy(i, sx + 30, sy) || PointInEnemy(i, sx + 30, sy + 32);
+        } else {
+            touches = PointInEnemy(i, sx, sy) || PointInEnemy(i, sx, sy + 35) ||
+                      PointInEnemy(i, sx + 30, sy) || PointInEnemy(i, sx + 30, sy + 35);
+        }
+        if (touches) {
+            ship.Hit(SHIP_TOUCH_DAMAGE);
+        }
+    }
+}
