@@ -1,0 +1,67 @@
+#include "tools/resgen/sounds/WaveEncoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+}
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+constexpr std::size_t kFadeIn = 48;
+constexpr std::size_t kFadeOut = 256;
+
+} // namespace
+
+std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal) {
+    const std::size_t count = signal.size();
+    std::vector<std::uint8_t> pcm(count, 128);
+    for (std::size_t i = 0; i < count; ++i) {
+        double gain = 1.0;
+        if (i < kFadeIn) {
+            gain = static_cast<double>(i) / kFadeIn;
+        }
+        std::size_t fromEnd = count - 1 - i;
+        if (fromEnd < kFadeOut) {
+            gain = std::min(gain, static_cast<double>(fromEnd) / kFadeOut);
+        }
+        double v = std::clamp(signal[i] * gain, -1.0, 1.0);
+        long q = std::lround(128.0 + v * 127.0);
+        pcm[i] = static_cast<std::uint8_t>(std::clamp(q, 0L, 255L));
+    }
+
+    std::vector<std::uint8_t> out;
+    const std::uint32_t fmtSize = 18;
+    PutTag(out, "RIFF");
+    PutU32(out, static_cast<std::uint32_t>(4 + 8 + fmtSize + 8 + count + (count & 1)));
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, fmtSize);
+    PutU16(out, 1); // PCM
+    PutU16(out, 1); // mono
+    PutU32(out, kSampleRate);
+    PutU32(out, kSampleRate); // bytes per second: one byte per sample
+    PutU16(out, 1);           // block align
+    PutU16(out, 8);           // bits per sample
+    PutU16(out, 0);           // no extra format bytes
+    PutTag(out, "data");
+    PutU32(out, static_cast<std::uint32_t>(count));
+    out.insert(out.end(), pcm.begin(), pcm.end());
+    if (count & 1) {
+        out.push_back(0); // RIFF chunks are padded to an even size
+    }
+    return out;
+}
