@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace host {
+class IJoystick;
+}
+
 constexpr int JOY_UP = 1;
 constexpr int JOY_DOWN = 2;
 constexpr int JOY_LEFT = 3;
@@ -18,19 +22,29 @@ struct JoystickState {
 };
 
 // Keyboard and at most one joystick, shared by both players.
+//
+// The keyboard is the window's key state (host::KeyboardState), copied once per ReadDevices.
+// The joystick is the device installed with host::SetJoystick when CreateJoystick runs (the
+// SDL one in the game, a scripted one or none in tests and the headless driver).
 class CInputDevices : public CDirectXErrorReporter {
 public:
     CInputDevices();
     ~CInputDevices() override;
 
     void CreateKeyboard();
+    // Finding no joystick is not an error: always true.
     bool CreateJoystick();
+    // Window activation (deactivated false) takes the devices, deactivation lets them go.
+    // False after a fatal report when the joystick cannot be taken.
     bool AcquireDevices(bool deactivated);
+    // Once per frame, before any key or direction is tested.
     void ReadDevices();
+    // JOY_UP, JOY_DOWN, JOY_LEFT, JOY_RIGHT; false for other codes and without a joystick.
     bool TestJoystick(int code) const;
 
     bool m_hasKeyboard = false;
     bool m_hasJoystick = false;
     std::uint8_t m_keyState[256] = {};
     JoystickState m_joyState;
+    host::IJoystick* m_joystick = nullptr; // the device set up by CreateJoystick; not owned
 };

@@ -1,0 +1,105 @@
+#include "host/sdl/SdlJoystick.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace host {
+
+namespace {
+
+constexpr int AXES_NEEDED = 2; // X and Y
+
+int ReadAxis(SDL_Joystick* device, int axis) {
+    return ApplyDeadZone(
+        ScaleAxis(SDL_JoystickGetAxis(device, axis), SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX));
+}
+
+} // namespace
+
+SdlJoystick::~SdlJoystick() {
+    Close();
+}
+
+bool SdlJoystick::Open() {
+    Close();
+    // SDL must leave SIGINT and SIGTERM to the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL has no window of its own here; the game decides when input counts.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        std::fprintf(stderr, "joystick: SDL_InitSubSystem failed: %s\n", SDL_GetError());
+        return false;
+    }
+    m_subsystem = true;
+    // The state is read with SDL_JoystickUpdate in Poll; no events need to pile up.
+    SDL_JoystickEventState(SDL_IGNORE);
+
+    // Every attached joystick is tried in turn and the last one that sets up is kept, as
+    // the game always did; one without two axes ends the search.
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        SDL_Joystick* device = SDL_JoystickOpen(i);
+        if (!device) {
+            std::fprintf(stderr, "joystick %d: cannot be opened: %s\n", i, SDL_GetError());
+            continue;
+        }
+        if (SDL_JoystickNumAxes(device) < AXES_NEEDED) {
+            std::fprintf(stderr, "joystick %d: has no X and Y axes\n", i);
+            if (device != m_device) {
+                SDL_JoystickClose(device);
+            }
+            break;
+        }
+        if (m_device && m_device != device) {
+            SDL_JoystickClose(m_device);
+        }
+        m_device = device;
+    }
+    if (!m_device) {
+        Close();
+        return false;
+    }
+    m_reading = JoystickReading();
+    return true;
+}
+
+void SdlJoystick::Close() {
+    if (m_device) {
+        SDL_JoystickClose(m_device);
+        m_device = nullptr;
+    }
+    if (m_subsystem) {
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        m_subsystem = false;
+    }
+    m_reading = JoystickReading();
+}
+
+bool SdlJoystick::Acquire() {
+    return m_device != nullptr;
+}
+
+void SdlJoystick::Unacquire() {}
+
+bool SdlJoystick::Poll() {
+    if (!m_device) {
+        return false;
+    }
+    SDL_JoystickUpdate();
+    // A joystick pulled out reads centred with no button down; the game goes on with the
+    // keyboard rather than ending.
+    m_reading.x = ReadAxis(m_device, 0);
+    m_reading.y = ReadAxis(m_device, 1);
+    const int buttons = SDL_JoystickNumButtons(m_device);
+    for (int b = 0; b < JOYSTICK_BUTTONS; ++b) {
+        m_reading.buttons[b] = b < buttons && SDL_JoystickGetButton(m_device, b) != 0;
+    }
+    return true;
+}
+
+JoystickReading SdlJoystick::Read() const {
+    return m_reading;
+}
+
+} // namespace host

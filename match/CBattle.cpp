@@ -1,0 +1,346 @@
+#include "match/CBattle.h"
+
+#include "host/video/PaletteEntry.h"
+#include "platform/BitmapLoader.h"
+#include "platform/CInputDevices.h"
+#include "platform/CMidiPlayer.h"
+#include "platform/CSoundEffect.h"
+#include "platform/Random.h"
+
+namespace {
+
+struct SheetSize {
+    int width;
+    int height;
+};
+
+constexpr SheetSize STAR_SHEET = {240, 320};
+constexpr SheetSize FLASH_SHEET = {240, 320};
+constexpr SheetSize SHOT_SHEET = {50, 320};
+constexpr SheetSize ENEMY_SHEET = {211, 116};
+constexpr SheetSize SHIP_SHEET = {246, 126};
+constexpr SheetSize HUD_SHEET = {209, 115};
+constexpr SheetSize CAPTION_SHEET = {640, 480};
+constexpr SheetSize STATUS_SHEET = {240, 12};
+
+constexpr int BITMAP_SHOTS = 135;
+constexpr int BITMAP_ENEMIES = 158;
+constexpr int BITMAP_SHIPS = 131;
+constexpr int BITMAP_HUD = 152;
+constexpr int BITMAP_CAPTIONS = 159;
+constexpr int BITMAP_STATUS = 175;
+
+struct Colour {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+// Star colours by the first number drawn for a dot: white, red, blue, yellow.
+constexpr Colour STAR_COLOURS[4] = {{255, 255, 255}, {255, 0, 0}, {0, 0, 255}, {255, 255, 0}};
+constexpr Colour FLASH_COLOUR = {255, 255, 0};
+
+} // namespace
+
+CBattle::CBattle(CSurface* playfields, CInputDevices* input, CSoundEffect* sounds,
+                 CMidiPlayer* music)
+    : m_playfields(playfields), m_input(input), m_music(music), m_sounds(sounds) {}
+
+CBattle::~CBattle() = default;
+
+void CBattle::LoadSheets() {
+    m_starSheet.CreateOffscreen(STAR_SHEET.width, STAR_SHEET.height, false);
+    m_starSheet.Clear();
+    m_starSheet.SetColorKey();
+    for (int i = 0; i < STAR_DOTS; ++i) {
+        // Three draws per dot, in this order: colour, row, column.
+        const int c = GameRand() % 4;
+        const int y = GameRand() % STAR_SHEET.height;
+        const int x = GameRand() % STAR_SHEET.width;
+        m_starSheet.SetPixelColour(x, y, STAR_COLOURS[c].red, STAR_COLOURS[c].green,
+                                   STAR_COLOURS[c].blue);
+    }
+
+    m_flashSheet.CreateOffscreen(FLASH_SHEET.width, FLASH_SHEET.height, false);
+    for (int y = 0; y < FLASH_SHEET.height; ++y) {
+        for (int x = 0; x < FLASH_SHEET.width; ++x) {
+            m_flashSheet.SetPixelColour(x, y, FLASH_COLOUR.red, FLASH_COLOUR.green,
+                                        FLASH_COLOUR.blue);
+        }
+    }
+
+    m_shotSheet.CreateOffscreen(SHOT_SHEET.width, SHOT_SHEET.height, false);
+    m_shotSheet.SetColorKey();
+    LoadBitmapIntoSurface(m_shotSheet, BITMAP_SHOTS);
+
+    m_enemySheet.CreateOffscreen(ENEMY_SHEET.width, ENEMY_SHEET.height, false);
+    m_enemySheet.SetColorKey();
+    host::PaletteEntry palette[host::PALETTE_SIZE];
+    CreateSheetPalette("#131", palette);
+    m_enemySheet.SetPalette(palette);
+    LoadBitmapIntoSurface(m_enemySheet, BITMAP_ENEMIES);
+
+    m_shipSheet.CreateOffscreen(SHIP_SHEET.width, SHIP_SHEET.height, false);
+    m_shipSheet.SetColorKey();
+    LoadBitmapIntoSurface(m_shipSheet, BITMAP_SHIPS);
+
+    m_hudSheet.CreateOffscreen(HUD_SHEET.width, HUD_SHEET.height, false);
+    m_hudSheet.SetColorKey();
+    LoadBitmapIntoSurface(m_hudSheet, BITMAP_HUD);
+
+    m_captionSheet.CreateOffscreen(CAPTION_SHEET.width, CAPTION_SHEET.height, false);
+    m_captionSheet.SetColorKey();
+    LoadBitmapIntoSurface(m_captionSheet, BITMAP_CAPTIONS);
+
+    m_statusSheet.CreateOffscreen(STATUS_SHEET.width, STATUS_SHEET.height, false);
+    m_statusSheet.SetColorKey();
+    LoadBitmapIntoSurface(m_statusSheet, BITMAP_STATUS);
+}
+
+void CBattle::SetLevel(int level) {
+    m_ships[0].m_level = level;
+    m_enemies[0].m_level = level;
+    m_ships[1].m_level = level;
+    m_enemies[1].m_level = level;
+}
+
+int CBattle::Step() {
+    if (!m_started) {
+        LoadSheets();
+        for (int i = 0; i < PLAYERS; ++i) {
+            m_ships[i].Bind(&m_shipSheet, &m_hudSheet, &m_playfields[i], m_sounds, i);
+        }
+        for (int i = 0; i < PLAYERS; ++i) {
+            m_enemies[i].Bind(&m_enemySheet, &m_playfields[i], m_sounds, &m_ships[i],
+                              &m_bullets[i]);
+        }
+        for (int i = 0; i < PLAYERS; ++i) {
+            m_bullets[i].Bind(&m_shotSheet, &m_playfields[i]);
+        }
+        for (int i = 0; i < PLAYERS; ++i) {
+            const int other = 1 - i;
+            m_specials[i].Bind(&m_enemies[other], &m_ships[i], &m_ships[other], &m_bullets[other],
+                               &m_playfields[other], &m_captionSheet, &m_flashSheet, &m_enemySheet,
+                               m_sounds, i);
+        }
+        m_started = 1;
+        if (m_music) {
+            m_music->Load(SONG_MATCH);
+            m_music->Play(true);
+        }
+    }
+
+    if (m_roundResult == RESULT_NONE) {
+        ProcessControls();
+    }
+
+    DrawBackground(0);
+    DrawBackground(1);
+
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].ChargeGauge(m_ships[i]);
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_specials[i].Update();
+    }
+
+    // Player 2's test runs last, so when both ships fall in the same frame player 1 wins.
+    if (m_ships[0].CheckDefeated() == 1) {
+        m_roundResult = RESULT_PLAYER1_BEATEN;
+    }
+    if (m_ships[1].CheckDefeated() == 1) {
+        m_roundResult = RESULT_PLAYER2_BEATEN;
+    }
+
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].Update();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_bullets[i].Update();
+    }
+
+    if (m_roundResult == RESULT_NONE) {
+        for (int i = 0; i < PLAYERS; ++i) {
+            m_enemies[i].CheckShots(m_bullets[i]);
+        }
+        for (int i = 0; i < PLAYERS; ++i) {
+            m_enemies[i].CheckShip(m_ships[i]);
+        }
+        for (int i = 0; i < PLAYERS; ++i) {
+            m_bullets[i].CheckShip(m_ships[i]);
+        }
+    }
+
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_specials[i].DrawCaption();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_ships[i].Update();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].Draw();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_bullets[i].Draw();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_specials[i].DrawEffects();
+    }
+
+    DrawStatusFrame();
+    DrawDivider();
+
+    if (m_roundResult != RESULT_NONE) {
+        EndOfRound();
+    }
+    return 1;
+}
+
+void CBattle::EndOfRound() {
+    m_endFrame += 1;
+    if (m_endFrame == 1 && m_sounds) {
+        m_sounds[SOUND_ROUND_END].Play();
+    }
+
+    if (m_endFrame == END_JINGLE_FRAME && m_music) {
+        if (m_roundResult == RESULT_PLAYER1_BEATEN && m_jingleStarted == 0) {
+            m_music->Load(SONG_PLAYER1_BEATEN);
+            m_music->Play(false);
+            m_jingleStarted = 1;
+        }
+        if (m_roundResult == RESULT_PLAYER2_BEATEN && m_jingleStarted == 0) {
+            m_music->Load(SONG_PLAYER2_BEATEN);
+            m_music->Play(false);
+            m_jingleStarted = 1;
+        }
+    }
+
+    if (m_endFrame > END_JINGLE_FRAME && m_endFrame <= END_PICTURES_LAST_FRAME) {
+        // Win slides down from the top edge, Lose up from y 260.
+        const int winY = m_resultSlide;
+        const int loseY = 260 - m_resultSlide;
+        if (m_roundResult == RESULT_PLAYER1_BEATEN) {
+            m_playfields[0].BltFast(10, loseY, m_captionSheet, m_loseRect, true);
+            m_playfields[1].BltFast(35, winY, m_captionSheet, m_winRect, true);
+        } else {
+            m_playfields[0].BltFast(35, winY, m_captionSheet, m_winRect, true);
+            m_playfields[1].BltFast(10, loseY, m_captionSheet, m_loseRect, true);
+        }
+        if (m_resultSlide < RESULT_SLIDE_MAX) {
+            m_resultSlide += 1;
+        }
+    }
+
+    if (m_endFrame > END_PICTURES_LAST_FRAME) {
+        ResetRound();
+    }
+}
+
+void CBattle::ResetRound() {
+    if (m_roundResult == RESULT_PLAYER2_BEATEN) {
+        m_ships[0].AddWin();
+    } else if (m_roundResult == RESULT_PLAYER1_BEATEN) {
+        m_ships[1].AddWin();
+    }
+    m_roundResult = RESULT_NONE;
+    m_jingleStarted = 0;
+    m_endFrame = 0;
+    m_resultSlide = 0;
+    // The special weapons only lose their captions: a running effect carries on.
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_specials[i].Reset();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_ships[i].Reset();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].Reset();
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_bullets[i].Reset();
+    }
+    if (m_music) {
+        m_music->Load(SONG_MATCH);
+        m_music->Play(true);
+    }
+}
+
+bool CBattle::KeyDown(int code) const {
+    // Codes come from the settings file: one outside the table is simply not assigned, and
+    // no key has code 0.
+    if (code <= 0 || code > 255) {
+        return false;
+    }
+    return (m_input->m_keyState[code] & 0x80) != 0;
+}
+
+bool CBattle::ButtonDown(int button) const {
+    return (m_input->m_joyState.rgbButtons[button] & 0x80) != 0;
+}
+
+void CBattle::ProcessControls() {
+    m_input->ReadDevices();
+    for (int i = 0; i < PLAYERS; ++i) {
+        const KeyBindings& keys = m_keys[i];
+        CPlayerShip& ship = m_ships[i];
+        const bool joystick = keys.m_useJoystick != 0 && m_input->m_hasJoystick;
+
+        if (m_vulcanDelay[i] < 6) {
+            m_vulcanDelay[i] += 1;
+        }
+
+        // Up before down and right before left: with opposite keys the later one wins.
+        if (KeyDown(keys.m_keyUp) || (joystick && m_input->TestJoystick(JOY_UP))) {
+            ship.Move(0, -1);
+        }
+        if (KeyDown(keys.m_keyDown) || (joystick && m_input->TestJoystick(JOY_DOWN))) {
+            ship.Move(0, 1);
+        }
+        if (KeyDown(keys.m_keyRight) || (joystick && m_input->TestJoystick(JOY_RIGHT))) {
+            ship.Move(1, 0);
+        }
+        if (KeyDown(keys.m_keyLeft) || (joystick && m_input->TestJoystick(JOY_LEFT))) {
+            ship.Move(-1, 0);
+        }
+
+        const bool activate = KeyDown(keys.m_keyActivate);
+        const bool attackKey = KeyDown(keys.m_keyAttack);
+        const bool defendKey = KeyDown(keys.m_keyDefend);
+
+        if ((attackKey && activate) || (joystick && ButtonDown(2))) {
+            m_specials[i].Attack();
+        }
+        if ((defendKey && activate) || (joystick && ButtonDown(3))) {
+            m_specials[i].Defend();
+        }
+        if ((attackKey && !activate) || (joystick && ButtonDown(1))) {
+            if (ship.TryFireLaser() == 1) {
+                if (m_sounds) {
+                    m_sounds[1].Play();
+                }
+                m_enemies[i].FireLaser(ship.m_posX + 20, ship.m_posY);
+            }
+        }
+        if ((defendKey && !activate) || (joystick && ButtonDown(0))) {
+            if (m_vulcanDelay[i] >= 5) {
+                if (m_sounds) {
+                    m_sounds[0].Play();
+                }
+                m_bullets[i].Fire(ship.m_posX, ship.m_posY, 0, -1, 0);
+                m_vulcanDelay[i] = 0;
+            } else {
+                m_vulcanDelay[i] += 1;
+            }
+        }
+
+        // The stars move against the ship: half its speed for the slow layer, three times
+        // that for the fast one.
+        int sx = 0;
+        int sy = 0;
+        ship.GetScrollShift(&sx, &sy);
+        m_farStarX[i] -= sx;
+        m_farStarY[i] -= sy;
+        m_nearStarX[i] -= 3 * sx;
+        m_nearStarY[i] -= 3 * sy;
+    }
+}

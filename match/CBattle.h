@@ -1,0 +1,98 @@
+#pragma once
+
+// The versus match. What the frame uses:
+//   CBattle(CSurface* playfields /* two */, CInputDevices*, CSoundEffect* sounds /* ten */,
+//           CMidiPlayer*)        builds the components; reads "Enemy.dat" (through the managers)
+//   m_keys[2]                    the players' KeyBindings, read and written in place
+//   int Step()                   one frame; always 1. The first call loads the sheets, binds
+//                                the components and starts the match song
+//   void SetLevel(int level)     1 easy, 2 normal, 3 hard, into both ships and both managers
+// State for reports (all public, read only from outside): m_ships, m_enemies, m_bullets,
+// m_specials (index 0 is player 1), m_roundResult (RESULT_*), m_endFrame, m_resultSlide,
+// m_started, the star offsets, the eight sheets.
+
+#include "enemies/CBulletPool.h"
+#include "enemies/CEnemyManager.h"
+#include "host/video/Geometry.h"
+#include "match/KeyBindings.h"
+#include "platform/CSurface.h"
+#include "ship/CPlayerShip.h"
+#include "ship/CSpecialWeapon.h"
+
+class CInputDevices;
+class CSoundEffect;
+class CMidiPlayer;
+
+constexpr int RESULT_NONE = 0;
+constexpr int RESULT_PLAYER1_BEATEN = 1;
+constexpr int RESULT_PLAYER2_BEATEN = 2;
+
+constexpr int PLAYERS = 2;
+constexpr int STAR_DOTS = 50;
+
+// Songs and the sound of the round's end.
+constexpr int SONG_MATCH = 171;
+constexpr int SONG_PLAYER1_BEATEN = 169;
+constexpr int SONG_PLAYER2_BEATEN = 172;
+constexpr int SOUND_ROUND_END = 4;
+
+// Frames of the end-of-round sequence.
+constexpr int END_JINGLE_FRAME = 30;
+constexpr int END_PICTURES_LAST_FRAME = 260;
+constexpr int RESULT_SLIDE_MAX = 131;
+
+class CBattle {
+public:
+    CBattle(CSurface* playfields, CInputDevices* input, CSoundEffect* sounds, CMidiPlayer* music);
+    virtual ~CBattle();
+    CBattle(const CBattle&) = delete;
+    CBattle& operator=(const CBattle&) = delete;
+
+    int Step();
+    void SetLevel(int level);
+    void LoadSheets();
+    void ProcessControls();
+    void DrawBackground(int player);
+    void DrawStarLayer(int x, int y, int player, int layer);
+    void DrawStatusFrame();
+    void DrawDivider();
+    void ResetRound();
+
+    KeyBindings m_keys[PLAYERS];
+    CSurface* m_playfields = nullptr; // two, owned by the frame
+    CSurface m_starSheet;
+    CSurface m_shotSheet;
+    CSurface m_enemySheet;
+    CSurface m_shipSheet;
+    CSurface m_hudSheet;
+    CSurface m_flashSheet;
+    CSurface m_captionSheet;
+    CSurface m_statusSheet;
+    host::Rect m_winRect = {242, 0, 412, 62};
+    host::Rect m_loseRect = {246, 65, 466, 123};
+    CInputDevices* m_input = nullptr;
+    CMidiPlayer* m_music = nullptr;
+    int m_started = 0;
+    CSoundEffect* m_sounds = nullptr; // ten slots, owned by the frame
+    CPlayerShip m_ships[PLAYERS];
+    CEnemyManager m_enemies[PLAYERS];
+    CBulletPool m_bullets[PLAYERS];
+    CSpecialWeapon m_specials[PLAYERS];
+    int m_farStarX[PLAYERS] = {100, 100};
+    int m_farStarY[PLAYERS] = {100, 100};
+    int m_nearStarX[PLAYERS] = {10, 10};
+    int m_nearStarY[PLAYERS] = {10, 10};
+    int m_roundResult = RESULT_NONE;
+
+    // Counters of the round flow and the controls. There is one match for the whole run, so
+    // they live here instead of in statics; none is reset except as the round flow says.
+    int m_endFrame = 0;                  // frames since the round result was set
+    int m_resultSlide = 0;               // position of the sliding result pictures, 0 to 131
+    int m_jingleStarted = 0;             // the end-of-round song was started in this round
+    int m_vulcanDelay[PLAYERS] = {5, 5}; // frames since each player's last vulcan shot, to 6
+
+private:
+    bool KeyDown(int code) const;
+    bool ButtonDown(int button) const;
+    void EndOfRound();
+};

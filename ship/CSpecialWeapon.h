@@ -1,0 +1,104 @@
+#pragma once
+
+#include "host/video/Geometry.h"
+
+class CSurface;
+class CSoundEffect;
+class CPlayerShip;
+class CEnemyManager;
+class CBulletPool;
+
+constexpr int CAPTION_NONE = 100;
+constexpr int CAPTION_COUNT = 11;
+constexpr int SPLIT_SHOTS = 4;
+constexpr int SPIRAL_SHOTS = 72;
+
+// Timed effects (m_activeEffect).
+constexpr int EFFECT_NONE = 0;
+constexpr int EFFECT_AIMED_DROP = 1;
+constexpr int EFFECT_FOUR_SIDE_VOLLEY = 2;
+constexpr int EFFECT_SPLITTING_SHOT = 3;
+constexpr int EFFECT_SPIRAL_BURST = 4;
+constexpr int EFFECT_CROSSFIRE_DROP = 6;
+constexpr int EFFECT_EIGHT_WAY_BURST = 7;
+constexpr int EFFECT_TWIN_TURRETS = 9;
+
+// What DrawEffects draws this frame (m_overlay).
+constexpr int OVERLAY_NONE = 0;
+constexpr int OVERLAY_FLASH = 1;
+constexpr int OVERLAY_LAUNCHER = 2;
+constexpr int OVERLAY_TWO_LAUNCHERS = 9;
+
+// One player's special attack and defence. The attack spends the whole gauge on one of ten
+// specials chosen by the gauge's band of ten; the defence shields the own ship while the gauge
+// lasts. Everything an attack does happens on the opponent's side: its bullets go into the
+// opponent's pool, its enemies into the opponent's manager, its pictures into the opponent's
+// playfield. Only one timed effect runs at a time, and it keeps running across a round reset.
+class CSpecialWeapon {
+public:
+    CSpecialWeapon();
+    virtual ~CSpecialWeapon();
+
+    // Takes away the caption only; a running effect goes on.
+    void Reset();
+    void Bind(CEnemyManager* opponentEnemies, CPlayerShip* ownShip, CPlayerShip* opponentShip,
+              CBulletPool* opponentBullets, CSurface* opponentPlayfield, CSurface* captionSheet,
+              CSurface* flashSurface, CSurface* effectSheet, CSoundEffect* soundSet,
+              int playerIndex);
+    void Update();
+    void Attack();
+    void Defend();
+    void DrawCaption();
+    void DrawEffects();
+    void SpawnReinforcements(int count);
+
+    void StartAimedDrop();
+    void UpdateAimedDrop();
+    void StartFourSideVolley();
+    void UpdateFourSideVolley();
+    void StartSplittingShot();
+    void UpdateSplittingShot();
+    void StartSpiralBurst();
+    void UpdateSpiralBurst();
+    void StartCrossfireDrop();
+    void UpdateCrossfireDrop();
+    void StartEightWayBurst();
+    void UpdateEightWayBurst();
+    void StartTwinTurrets();
+    void UpdateTwinTurrets();
+
+    CEnemyManager* m_opponentEnemies = nullptr;
+    CPlayerShip* m_ownShip = nullptr;
+    CPlayerShip* m_opponentShip = nullptr;
+    CBulletPool* m_opponentBullets = nullptr;
+    CSurface* m_opponentPlayfield = nullptr;
+    CSurface* m_flashSurface = nullptr;
+    CSurface* m_captionSheet = nullptr;
+    CSurface* m_effectSheet = nullptr;
+    CSoundEffect* m_sounds = nullptr; // the ten sound-effect slots
+    host::Rect m_captionRects[CAPTION_COUNT] = {};
+    int m_caption = CAPTION_NONE;
+    int m_captionTimer = 0;
+    int m_playerIndex = 0;
+    int m_overlay = OVERLAY_NONE;
+    int m_effectTimer = 0;
+    int m_effectPhase = 0;
+    int m_activeEffect = EFFECT_NONE;
+    int m_splitShots[SPLIT_SHOTS] = {};
+    int m_launcherX = 0;
+    int m_launcherY = 0;
+    int m_launcher2X = 0;
+    int m_launcher2Y = 0;
+    int m_spiralShots[SPIRAL_SHOTS] = {}; // bullet k (1 to 72) is entry k - 1
+
+private:
+    void BeginEffect(int effect);
+    void EndEffect();
+    void PlaySound(int slot);
+    int Fire(int x, int y, int dx, int dy, int kind);
+    // A recorded slot that still holds a bullet of the kind (80, from a full pool, never does).
+    bool SlotHolds(int slot, int kind, bool mustBeActive) const;
+    void UpdateDrop(bool crossfire);
+    // Four splitting shots from (x, y) on the diagonals; their slots go to record if given.
+    void FireDiagonals(int x, int y, int* record);
+};
