@@ -1,3 +1,8 @@
 #include "tools/resgen/ResourceSink.h"
+#include "tools/resgen/documents/DefaultSettings.h"
+#include "tools/resgen/documents/HelpDocument.h"
 
-void GenerateDocuments(ResourceSink&) {}
+void GenerateDocuments(ResourceSink& sink) {
+    sink.AddTextFile("Zanbit.ini", DefaultSettings::FileText());
+    sink.AddTextFile("Zanbit.html", HelpDocument::Html());
+}

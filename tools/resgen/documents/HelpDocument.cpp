@@ -1,0 +1,240 @@
+#include "tools/resgen/documents/HelpDocument.h"
+
+#include "tools/resgen/documents/DefaultSettings.h"
+
+namespace {
+
+const char* const kStyle = R"(<style>
+body { margin: 0; background: #0b0f1e; color: #e4e8f4; font-family: "IPAGothic", "Noto Sans CJK JP", sans-serif; line-height: 1.6; }
+header { background: linear-gradient(#1d2a5c, #0b0f1e); padding: 24px 32px 12px; border-bottom: 2px solid #f0c020; }
+h1 { margin: 0; font-size: 40px; letter-spacing: 6px; color: #ffd840; text-shadow: 2px 2px 0 #a02010; }
+h2 { color: #ffd840; border-bottom: 1px solid #3a4a80; padding-bottom: 4px; margin-top: 32px; }
+h3 { color: #8fd8ff; margin-bottom: 4px; }
+main { max-width: 900px; margin: 0 auto; padding: 0 32px 48px; }
+nav a, a { color: #8fd8ff; }
+table { border-collapse: collapse; margin: 8px 0 16px; }
+th, td { border: 1px solid #3a4a80; padding: 4px 12px; text-align: left; vertical-align: top; }
+th { background: #1d2a5c; color: #ffd840; }
+kbd { display: inline-block; min-width: 1.4em; padding: 0 6px; border: 1px solid #8090c0; border-bottom-width: 3px; border-radius: 4px; background: #202a48; font-family: monospace; text-align: center; }
+.gauge { font-weight: bold; font-family: monospace; padding: 0 6px; border-radius: 3px; }
+.l { background: #0a5a70; color: #9ff0ff; } .b { background: #6a5a00; color: #fff080; } .d { background: #1a5a20; color: #a0ffa0; }
+.lang { border-top: 3px double #f0c020; margin-top: 48px; }
+footer { text-align: center; color: #8090c0; font-size: 14px; padding: 16px; border-top: 1px solid #3a4a80; }
+</style>
+)";
+
+std::string Kbd(int dik) {
+    return "<kbd>" + DefaultSettings::KeyLabel(dik) + "</kbd>";
+}
+
+int Key(int player, int slot) {
+    int first = player == 1 ? DefaultSettings::kPlayer1Keys : DefaultSettings::kPlayer2Keys;
+    return DefaultSettings::Lines()[first + slot].value;
+}
+
+// Slots within a player's block of the settings file.
+enum Slot { kUp = 0, kLeft = 1, kRight = 2, kDown = 3, kActivate = 4, kAttack = 5, kDefend = 6 };
+
+struct Action {
+    const char* japanese;
+    const char* english;
+    int first;  // slot, or -1
+    int second; // slot pressed with it, or -1
+    const char* button;
+};
+
+const Action kActions[] = {
+    {"上へ移動", "Move up", kUp, -1, "スティック上 / stick up"},
+    {"下へ移動", "Move down", kDown, -1, "スティック下 / stick down"},
+    {"左へ移動", "Move left", kLeft, -1, "スティック左 / stick left"},
+    {"右へ移動", "Move right", kRight, -1, "スティック右 / stick right"},
+    {"バルカン (連射)", "Vulcan (rapid fire)", kDefend, -1, "0"},
+    {"レーザー", "Laser", kAttack, -1, "1"},
+    {"特殊攻撃", "Special attack", kActivate, kAttack, "2"},
+    {"特殊防御 (シールド)", "Special defence (shield)", kActivate, kDefend, "3"},
+};
+
+std::string Keys(int player, const Action& a) {
+    std::string s = Kbd(Key(player, a.first));
+    if (a.second >= 0) {
+        s += " + " + Kbd(Key(player, a.second));
+    }
+    return s;
+}
+
+std::string ControlTable(bool japanese) {
+    std::string s = japanese ? "<table><tr><th>操作</th><th>プレイヤー1</th><th>プレイヤー2</th>"
+                               "<th>ジョイスティック</th></tr>\n"
+                             : "<table><tr><th>Action</th><th>Player 1</th><th>Player 2</th>"
+                               "<th>Joystick</th></tr>\n";
+    for (const Action& a : kActions) {
+        std::string button = a.button;
+        if (button.size() == 1) {
+            button = (japanese ? "ボタン " : "button ") + button;
+        } else {
+            std::size_t slash = button.find(" / ");
+            button = japanese ? button.substr(0, slash) : button.substr(slash + 3);
+        }
+        s += "<tr><td>" + std::string(japanese ? a.japanese : a.english) + "</td><td>" +
+             Keys(1, a) + "</td><td>" + Keys(2, a) + "</td><td>" + button + "</td></tr>\n";
+    }
+    return s + "</table>\n";
+}
+
+struct Special {
+    const char* band;
+    const char* japanese;
+    const char* english;
+};
+
+const Special kSpecials[] = {
+    {"10–19", "<b>狙い撃ち</b>: 相手の真上から、相手の位置を狙った弾が降ってきます。",
+     "<b>Aimed drop</b>: shots fall from the top of the opponent's field, aimed at the "
+     "opponent's ship."},
+    {"20–29", "<b>増援</b>: 相手のフィールドの上端に敵機を6機送り込みます。",
+     "<b>Reinforcements</b>: six enemy ships enter the opponent's field along its top edge."},
+    {"30–39", "<b>四方一斉射撃</b>: フィールドの四辺から弾が一斉に撃ち込まれます。",
+     "<b>Four-side volley</b>: bullets fly in from all four sides of the opponent's field."},
+    {"40–49", "<b>分裂弾</b>: 大きな弾が途中で分裂し、破片が広がります。",
+     "<b>Splitting shot</b>: large shots burst part-way into spreading fragments."},
+    {"50–59", "<b>螺旋弾</b>: 中央から渦を巻くように弾が広がります。",
+     "<b>Spiral burst</b>: a whirl of bullets spreads out from the middle of the field."},
+    {"60–69", "<b>十字砲火</b>: 左右から交差するように弾が降ってきます。",
+     "<b>Crossfire drop</b>: shots rain down from both sides, crossing each other."},
+    {"70–79", "<b>八方向弾</b>: 八方向への弾の輪が次々に広がります。",
+     "<b>Eight-way burst</b>: rings of bullets in eight directions, one after another."},
+    {"80–89", "<b>操作反転</b>: 相手の上下左右が約10秒間逆になります。",
+     "<b>Reversed controls</b>: the opponent's directions are reversed for about ten "
+     "seconds."},
+    {"90–99", "<b>双発砲台</b>: 二つの砲台が現れ、相手を狙って撃ち続けます。",
+     "<b>Twin turrets</b>: two launchers appear and keep firing at the opponent."},
+    {"100", "<b>ダメージ交換</b>: 自分と相手のダメージが入れ替わります。",
+     "<b>Damage swap</b>: your damage and the opponent's change places."},
+};
+
+std::string SpecialTable(bool japanese) {
+    std::string s = japanese ? "<table><tr><th><span class=\"gauge b\">B</span> の値</th>"
+                               "<th>特殊攻撃</th></tr>\n"
+                             : "<table><tr><th><span class=\"gauge b\">B</span> value</th>"
+                               "<th>Special attack</th></tr>\n";
+    for (const Special& sp : kSpecials) {
+        s += "<tr><td>" + std::string(sp.band) + "</td><td>" +
+             (japanese ? sp.japanese : sp.english) + "</td></tr>\n";
+    }
+    return s + "</table>\n";
+}
+
+std::string Japanese() {
+    std::string s = R"(<section id="ja" lang="ja">
+<h2>遊び方</h2>
+<p>Zanbit は二人対戦のシューティングゲームです。画面の左半分がプレイヤー1、右半分がプレイヤー2のフィールドです。自分のフィールドに落ちてくる岩や敵機を撃ち落とし、特殊ゲージをためて相手のフィールドに特殊攻撃を送り込みましょう。</p>
+<p>タイトル画面で <kbd>Space</kbd> キーを押すと対戦が始まります。</p>
+
+<h2>操作方法</h2>
+)";
+    s += ControlTable(true);
+    s +=
+        R"(<p>起動キーを押さずにレーザー/攻撃キーを押すとレーザー、バルカン/防御キーを押すとバルカンを撃ちます。起動キーと一緒に押すと特殊攻撃・特殊防御になります。ジョイスティックは「入力」の設定で「ｼﾞｮｲｽﾃｨｯｸを使用する」を選んだプレイヤーが使えます(キーボードと併用できます)。</p>
+
+<h2>ルール</h2>
+<ul>
+<li>敵機や弾に当たるとダメージを受けます。ダメージが <b>100</b> になると負けです。</li>
+<li>負けが決まるとラウンド終了。勝ったプレイヤーの勝利数が一つ増え、次のラウンドが始まります。ラウンドはいつまでも続きます。</li>
+<li>敵を倒すと特殊ゲージがたまります。</li>
+</ul>
+
+<h2>ゲージ</h2>
+<table>
+<tr><th>表示</th><th>意味</th></tr>
+<tr><td><span class="gauge l">L</span></td><td>レーザーのエネルギー(0〜100)。レーザーを一発撃つごとに1減り、時間とともに回復します。</td></tr>
+<tr><td><span class="gauge b">B</span></td><td>特殊ゲージ(0〜100)。敵を倒すとたまり、特殊攻撃と特殊防御に使います。</td></tr>
+<tr><td><span class="gauge d">D</span></td><td>受けたダメージ(0〜100)。100 で負けです。</td></tr>
+</table>
+
+<h2>特殊攻撃</h2>
+<p>特殊攻撃を使うと特殊ゲージ <span class="gauge b">B</span> をすべて使い、その量によって次の十種類のどれかが相手のフィールドで発動します。ゲージが 10 未満のときは何も起きません。</p>
+)";
+    s += SpecialTable(true);
+    s += R"(<h2>特殊防御</h2>
+<p>特殊防御のキーを押している間、自分の機体がシールドに守られます。シールド中は毎フレーム特殊ゲージが1ずつ減り、ゲージがなくなるとシールドも消えます。</p>
+
+<h2>メニュー</h2>
+<table>
+<tr><th>項目</th><th>内容</th></tr>
+<tr><td>ｹﾞｰﾑ › ﾚﾍﾞﾙの設定 › 簡単 / 普通 / 難しい</td><td>難易度を選びます。「難しい」では機体に慣性がつき、キーを離しても流れ続けます。</td></tr>
+<tr><td>ｹﾞｰﾑ › 設定 › ｻｳﾝﾄﾞ</td><td>効果音と音楽のオン・オフを切り替えます。</td></tr>
+<tr><td>ｹﾞｰﾑ › 設定 › 入力 › ﾌﾟﾚｲﾔｰ１ / ﾌﾟﾚｲﾔｰ２</td><td>各プレイヤーのキーとジョイスティックの使用を設定します。ジョイスティックは一人だけが使えます。</td></tr>
+<tr><td>ｹﾞｰﾑ › Zanbitの終了</td><td>ゲームを終了します。</td></tr>
+<tr><td>ﾍﾙﾌﾟ › ﾍﾙﾌﾟ</td><td>このヘルプを開きます。</td></tr>
+<tr><td>ﾍﾙﾌﾟ › Zanbitについて</td><td>バージョン情報を表示します。</td></tr>
+</table>
+<p>設定はゲームと同じフォルダの「Zanbit.ini」に保存されます。</p>
+</section>
+)";
+    return s;
+}
+
+std::string English() {
+    std::string s = R"(<section id="en" lang="en" class="lang">
+<h2>How to play</h2>
+<p>Zanbit is a shooting game for two players at one keyboard. Player 1 plays in the left half of the window, player 2 in the right half. Shoot down the rocks and enemy ships that fall into your own field, fill your special gauge, and send special attacks into your opponent's field.</p>
+<p>Press <kbd>Space</kbd> on the title screen to start the match.</p>
+
+<h2>Controls</h2>
+)";
+    s += ControlTable(false);
+    s +=
+        R"(<p>The laser/attack key alone fires the laser and the vulcan/defence key alone fires the vulcan; held together with the activation key they trigger the special attack and the special defence. The joystick works for the player who ticked "use the joystick" in the input settings (the keyboard keeps working too).</p>
+
+<h2>Rules</h2>
+<ul>
+<li>Enemy ships and bullets that hit you cause damage. At <b>100</b> damage you lose the round.</li>
+<li>When a round is lost, the winner's win count goes up and the next round begins. Rounds go on for as long as you play.</li>
+<li>Every enemy you destroy fills your special gauge.</li>
+</ul>
+
+<h2>Gauges</h2>
+<table>
+<tr><th>Label</th><th>Meaning</th></tr>
+<tr><td><span class="gauge l">L</span></td><td>Laser energy (0–100). Each laser shot uses one point; it refills over time.</td></tr>
+<tr><td><span class="gauge b">B</span></td><td>Special gauge (0–100). Filled by your kills, spent on special attacks and the shield.</td></tr>
+<tr><td><span class="gauge d">D</span></td><td>Damage taken (0–100). At 100 you lose the round.</td></tr>
+</table>
+
+<h2>Special attacks</h2>
+<p>A special attack spends the whole special gauge <span class="gauge b">B</span>; how full it was chooses one of ten attacks, which strikes the opponent's field. Below 10 nothing happens.</p>
+)";
+    s += SpecialTable(false);
+    s += R"(<h2>Special defence</h2>
+<p>While you hold the special defence keys your ship is protected by a shield. The shield drains the special gauge by one point every frame and drops when the gauge is empty.</p>
+
+<h2>Menu</h2>
+<table>
+<tr><th>Item</th><th>What it does</th></tr>
+<tr><td>Game › Level › Easy / Normal / Hard</td><td>Chooses the difficulty. On Hard the ship has momentum and keeps drifting after you let go.</td></tr>
+<tr><td>Game › Settings › Sound</td><td>Switches sound effects and music on or off.</td></tr>
+<tr><td>Game › Settings › Input › Player 1 / Player 2</td><td>Sets each player's keys and joystick use. Only one player can use the joystick.</td></tr>
+<tr><td>Game › Exit</td><td>Quits the game.</td></tr>
+<tr><td>Help › Help</td><td>Opens this page.</td></tr>
+<tr><td>Help › About Zanbit</td><td>Shows the about box.</td></tr>
+</table>
+<p>Settings are kept in "Zanbit.ini" in the game's folder.</p>
+</section>
+)";
+    return s;
+}
+
+} // namespace
+
+std::string HelpDocument::Html() {
+    std::string s = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+                    "<title>Zanbit ヘルプ / Help</title>\n";
+    s += kStyle;
+    s += "</head>\n<body>\n<header><h1>ZANBIT</h1>\n<nav><a href=\"#ja\">日本語</a> | "
+         "<a href=\"#en\">English</a></nav></header>\n<main>\n";
+    s += Japanese();
+    s += English();
+    s += "</main>\n<footer>Zanbit for Linux — © the Zanbit for Linux team</footer>\n"
+         "</body>\n</html>\n";
+    return s;
+}
