@@ -1,0 +1,273 @@
+#include "app/CMainFrame.h"
+
+#include "host/system/ProcessExit.h"
+#include "host/video/Display.h"
+
+namespace {
+
+// What the window shows of the title picture and of each playfield. The copies scale these
+// onto the client area; the last column and row of each source are left out.
+const host::Rect TITLE_SOURCE = {0, 0, 439, 319};
+const host::Rect PLAYFIELD_SOURCE = {0, 0, 239, 319};
+
+// The file's order of one player's block, against the fields of KeyBindings.
+std::int32_t* BindingInFileOrder(KeyBindings& keys, int index) {
+    std::int32_t* const fields[SETTINGS_PER_PLAYER] = {
+        &keys.m_keyUp,       &keys.m_keyLeft,   &keys.m_keyRight,  &keys.m_keyDown,
+        &keys.m_keyActivate, &keys.m_keyAttack, &keys.m_keyDefend, &keys.m_useJoystick};
+    return fields[index];
+}
+
+// The keys index the 256-byte key state: a code outside it cannot be a key, so it is taken
+// as unassigned (and written back so).
+std::int32_t UsableKey(std::int32_t code) {
+    return code >= 0 && code <= 255 ? code : 0;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(IWindowHost* host)
+    : m_host(host), m_title(&m_music), m_battle(m_playfields, &m_input, m_sounds, &m_music) {
+    LoadSettings();
+    CheckColourDepth();
+    m_waitFirstTick = 1;
+    m_matchActive = 1;
+    m_titleActive = 1;
+    m_timerRunning = 1;
+}
+
+CMainFrame::~CMainFrame() = default;
+
+host::Rect CMainFrame::WindowRect() const {
+    if (m_screenMode == 1) {
+        return {100, 10, 580, 325};
+    }
+    return {0, 0, 960, 640};
+}
+
+void CMainFrame::LoadSettings() {
+    std::int32_t values[SETTINGS_COUNT];
+    SettingsFile::Load(SETTINGS_FILE_NAME, values);
+    m_screenMode = values[SETTING_SCREEN_MODE];
+    m_unusedSetting = values[SETTING_UNUSED];
+    m_soundSetting = values[SETTING_SOUND];
+    m_musicSetting = values[SETTING_MUSIC];
+    for (int p = 0; p < PLAYERS; ++p) {
+        const int first = p == 0 ? SETTING_PLAYER1_KEYS : SETTING_PLAYER2_KEYS;
+        for (int k = 0; k < SETTINGS_PER_PLAYER; ++k) {
+            const std::int32_t value = values[first + k];
+            // The last of the block is the joystick flag, used as read.
+            *BindingInFileOrder(m_battle.m_keys[p], k) =
+                k == SETTINGS_PER_PLAYER - 1 ? value : UsableKey(value);
+        }
+    }
+    m_gameLevel = values[SETTING_LEVEL];
+    m_hideColourWarning = values[SETTING_HIDE_WARNING];
+}
+
+int CMainFrame::SaveSettings() {
+    std::int32_t values[SETTINGS_COUNT];
+    values[SETTING_SCREEN_MODE] = m_screenMode;
+    values[SETTING_UNUSED] = m_unusedSetting;
+    values[SETTING_SOUND] = m_soundSetting;
+    values[SETTING_MUSIC] = m_musicSetting;
+    for (int p = 0; p < PLAYERS; ++p) {
+        const int first = p == 0 ? SETTING_PLAYER1_KEYS : SETTING_PLAYER2_KEYS;
+        for (int k = 0; k < SETTINGS_PER_PLAYER; ++k) {
+            values[first + k] = *BindingInFileOrder(m_battle.m_keys[p], k);
+        }
+    }
+    values[SETTING_LEVEL] = m_gameLevel;
+    values[SETTING_HIDE_WARNING] = m_hideColourWarning;
+    return SettingsFile::Save(SETTINGS_FILE_NAME, values) ? 1 : 0;
+}
+
+void CMainFrame::CheckColourDepth() {
+    if (m_host->ScreenBitsPerPixel() == 8 || m_hideColourWarning != 0) {
+        return;
+    }
+    bool dontShowAgain = false;
+    const bool quit = m_host->ShowColourWarning(&dontShowAgain);
+    // The box counts with either button.
+    if (dontShowAgain) {
+        m_hideColourWarning = 1;
+        SaveSettings();
+    }
+    if (quit) {
+        host::ExitProcess(0);
+    }
+}
+
+int CMainFrame::OnCreate(int clientWidth, int clientHeight) {
+    SplitClientRect(clientWidth, clientHeight);
+    m_display.CreatePrimary(clientWidth, clientHeight);
+    m_display.LoadPalette("#131");
+    for (CSurface& playfield : m_playfields) {
+        playfield.CreateOffscreen(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT, true);
+        playfield.Clear();
+    }
+    m_input.CreateKeyboard();
+    m_input.CreateJoystick();
+    for (CSoundEffect& slot : m_sounds) {
+        slot.SetEnabled(m_soundSetting == 1);
+    }
+    for (int i = 0; i < LOADED_SOUND_SLOTS; ++i) {
+        m_sounds[i].Load(SOUND_WAVES[i]);
+    }
+    if (m_musicSetting != 1) {
+        m_music.SetEnabled(false);
+    }
+    StartTimer();
+    return 0;
+}
+
+void CMainFrame::OnTimer() {
+    Tick();
+    m_host->RepaintNow();
+}
+
+void CMainFrame::Tick() {
+    m_waitFirstTick = 0;
+    if (m_titleActive) {
+        m_titleActive = m_title.Step();
+    } else if (m_matchActive) {
+        m_matchActive = m_battle.Step();
+    }
+}
+
+void CMainFrame::OnPaint() {
+    if (!m_display.m_created) {
+        return;
+    }
+    // Copy results do not matter here: a picture that cannot be shown now is shown next tick.
+    if (m_titleActive && !m_waitFirstTick) {
+        CSurface* picture = m_title.GetPictureSurface();
+        if (picture) {
+            m_display.Blt(m_clientRect, *picture, TITLE_SOURCE, false);
+        }
+    } else if (m_matchActive) {
+        m_display.Blt(m_leftRect, m_playfields[0], PLAYFIELD_SOURCE, false);
+        m_display.Blt(m_rightRect, m_playfields[1], PLAYFIELD_SOURCE, false);
+    }
+}
+
+void CMainFrame::OnSize(int clientWidth, int clientHeight) {
+    SplitClientRect(clientWidth, clientHeight);
+    m_display.ResizePrimary(clientWidth, clientHeight);
+    m_host->RepaintNow();
+}
+
+void CMainFrame::OnActivate(bool active) {
+    RealizePalette();
+    m_input.AcquireDevices(!active);
+    if (active) {
+        StartTimer();
+    } else {
+        StopTimer();
+    }
+}
+
+void CMainFrame::RealizePalette() {
+    if (m_display.m_palette) {
+        host::Display::Realize(m_display.m_logPalette);
+    }
+}
+
+void CMainFrame::OnInitMenu() {
+    StopTimer();
+}
+
+void CMainFrame::OnKeyDown(int key) {
+    if (key == VK_SPACE) {
+        m_title.Start();
+        m_battle.SetLevel(m_gameLevel);
+        m_host->UpdateWindowNow();
+    } else if (key == VK_ESCAPE) {
+        if (m_timerRunning == 1) {
+            StopTimer();
+            m_timerRunning = 0;
+        } else {
+            StartTimer();
+            m_timerRunning = 1;
+        }
+    }
+}
+
+void CMainFrame::OnLButtonDown() {
+    StartTimer();
+}
+
+void CMainFrame::OnGameLevel(unsigned id) {
+    if (id < ID_GAME_LEVEL_EASY || id > ID_GAME_LEVEL_HARD) {
+        return;
+    }
+    m_gameLevel = static_cast<std::int32_t>(id - (ID_GAME_LEVEL_EASY - 1));
+    m_battle.SetLevel(m_gameLevel);
+    StartTimer();
+}
+
+bool CMainFrame::IsLevelChecked(int level) const {
+    return m_gameLevel == level;
+}
+
+void CMainFrame::OnSoundSettings() {
+    bool effectsOn = m_soundSetting == 1;
+    bool musicOn = m_musicSetting == 1;
+    if (!m_host->ShowSoundDialog(&effectsOn, &musicOn)) {
+        return;
+    }
+    m_soundSetting = effectsOn ? 1 : 2;
+    m_musicSetting = musicOn ? 1 : 2;
+    m_music.SetEnabled(musicOn);
+    for (CSoundEffect& slot : m_sounds) {
+        slot.SetEnabled(effectsOn);
+    }
+    SaveSettings();
+}
+
+void CMainFrame::OnInputSettings(unsigned id) {
+    if (id != ID_INPUT_PLAYER1 && id != ID_INPUT_PLAYER2) {
+        return;
+    }
+    const int player = id == ID_INPUT_PLAYER1 ? 1 : 2;
+    KeyBindings bindings = m_battle.m_keys[player - 1];
+    if (m_host->ShowKeyDialog(player, &bindings, m_input.m_hasJoystick)) {
+        for (int k = 0; k < SETTINGS_PER_PLAYER - 1; ++k) {
+            std::int32_t* key = BindingInFileOrder(bindings, k);
+            *key = UsableKey(*key);
+        }
+        m_battle.m_keys[player - 1] = bindings;
+        // Only one player steers with the joystick.
+        if (bindings.m_useJoystick != 0) {
+            m_battle.m_keys[2 - player].m_useJoystick = 0;
+        }
+        SaveSettings();
+    }
+    StartTimer();
+}
+
+void CMainFrame::OnAbout() {
+    m_host->ShowAbout();
+    StartTimer();
+}
+
+void CMainFrame::OnHelpContents() {
+    m_host->OpenHelp();
+}
+
+void CMainFrame::StartTimer() {
+    m_host->StartFrameTimer();
+}
+
+void CMainFrame::StopTimer() {
+    m_host->StopFrameTimer();
+}
+
+void CMainFrame::SplitClientRect(int clientWidth, int clientHeight) {
+    m_clientRect = {0, 0, clientWidth, clientHeight};
+    m_leftRect = m_clientRect;
+    m_rightRect = m_clientRect;
+    const int middle = m_clientRect.left + (m_clientRect.right - m_clientRect.left) / 2;
+    m_leftRect.right = middle;
+    m_rightRect.left = middle;
+}

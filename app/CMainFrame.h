@@ -1,0 +1,125 @@
+#pragma once
+
+// The game's frame: it owns every object of the game and runs the tick. It knows no window
+// system; the window it lives in is an IWindowHost. What the window calls, and when:
+//
+//   CMainFrame(host)        once, after the host can answer ScreenBitsPerPixel and show the
+//                           colour warning: builds the members, reads "Zanbit.ini" from the
+//                           current directory, checks the colour depth (may end the process
+//                           with status 0; a bad "Enemy.dat" ends it with status 1)
+//   WindowRect()            the window's first rectangle (screen mode), frame and menu included
+//   OnCreate(w, h)          once, when the window exists, with its client size; starts the timer
+//   OnTimer()               every frame-timer event: one tick, then host->RepaintNow()
+//   OnPaint()               inside the window's paint: composes the picture into Display();
+//                           the window then shows Display() converted through
+//                           host::Display::SystemPalette(), scaled 1:1 (it is client-sized)
+//   OnSize(w, h)            client area resized (also after OnCreate); repaints at once
+//   OnActivate(active)      window activated or deactivated (timer on or off, devices)
+//   RealizePalette()        the palette messages (a new palette, another window's change)
+//   OnInitMenu()            a menu opens (timer off)
+//   OnKeyDown(key)          VK_SPACE and VK_ESCAPE key-downs (other keys are ignored here;
+//                           the game reads keys from host::KeyboardState)
+//   OnLButtonDown()         a click in the client area (timer on)
+//   OnGameLevel(id)         menu 32780-32782; IsLevelChecked(1..3) for the check marks
+//   OnSoundSettings()       menu 32774
+//   OnInputSettings(id)     menu 32776 (player 1), 32777 (player 2)
+//   OnAbout()               menu 57664
+//   OnHelpContents()        menu 32771
+// The exit command is the window's own: it closes, nothing is saved.
+//
+// All of it runs on the one UI thread.
+
+#include "app/IWindowHost.h"
+#include "app/SettingsFile.h"
+#include "host/video/Geometry.h"
+#include "match/CBattle.h"
+#include "platform/CInputDevices.h"
+#include "platform/CMidiPlayer.h"
+#include "platform/CSoundEffect.h"
+#include "platform/CSurface.h"
+#include "title/CTitleScreen.h"
+
+#include <cstdint>
+
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_ESCAPE = 0x1B;
+
+constexpr unsigned ID_GAME_LEVEL_EASY = 32780;
+constexpr unsigned ID_GAME_LEVEL_NORMAL = 32781;
+constexpr unsigned ID_GAME_LEVEL_HARD = 32782;
+constexpr unsigned ID_SOUND_SETTINGS = 32774;
+constexpr unsigned ID_INPUT_PLAYER1 = 32776;
+constexpr unsigned ID_INPUT_PLAYER2 = 32777;
+constexpr unsigned ID_HELP_CONTENTS = 32771;
+constexpr unsigned ID_APP_ABOUT = 57664;
+constexpr unsigned ID_APP_EXIT = 57665;
+
+constexpr int PLAYFIELD_WIDTH = 240;
+constexpr int PLAYFIELD_HEIGHT = 320;
+
+// The sound-effect slots 0 to 8 and the WAVE resources they hold; slot 9 stays empty.
+constexpr int LOADED_SOUND_SLOTS = 9;
+constexpr int SOUND_WAVES[LOADED_SOUND_SLOTS] = {143, 144, 138, 138, 139, 154, 156, 160, 167};
+
+class CMainFrame {
+public:
+    explicit CMainFrame(IWindowHost* host);
+    virtual ~CMainFrame();
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    host::Rect WindowRect() const;
+
+    int OnCreate(int clientWidth, int clientHeight);
+    void OnTimer();
+    void Tick();
+    void OnPaint();
+    void OnSize(int clientWidth, int clientHeight);
+    void OnActivate(bool active);
+    void RealizePalette();
+    void OnInitMenu();
+    void OnKeyDown(int key);
+    void OnLButtonDown();
+
+    void OnGameLevel(unsigned id);
+    bool IsLevelChecked(int level) const;
+    void OnSoundSettings();
+    void OnInputSettings(unsigned id);
+    void OnAbout();
+    void OnHelpContents();
+
+    void LoadSettings();
+    int SaveSettings();
+    void CheckColourDepth();
+
+    CSurface& Display() { return m_display; }
+
+    IWindowHost* m_host = nullptr;
+    int m_titleActive = 1;
+    int m_matchActive = 1;
+    int m_waitFirstTick = 1;
+    CSurface m_display;
+    CSurface m_playfields[2];
+    CInputDevices m_input;
+    CSoundEffect m_sounds[SOUND_SLOT_COUNT];
+    std::int32_t m_screenMode = 0;
+    // In this port the rectangles are in client coordinates (origin 0, 0): the primary
+    // surface is the client area itself.
+    host::Rect m_clientRect;
+    host::Rect m_leftRect;
+    host::Rect m_rightRect;
+    std::int32_t m_unusedSetting = 0;
+    std::int32_t m_gameLevel = 0;
+    std::int32_t m_hideColourWarning = 0;
+    int m_timerRunning = 1;
+    CTitleScreen m_title;
+    CBattle m_battle;
+    CMidiPlayer m_music;
+    std::int32_t m_soundSetting = 0;
+    std::int32_t m_musicSetting = 0;
+
+private:
+    void StartTimer();
+    void StopTimer();
+    void SplitClientRect(int clientWidth, int clientHeight);
+};
