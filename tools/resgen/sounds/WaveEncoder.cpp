@@ -21,8 +21,14 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 
-constexpr std::size_t kFadeIn = 48;
+// Raised-cosine fades: 2 ms in (still a sharp attack), 6 ms out.
+constexpr std::size_t kFadeIn = 96;
 constexpr std::size_t kFadeOut = 256;
+
+double Fade(std::size_t position, std::size_t length) {
+    return 0.5 - 0.5 * std::cos(3.14159265358979323846 * static_cast<double>(position) /
+                                static_cast<double>(length));
+}
 
 } // namespace
 
@@ -32,11 +38,11 @@ std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal)
     for (std::size_t i = 0; i < count; ++i) {
         double gain = 1.0;
         if (i < kFadeIn) {
-            gain = static_cast<double>(i) / kFadeIn;
+            gain = Fade(i, kFadeIn);
         }
         std::size_t fromEnd = count - 1 - i;
         if (fromEnd < kFadeOut) {
-            gain = std::min(gain, static_cast<double>(fromEnd) / kFadeOut);
+            gain = std::min(gain, Fade(fromEnd, kFadeOut));
         }
         double v = std::clamp(signal[i] * gain, -1.0, 1.0);
         long q = std::lround(128.0 + v * 127.0);

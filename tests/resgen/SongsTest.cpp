@@ -1,0 +1,292 @@
+// Reads every generated song back as the music player will and checks the stream: the
+// RIFF form, the fmt values, the blocks and their size limit, every event record, the
+// tempo, notes that all end, loops that end on a bar line, and the length of each song.
+#include "tools/resgen/ResourceSink.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::string Tag(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+}
+
+std::string MakeTempDir() {
+    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-songs-XXXXXX").string();
+    return mkdtemp(dir.data());
+}
+
+struct Event {
+    std::uint64_t tick;
+    std::uint32_t event;
+};
+
+struct Song {
+    std::uint32_t division = 0;
+    std::uint32_t maxBlock = 0;
+    std::uint32_t flags = 0;
+    std::vector<std::uint32_t> blockBytes;
+    std::vector<Event> events;
+};
+
+// Walks the RIFF form and the blocks of the data chunk; every structural fault fails.
+Song Parse(const std::vector<std::uint8_t>& b) {
+    Song song;
+    EXPECT_GE(b.size(), 12u);
+    if (b.size() < 12) {
+        return song;
+    }
+    EXPECT_EQ(Tag(b, 0), "RIFF");
+    EXPECT_EQ(Tag(b, 8), "MIDS");
+    EXPECT_EQ(U32(b, 4), b.size() - 8);
+    std::size_t at = 12;
+    bool haveFmt = false;
+    bool haveData = false;
+    while (at + 8 <= b.size()) {
+        std::string tag = Tag(b, at);
+        std::uint32_t size = U32(b, at + 4);
+        std::size_t body = at + 8;
+        EXPECT_LE(body + size, b.size()) << tag;
+        if (body + size > b.size()) {
+            return song;
+        }
+        if (tag == "fmt ") {
+            EXPECT_EQ(size, 12u);
+            song.division = U32(b, body);
+            song.maxBlock = U32(b, body + 4);
+            song.flags = U32(b, body + 8);
+            haveFmt = true;
+        } else if (tag == "data") {
+            haveData = true;
+            std::uint32_t count = U32(b, body);
+            std::size_t p = body + 4;
+            std::uint64_t tick = 0;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                EXPECT_LE(p + 8, body + size) << "block " << i;
+                if (p + 8 > body + size) {
+                    return song;
+                }
+                std::uint32_t bytes = U32(b, p + 4);
+                song.blockBytes.push_back(bytes);
+                p += 8;
+                EXPECT_LE(p + bytes, body + size) << "block " << i;
+                EXPECT_EQ(bytes % 12, 0u) << "block " << i;
+                if (p + bytes > body + size) {
+                    return song;
+                }
+                for (std::size_t r = p; r + 12 <= p + bytes; r += 12) {
+                    tick += U32(b, r);
+                    EXPECT_EQ(U32(b, r + 4), 0u) << "stream id, block " << i;
+                    song.events.push_back({tick, U32(b, r + 8)});
+                }
+                p += bytes;
+            }
+            EXPECT_EQ(p, body + size) << "bytes after the last block";
+        }
+        at = body + size + (size & 1);
+    }
+    EXPECT_TRUE(haveFmt);
+    EXPECT_TRUE(haveData);
+    return song;
+}
+
+// Seconds from the start to the tick, following the tempo events.
+double Seconds(const Song& song, std::uint64_t tick) {
+    double seconds = 0.0;
+    double usPerQuarter = 500000.0;
+    std::uint64_t last = 0;
+    for (const Event& e : song.events) {
+        if (e.tick > tick) {
+            break;
+        }
+        seconds += static_cast<double>(e.tick - last) * usPerQuarter / song.division / 1e6;
+        last = e.tick;
+        if ((e.event >> 24) == 0x01) {
+            usPerQuarter = e.event & 0xFFFFFF;
+        }
+    }
+    return seconds + static_cast<double>(tick - last) * usPerQuarter / song.division / 1e6;
+}
+
+struct Expected {
+    int id;
+    std::uint32_t blocks;
+    std::uint32_t division;
+    bool loops;
+    double minSeconds;
+    double maxSeconds;
+};
+
+const Expected kSongs[] = {
+    {162, 2, 480, false, 8.0, 10.5},    // the logo's opening
+    {148, 6, 384, true, 30.0, 90.0},    // title
+    {171, 69, 480, true, 120.0, 200.0}, // match, two minutes or more
+    {169, 2, 384, false, 3.0, 5.0},     // round end after player 1 lost
+    {172, 1, 384, false, 3.0, 5.0},     // round end after player 2 lost
+};
+
+class SongsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = MakeTempDir();
+        ResourceSink sink(s_dir);
+        GenerateSongs(sink);
+        ASSERT_TRUE(sink.Ok());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static std::vector<std::uint8_t> Bytes(int id) {
+        return ReadFile(s_dir + "/mids-" + std::to_string(id) + ".mids");
+    }
+    static std::string s_dir;
+};
+
+std::string SongsTest::s_dir;
+
+TEST_F(SongsTest, FormatBlockCountAndTimeDivisionAreWhatThePlayerExpects) {
+    for (const Expected& e : kSongs) {
+        SCOPED_TRACE(e.id);
+        Song song = Parse(Bytes(e.id));
+        EXPECT_EQ(song.division, e.division);
+        EXPECT_EQ(song.maxBlock, 4096u);
+        EXPECT_EQ(song.flags, 0u);
+        EXPECT_EQ(song.blockBytes.size(), e.blocks);
+        for (std::uint32_t bytes : song.blockBytes) {
+            EXPECT_GT(bytes, 0u);
+            EXPECT_LE(bytes, 4096u);
+        }
+    }
+}
+
+TEST_F(SongsTest, EveryRecordIsAShortMessageATempoOrANoOp) {
+    for (const Expected& e : kSongs) {
+        SCOPED_TRACE(e.id);
+        Song song = Parse(Bytes(e.id));
+        ASSERT_FALSE(song.events.empty());
+        EXPECT_EQ(song.events.front().event >> 24, 0x01u) << "the tempo comes first";
+        EXPECT_EQ(song.events.front().tick, 0u);
+        for (const Event& ev : song.events) {
+            std::uint32_t type = ev.event >> 24;
+            ASSERT_LE(type, 0x02u) << "unknown event type at tick " << ev.tick;
+            if (type == 0x01) {
+                std::uint32_t us = ev.event & 0xFFFFFF;
+                EXPECT_GE(us, 250000u);  // 240 beats a minute
+                EXPECT_LE(us, 1500000u); // 40 beats a minute
+            } else if (type == 0x00) {
+                std::uint32_t status = ev.event & 0xFF;
+                std::uint32_t d1 = (ev.event >> 8) & 0xFF;
+                std::uint32_t d2 = (ev.event >> 16) & 0xFF;
+                EXPECT_GE(status, 0x80u);
+                EXPECT_LT(status, 0xF0u);
+                EXPECT_LT(d1, 0x80u);
+                EXPECT_LT(d2, 0x80u);
+            }
+        }
+    }
+}
+
+TEST_F(SongsTest, EveryNoteThatStartsAlsoEndsAndLoopsCloseOnABarLine) {
+    for (const Expected& e : kSongs) {
+        SCOPED_TRACE(e.id);
+        Song song = Parse(Bytes(e.id));
+        ASSERT_FALSE(song.events.empty());
+        std::map<std::uint32_t, int> sounding; // channel << 8 | key
+        bool drums = false;
+        for (const Event& ev : song.events) {
+            if ((ev.event >> 24) != 0x00) {
+                continue;
+            }
+            std::uint32_t kind = ev.event & 0xF0;
+            std::uint32_t channel = ev.event & 0x0F;
+            std::uint32_t key = (ev.event >> 8) & 0x7F;
+            std::uint32_t velocity = (ev.event >> 16) & 0x7F;
+            if (kind == 0x90 && velocity > 0) {
+                ++sounding[channel << 8 | key];
+                drums = drums || channel == 9;
+            } else if (kind == 0x80 || kind == 0x90) {
+                int& n = sounding[channel << 8 | key];
+                EXPECT_GT(n, 0) << "note-off without a note, channel " << channel << " key " << key
+                                << " tick " << ev.tick;
+                --n;
+            }
+        }
+        for (const auto& [note, n] : sounding) {
+            EXPECT_EQ(n, 0) << "still sounding: channel " << (note >> 8) << " key "
+                            << (note & 0xFF);
+        }
+        EXPECT_TRUE(drums) << "no drums on channel 10";
+        if (e.loops) {
+            std::uint64_t end = song.events.back().tick;
+            EXPECT_EQ(end % (4 * e.division), 0u) << "the loop must close on a bar line";
+            EXPECT_GT(end, 0u);
+        }
+    }
+}
+
+TEST_F(SongsTest, EachChannelGetsItsInstrumentBeforeItsFirstNote) {
+    for (const Expected& e : kSongs) {
+        SCOPED_TRACE(e.id);
+        Song song = Parse(Bytes(e.id));
+        bool program[16] = {};
+        bool volume[16] = {};
+        for (const Event& ev : song.events) {
+            if ((ev.event >> 24) != 0x00) {
+                continue;
+            }
+            std::uint32_t kind = ev.event & 0xF0;
+            std::uint32_t channel = ev.event & 0x0F;
+            if (kind == 0xC0) {
+                program[channel] = true;
+            } else if (kind == 0xB0 && ((ev.event >> 8) & 0x7F) == 7) {
+                volume[channel] = true;
+            } else if (kind == 0x90) {
+                EXPECT_TRUE(volume[channel]) << "channel " << channel;
+                if (channel != 9) {
+                    EXPECT_TRUE(program[channel]) << "channel " << channel;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SongsTest, EachSongLastsAsLongAsItsRoleAsks) {
+    for (const Expected& e : kSongs) {
+        SCOPED_TRACE(e.id);
+        Song song = Parse(Bytes(e.id));
+        ASSERT_FALSE(song.events.empty());
+        double seconds = Seconds(song, song.events.back().tick);
+        EXPECT_GE(seconds, e.minSeconds);
+        EXPECT_LE(seconds, e.maxSeconds);
+    }
+}
+
+TEST_F(SongsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
+    std::string other = MakeTempDir();
+    ResourceSink sink(other);
+    GenerateSongs(sink);
+    for (const Expected& e : kSongs) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(Bytes(e.id), ReadFile(other + "/mids-" + std::to_string(e.id) + ".mids"));
+    }
+    std::filesystem::remove_all(other);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// Reads every generated sound effect back and checks what the game's player relies on:
+// the format, the exact length of each effect, clean starts and ends, and headroom.
+#include "tools/resgen/ResourceSink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+struct Chunk {
+    std::size_t offset = 0; // of the chunk's body
+    std::uint32_t size = 0;
+    bool found = false;
+};
+
+// Finds a chunk inside a RIFF form, walking the chunk list as a RIFF reader does.
+Chunk FindChunk(const std::vector<std::uint8_t>& b, const char* tag) {
+    Chunk c;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::uint32_t size = U32(b, at + 4);
+        if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4) ==
+            tag) {
+            c = {at + 8, size, at + 8 + size <= b.size()};
+            return c;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return c;
+}
+
+std::string MakeTempDir() {
+    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-sounds-XXXXXX").string();
+    return mkdtemp(dir.data());
+}
+
+struct Expected {
+    int id;
+    std::uint32_t samples;
+};
+
+const Expected kSounds[] = {
+    {143, 8820}, {144, 3413},  {138, 29184}, {139, 116350},
+    {154, 4410}, {156, 45184}, {160, 34667}, {167, 10757},
+};
+
+class SoundsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = MakeTempDir();
+        ResourceSink sink(s_dir);
+        GenerateSounds(sink);
+        ASSERT_TRUE(sink.Ok());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static std::vector<std::uint8_t> Wave(int id) {
+        return ReadFile(s_dir + "/wave-" + std::to_string(id) + ".wav");
+    }
+    static std::string s_dir;
+};
+
+std::string SoundsTest::s_dir;
+
+TEST_F(SoundsTest, EveryEffectIsMonoEightBitPcmAt44100WithItsExactLength) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        std::vector<std::uint8_t> b = Wave(e.id);
+        ASSERT_GE(b.size(), 12u);
+        EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+        EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE");
+        EXPECT_EQ(U32(b, 4), b.size() - 8);
+
+        Chunk fmt = FindChunk(b, "fmt ");
+        ASSERT_TRUE(fmt.found);
+        // The player copies 18 bytes of this chunk as its format record.
+        ASSERT_EQ(fmt.size, 18u);
+        EXPECT_EQ(U16(b, fmt.offset), 1);     // PCM
+        EXPECT_EQ(U16(b, fmt.offset + 2), 1); // mono
+        EXPECT_EQ(U32(b, fmt.offset + 4), 44100u);
+        EXPECT_EQ(U32(b, fmt.offset + 8), 44100u);
+        EXPECT_EQ(U16(b, fmt.offset + 12), 1);
+        EXPECT_EQ(U16(b, fmt.offset + 14), 8);
+        EXPECT_EQ(U16(b, fmt.offset + 16), 0);
+
+        Chunk data = FindChunk(b, "data");
+        ASSERT_TRUE(data.found);
+        EXPECT_EQ(data.size, e.samples);
+    }
+}
+
+TEST_F(SoundsTest, EffectsStartAndEndAtSilenceWithoutAJump) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        std::vector<std::uint8_t> b = Wave(e.id);
+        Chunk data = FindChunk(b, "data");
+        ASSERT_TRUE(data.found);
+        const std::uint8_t* s = b.data() + data.offset;
+        const std::size_t n = data.size;
+        EXPECT_NEAR(s[0], 128, 1);
+        EXPECT_EQ(s[n - 1], 128);
+        // A click is a big step right at the edge; the fades keep the edges gentle.
+        for (std::size_t i = 1; i < 16; ++i) {
+            EXPECT_LE(std::abs(s[i] - s[i - 1]), 8) << "start, sample " << i;
+            EXPECT_LE(std::abs(s[n - i] - s[n - i - 1]), 8) << "end, sample " << n - i;
+            EXPECT_NEAR(s[n - i], 128, 6) << "end, sample " << n - i;
+        }
+    }
+}
+
+TEST_F(SoundsTest, EffectsAreAudibleButLeaveHeadroomForTheMix) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        std::vector<std::uint8_t> b = Wave(e.id);
+        Chunk data = FindChunk(b, "data");
+        ASSERT_TRUE(data.found);
+        int peak = 0;
+        double sum = 0.0;
+        double energy = 0.0;
+        for (std::size_t i = 0; i < data.size; ++i) {
+            int v = b[data.offset + i] - 128;
+            peak = std::max(peak, std::abs(v));
+            sum += v;
+            energy += static_cast<double>(v) * v;
+        }
+        double mean = sum / data.size;
+        double rms = std::sqrt(energy / data.size);
+        EXPECT_LE(peak, 100); // at most about -2 dB: many voices mix at once
+        EXPECT_GE(peak, 30);
+        EXPECT_GE(rms, 4.0);
+        EXPECT_NEAR(mean, 0.0, 1.5); // no offset that would thump when a voice starts
+    }
+}
+
+TEST_F(SoundsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
+    std::string other = MakeTempDir();
+    ResourceSink sink(other);
+    GenerateSounds(sink);
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(Wave(e.id), ReadFile(other + "/wave-" + std::to_string(e.id) + ".wav"));
+    }
+    std::filesystem::remove_all(other);
+}
+
+} // namespace
