@@ -37,7 +37,15 @@ ScopedResourceTable::~ScopedResourceTable() {
 void ScopedResourceTable::Add(host::ResourceType type, int id, std::vector<std::uint8_t> bytes) {
     m_data.push_back(std::move(bytes));
     const std::vector<std::uint8_t>& stored = m_data.back();
-    m_entries.push_back(host::ResourceEntry{type, id, stored.data(), stored.size()});
+    const host::ResourceEntry entry{type, id, stored.data(), stored.size()};
+    for (host::ResourceEntry& e : m_entries) {
+        if (e.type == type && e.id == id) {
+            e = entry; // a second Add of the same resource replaces it
+            Install();
+            return;
+        }
+    }
+    m_entries.push_back(entry);
     Install();
 }
 

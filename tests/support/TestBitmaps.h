@@ -35,6 +35,7 @@ public:
     ScopedResourceTable(const ScopedResourceTable&) = delete;
     ScopedResourceTable& operator=(const ScopedResourceTable&) = delete;
 
+    // A resource of the same type and id added again replaces the earlier one.
     void Add(host::ResourceType type, int id, std::vector<std::uint8_t> bytes);
     void AddBitmap(int id, const host::DecodedBitmap& bitmap);
 
