@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, then builds and runs every test.
+#   1. unit and integration tests under AddressSanitizer + UndefinedBehaviorSanitizer (asan)
+#   2. every libFuzzer target for about 20 seconds (fuzz, clang)
+#   3. the end-to-end tests against the release build (label e2e), if there are any
+#   4. the music and threading tests under ThreadSanitizer (label music), if there are any
+# Prints a summary at the end; the exit status is non-zero if anything failed.
+set -uo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+jobs="$(nproc 2>/dev/null || echo 2)"
+fuzz_seconds="${ZANBIT_FUZZ_SECONDS:-20}"
+started="$(date +%s)"
+summary=()
+failed=0
+
+# run NAME COMMAND...: runs one step, timing it and noting the outcome.
+run() {
+    local name="$1"
+    shift
+    local t0
+    t0="$(date +%s)"
+    echo
+    echo "=== $name"
+    if "$@"; then
+        summary+=("ok      $name ($(($(date +%s) - t0)) s)")
+        return 0
+    fi
+    summary+=("FAILED  $name ($(($(date +%s) - t0)) s)")
+    failed=1
+    return 1
+}
+
+# tests_with_label DIR LABEL: how many tests of a built tree carry the label.
+tests_with_label() {
+    ctest --test-dir "$1" -N -L "$2" 2>/dev/null | sed -n 's/^Total Tests: *\([0-9]*\).*/\1/p'
+}
+
+configure_and_build() {
+    local preset="$1"
+    shift
+    cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs" "$@"
+}
+
+run_fuzzers() {
+    local dir="$root/build/fuzz/fuzz"
+    local artifacts="$root/build/fuzz/artifacts"
+    mkdir -p "$artifacts"
+    local found=0 bad=0 fuzzer name corpus seeds
+    for fuzzer in "$dir"/fuzz_*; do
+        [ -x "$fuzzer" ] || continue
+        found=1
+        name="$(basename "$fuzzer")"
+        corpus="$(mktemp -d)"
+        seeds="$root/tests/fuzz/seeds/$name"
+        [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+        echo "--- $name for $fuzz_seconds s"
+        if "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus" \
+            >"$artifacts/$name.log" 2>&1; then
+            grep -E "^stat::number_of_executed_units|^Done" "$artifacts/$name.log" || true
+        else
+            echo "$name failed; its log and the input that broke it are in $artifacts:"
+            tail -n 40 "$artifacts/$name.log"
+            bad=1
+        fi
+        rm -rf "$corpus"
+    done
+    if [ "$found" -eq 0 ]; then
+        echo "no fuzz targets were built"
+        return 1
+    fi
+    return "$bad"
+}
+
+run_labelled() {
+    local dir="$1" label="$2"
+    local count
+    count="$(tests_with_label "$dir" "$label")"
+    if [ -z "$count" ] || [ "$count" -eq 0 ]; then
+        echo "no tests labelled $label yet"
+        return 0
+    fi
+    ctest --test-dir "$dir" -L "$label" --output-on-failure --timeout 900 -j "$jobs"
+}
+
+if ! run "install missing packages (build, test)" bash "$root/scripts/setup.sh" build test; then
+    echo "cannot go on without the packages" >&2
+    exit 1
+fi
+
+if run "asan: configure and build" configure_and_build asan; then
+    run "asan: tests (all but e2e)" \
+        ctest --test-dir build/asan -LE e2e --output-on-failure --timeout 900 -j "$jobs"
+fi
+
+if run "fuzz: configure and build" configure_and_build fuzz --target zanbit_fuzzers; then
+    run "fuzz: run each target" run_fuzzers
+fi
+
+if run "release: configure and build" configure_and_build release; then
+    run "release: e2e tests" run_labelled build/release e2e
+fi
+
+if run "tsan: configure and build" configure_and_build tsan; then
+    run "tsan: music tests" run_labelled build/tsan music
+fi
+
+echo
+echo "=== summary ($(($(date +%s) - started)) s in all)"
+for line in "${summary[@]}"; do
+    echo "  $line"
+done
+if [ "$failed" -ne 0 ]; then
+    echo "SOME STEPS FAILED"
+    exit 1
+fi
+echo "all passed"
