@@ -1,0 +1,63 @@
+#pragma once
+
+#include "enemies/ActorTestKit.h"
+#include "enemies/CBulletPool.h"
+#include "enemies/CEnemyManager.h"
+#include "platform/CSoundEffect.h"
+#include "platform/Random.h"
+#include "ship/CPlayerShip.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace actors_test {
+
+constexpr std::uint8_t EXPLOSION_VALUE = 90;
+constexpr std::uint8_t BEAM_VALUE = 77;
+
+// One playfield's actors, bound to small sheets, with the playable six types loaded.
+class EnemyField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayableFile().WriteTo("Enemy.dat");
+        m_manager = std::make_unique<CEnemyManager>();
+        MakeSurface(m_enemySheet, ENEMY_SHEET_WIDTH, ENEMY_SHEET_HEIGHT);
+        MakeSurface(m_bulletSheet, 50, 320);
+        MakeSurface(m_field, 240, 320);
+        Fill(m_enemySheet, {0, 63, 50, 113}, EXPLOSION_VALUE);
+        Fill(m_bulletSheet, {39, 0, 41, 320}, BEAM_VALUE);
+        m_pool.Bind(&m_bulletSheet, &m_field);
+        m_manager->Bind(&m_enemySheet, &m_field, m_sounds, &m_ship, &m_pool);
+        m_manager->m_level = 1;
+        SetGameRandState(1);
+    }
+
+    CEnemyManager& M() { return *m_manager; }
+    int ActiveCount() {
+        int n = 0;
+        for (int i = 0; i < MAX_ENEMIES; ++i) {
+            n += M().m_active[i];
+        }
+        return n;
+    }
+    void ClearSlots() {
+        for (int i = 0; i < MAX_ENEMIES; ++i) {
+            M().m_active[i] = 0;
+            M().m_state[i] = 0;
+        }
+        M().m_lastIndex = 0;
+    }
+
+    ScopedWorkDir m_dir;
+    ScopedExitHook m_exit;
+    CSurface m_enemySheet;
+    CSurface m_bulletSheet;
+    CSurface m_field;
+    CSoundEffect m_sounds[SOUND_SLOT_COUNT];
+    CPlayerShip m_ship;
+    CBulletPool m_pool;
+    std::unique_ptr<CEnemyManager> m_manager;
+};
+
+} // namespace actors_test
