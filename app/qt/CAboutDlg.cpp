@@ -1,0 +1,82 @@
+#include "app/qt/CAboutDlg.h"
+
+#include "host/bmp/BmpReader.h"
+#include "host/resources/ResourceTable.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+constexpr int LOGO_BITMAP = 165;
+// The resources hold no icon 128, so the icon control at the top stays empty.
+constexpr int ABOUT_ICON = 128;
+
+struct CreditLine {
+    const char* role;
+    const char* name;
+};
+
+constexpr CreditLine CREDITS[] = {
+    {"企画･ﾌﾟﾛｸﾞﾗﾑ", "Zanbit for Linux team"},
+    {"企画･音楽･効果音", "Zanbit for Linux team"},
+    {"ｸﾞﾗﾌｨｯｸ", "Zanbit for Linux team"},
+    {"ｱﾄﾞﾊﾞｲｽ", "Zanbit for Linux team"},
+};
+
+// A static text that shows its whole line even where the font is wider than the rectangle.
+void FitToText(QLabel* label) {
+    label->setWordWrap(false);
+    const int width = label->sizeHint().width();
+    if (width > label->width()) {
+        label->resize(width, label->height());
+    }
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : CGameDialog(195, 119, QStringLiteral("Zanbitについて"), parent) {
+    AddIcon(ABOUT_ICON, 20, 10, 20, 20);
+    AddText(QStringLiteral("Zanbit"), 70, 15, 60, 8);
+
+    // A picture control takes the size of its bitmap.
+    auto* logo = new QLabel(this);
+    const QRect logoRect = UnitsToPixels(15, 40, 69, 37);
+    const QImage picture = BitmapResource(LOGO_BITMAP);
+    if (!picture.isNull()) {
+        logo->setPixmap(QPixmap::fromImage(picture));
+        logo->setGeometry(logoRect.x(), logoRect.y(), picture.width(), picture.height());
+    } else {
+        logo->setGeometry(logoRect);
+    }
+
+    FitToText(AddText(QStringLiteral("© 2026 the Zanbit for Linux team"), 55, 28, 135, 8));
+    int y = 42;
+    for (const CreditLine& line : CREDITS) {
+        FitToText(AddText(QString::fromUtf8(line.role), 55, y, 48, 8));
+        FitToText(AddText(QString::fromUtf8(line.name), 105, y, 85, 8));
+        y += 11;
+    }
+    AddButton(1, QStringLiteral("OK"), 65, 100, 55, 14, true);
+}
+
+QImage CAboutDlg::BitmapResource(int bitmapId) {
+    host::ResourceData resource;
+    if (!host::FindResource(host::ResourceType::Bitmap, bitmapId, &resource)) {
+        return QImage();
+    }
+    host::DecodedBitmap bitmap;
+    if (host::ReadBmp(resource.data, resource.size, &bitmap) != nullptr) {
+        return QImage();
+    }
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width; ++x) {
+            const host::BitmapColour& colour = bitmap.colours[bitmap.At(x, y)];
+            row[x] = qRgb(colour.red, colour.green, colour.blue);
+        }
+    }
+    return image;
+}

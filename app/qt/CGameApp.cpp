@@ -1,0 +1,96 @@
+#include "app/qt/CGameApp.h"
+
+#include "app/CMainFrame.h"
+#include "app/qt/CMainWindow.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+// How long a second copy tries to reach the first, which may be just starting.
+constexpr int REACH_FIRST_COPY_MS = 3000;
+
+} // namespace
+
+CGameApp::CGameApp(const QString& programName) : m_programName(programName) {}
+
+CGameApp::~CGameApp() {
+    // The frame goes before the window it lives in.
+    m_frame.reset();
+    m_window.reset();
+    RemoveInstanceMark();
+}
+
+QString CGameApp::InstanceName() const {
+    return QStringLiteral("%1-%2").arg(m_programName).arg(static_cast<unsigned>(getuid()));
+}
+
+bool CGameApp::InitInstance() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath();
+    }
+    m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(InstanceName() + ".lock"));
+    // A lock left by a copy that died is taken over; a live copy's lock is never stale.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError) {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < REACH_FIRST_COPY_MS) {
+                QLocalSocket socket;
+                socket.connectToServer(InstanceName());
+                if (socket.waitForConnected(500)) {
+                    socket.write("raise\n");
+                    socket.waitForBytesWritten(500);
+                    socket.disconnectFromServer();
+                    break;
+                }
+                QThread::msleep(100);
+            }
+            m_lock.reset();
+            return false;
+        }
+        // The folder cannot hold a lock: run without the single-instance guard.
+        m_lock.reset();
+        return true;
+    }
+    // The lock is ours, so a socket left by a copy that died can go.
+    QLocalServer::removeServer(InstanceName());
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &CGameApp::OnRaiseRequest);
+    m_server.listen(InstanceName());
+    return true;
+}
+
+void CGameApp::CreateMainWindow() {
+    m_window = std::make_unique<CMainWindow>();
+    // Reads the settings and may show the colour warning (and end the program there).
+    m_frame = std::make_unique<CMainFrame>(m_window.get());
+    connect(m_window.get(), &CMainWindow::Closed, this, &CGameApp::RemoveInstanceMark);
+    m_window->AttachFrame(m_frame.get());
+}
+
+void CGameApp::OnRaiseRequest() {
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        socket->disconnectFromServer();
+        socket->deleteLater();
+        if (m_window) {
+            m_window->BringToFront();
+        }
+    }
+}
+
+void CGameApp::RemoveInstanceMark() {
+    m_server.close();
+    if (m_lock) {
+        m_lock->unlock();
+        m_lock.reset();
+    }
+}

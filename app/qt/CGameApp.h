@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CMainFrame;
+class CMainWindow;
+
+// The application: lets one copy of the game run, then builds the window and its frame.
+// The copy that runs holds a lock file in the user's runtime folder and listens on a local
+// socket, both named after the program; a second copy finds the lock taken, asks the first
+// through the socket to come to the front and ends without a window.
+class CGameApp : public QObject {
+    Q_OBJECT
+public:
+    explicit CGameApp(const QString& programName = QStringLiteral("zanbit"));
+    ~CGameApp() override;
+
+    // False when another copy runs (it was asked to come to the front): this copy ends.
+    bool InitInstance();
+    // Builds the frame and its window and shows it.
+    void CreateMainWindow();
+    CMainWindow* Window() const { return m_window.get(); }
+    CMainFrame* Frame() const { return m_frame.get(); }
+
+    // The name of the lock and of the socket: the program's name and the user's id.
+    QString InstanceName() const;
+
+private:
+    void OnRaiseRequest();
+    void RemoveInstanceMark();
+
+    QString m_programName;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer m_server;
+    std::unique_ptr<CMainWindow> m_window;
+    std::unique_ptr<CMainFrame> m_frame;
+};

@@ -1,0 +1,223 @@
+#include "app/qt/CKeyConfigDlg.h"
+
+#include "app/qt/CHotkeyEdit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+struct KeyPair {
+    int dik;
+    int hotkey;
+    bool twoWay; // false: only DIK to hotkey value
+};
+
+// The 98 pairs. Hotkey values above 0xFF carry modifier flags in their high byte.
+constexpr KeyPair KEY_TABLE[] = {
+    // Digit row.
+    {0x02, 0x31, true},
+    {0x03, 0x32, true},
+    {0x04, 0x33, true},
+    {0x05, 0x34, true},
+    {0x06, 0x35, true},
+    {0x07, 0x36, true},
+    {0x08, 0x37, true},
+    {0x09, 0x38, true},
+    {0x0A, 0x39, true},
+    {0x0B, 0x30, true},
+    // Letters.
+    {0x10, 0x51, true},
+    {0x11, 0x57, true},
+    {0x12, 0x45, true},
+    {0x13, 0x52, true},
+    {0x14, 0x54, true},
+    {0x15, 0x59, true},
+    {0x16, 0x55, true},
+    {0x17, 0x49, true},
+    {0x18, 0x4F, true},
+    {0x19, 0x50, true},
+    {0x1E, 0x41, true},
+    {0x1F, 0x53, true},
+    {0x20, 0x44, true},
+    {0x21, 0x46, true},
+    {0x22, 0x47, true},
+    {0x23, 0x48, true},
+    {0x24, 0x4A, true},
+    {0x25, 0x4B, true},
+    {0x26, 0x4C, true},
+    {0x2C, 0x5A, true},
+    {0x2D, 0x58, true},
+    {0x2E, 0x43, true},
+    {0x2F, 0x56, true},
+    {0x30, 0x42, true},
+    {0x31, 0x4E, true},
+    {0x32, 0x4D, true},
+    // Function keys.
+    {0x3B, 0x70, true},
+    {0x3C, 0x71, true},
+    {0x3D, 0x72, true},
+    {0x3E, 0x73, true},
+    {0x3F, 0x74, true},
+    {0x40, 0x75, true},
+    {0x41, 0x76, true},
+    {0x42, 0x77, true},
+    {0x43, 0x78, true},
+    {0x44, 0x79, true},
+    {0x57, 0x7A, true},
+    {0x58, 0x7B, true},
+    {0x64, 0x7C, true},
+    {0x65, 0x7D, true},
+    {0x66, 0x7E, true},
+    // Numeric pad.
+    {0x47, 0x67, true},
+    {0x48, 0x68, true},
+    {0x49, 0x69, true},
+    {0x4B, 0x64, true},
+    {0x4C, 0x65, true},
+    {0x4D, 0x66, true},
+    {0x4F, 0x61, true},
+    {0x50, 0x62, true},
+    {0x51, 0x63, true},
+    {0x52, 0x60, true},
+    {0x53, 0x6E, true},
+    {0x37, 0x6A, true},
+    {0x4A, 0x6D, true},
+    {0x4E, 0x6B, true},
+    {0xB5, 0x6F, true},
+    {0xB3, 0x6C, true},
+    {0x8D, 0x92, true},
+    // Cursor block.
+    {0xC7, 0x24, true},
+    {0xC8, 0x26, true},
+    {0xC9, 0x21, true},
+    {0xCB, 0x25, true},
+    {0xCD, 0x27, true},
+    {0xCF, 0x823, true},
+    {0xD0, 0x28, true},
+    {0xD1, 0x22, true},
+    {0xD2, 0x2D, true},
+    // Other keys.
+    {0x0C, 0xBD, true},
+    {0x0D, 0xDE, true},
+    {0x1A, 0xDB, true},
+    {0x1B, 0xDD, true},
+    {0x27, 0xBB, true},
+    {0x2B, 0x10A, true},
+    {0x33, 0xBC, true},
+    {0x34, 0xBE, true},
+    {0x35, 0xBF, true},
+    {0x3A, 0x14, true},
+    {0x45, 0x890, true},
+    {0x70, 0x15, true},
+    {0x79, 0x1C, true},
+    {0x7B, 0x1D, true},
+    {0x7D, 0xDC, true},
+    {0x91, 0xC0, true},
+    {0x92, 0xBA, true},
+    {0x93, 0xDF, true},
+    {0x94, 0x419, true},
+    {0x95, 0x13, true},
+    // The apostrophe shows as Shift with 7 and cannot come back.
+    {0x28, 0x137, false},
+};
+
+static_assert(sizeof KEY_TABLE / sizeof KEY_TABLE[0] == 98);
+
+// The seven key controls and the bindings they show, in the order of their ids.
+constexpr int FIRST_KEY_CONTROL = 1023;
+
+std::int32_t* BindingOfControl(KeyBindings& bindings, int index) {
+    switch (index) {
+    case 0:
+        return &bindings.m_keyUp;
+    case 1:
+        return &bindings.m_keyLeft;
+    case 2:
+        return &bindings.m_keyRight;
+    case 3:
+        return &bindings.m_keyDown;
+    case 4:
+        return &bindings.m_keyActivate;
+    case 5:
+        return &bindings.m_keyAttack;
+    default:
+        return &bindings.m_keyDefend;
+    }
+}
+
+} // namespace
+
+CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joystickAvailable,
+                             QWidget* parent)
+    : CGameDialog(187, 175, QStringLiteral("ｷｰﾎﾞｰﾄﾞの設定"), parent), m_player(player),
+      m_bindings(bindings), m_joystickAvailable(joystickAvailable ? 1 : 0) {
+    // Controls in the resource's order, which is also the tab order.
+    m_playerField = AddReadOnlyEdit(1037, 15, 5, 65, 14);
+    AddText(QStringLiteral("上方向"), 100, 5, 22, 8);
+    struct Field {
+        int x, y;
+    };
+    constexpr Field KEY_FIELDS[7] = {{90, 15}, {65, 35}, {120, 35}, {90, 55},
+                                     {15, 95}, {70, 95}, {130, 95}};
+    for (int i = 0; i < 7; ++i) {
+        m_keyControls[i] = new CHotkeyEdit(this);
+        Place(m_keyControls[i], FIRST_KEY_CONTROL + i, KEY_FIELDS[i].x, KEY_FIELDS[i].y, 40, 14);
+    }
+    AddText(QStringLiteral("左方向"), 40, 35, 22, 8);
+    AddText(QStringLiteral("右方向"), 160, 35, 22, 8);
+    AddText(QStringLiteral("下方向"), 100, 70, 22, 8);
+    AddText(QStringLiteral("攻撃・防御起動"), 10, 85, 46, 8);
+    AddText(QStringLiteral("ﾚｰｻﾞｰ/攻撃"), 70, 85, 38, 8);
+    AddText(QStringLiteral("ﾊﾞﾙｶﾝ/防御"), 130, 85, 37, 8);
+    AddIcon(133, 40, 120, 20, 20);
+    m_joystickBox = AddCheckBox(1030, QStringLiteral("ｼﾞｮｲｽﾃｨｯｸを使用する"), 65, 130, 75, 10);
+    m_joystickField = AddReadOnlyEdit(1036, 140, 130, 40, 12);
+    AddIcon(132, 10, 25, 20, 20);
+    AddButton(1, QStringLiteral("OK"), 70, 155, 50, 14, true);
+    AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 130, 155, 50, 14, false);
+    // The focus starts in the first key field, as in the resource's tab order.
+    m_keyControls[0]->setFocus();
+}
+
+int CKeyConfigDlg::DikToHotkey(int dik) {
+    for (const KeyPair& pair : KEY_TABLE) {
+        if (pair.dik == dik) {
+            return pair.hotkey;
+        }
+    }
+    return 0;
+}
+
+int CKeyConfigDlg::HotkeyToDik(int value) {
+    for (const KeyPair& pair : KEY_TABLE) {
+        if (pair.twoWay && pair.hotkey == value) {
+            return pair.dik;
+        }
+    }
+    return 0;
+}
+
+void CKeyConfigDlg::OnPaint() {
+    for (int i = 0; i < 7; ++i) {
+        // Only the low byte goes in: keys whose value carries modifier flags come back changed.
+        m_keyControls[i]->SetValue(DikToHotkey(*BindingOfControl(m_bindings, i)) & 0xFF);
+    }
+    m_joystickField->setText(m_joystickAvailable ? QStringLiteral("使用可")
+                                                 : QStringLiteral("使用不可"));
+    m_playerField->setText(m_player == 1 ? QStringLiteral("ﾌﾟﾚｲﾔｰ１のﾌﾟﾛﾊﾟﾃｨ")
+                                         : QStringLiteral("ﾌﾟﾚｲﾔｰ２のﾌﾟﾛﾊﾟﾃｨ"));
+    if (m_joystickAvailable) {
+        m_joystickBox->setChecked(m_bindings.m_useJoystick != 0);
+    } else {
+        m_joystickBox->setEnabled(false);
+    }
+}
+
+void CKeyConfigDlg::accept() {
+    for (int i = 0; i < 7; ++i) {
+        *BindingOfControl(m_bindings, i) = HotkeyToDik(m_keyControls[i]->Value());
+    }
+    m_bindings.m_useJoystick = (m_joystickBox->isEnabled() && m_joystickBox->isChecked()) ? 1 : 0;
+    CGameDialog::accept();
+}

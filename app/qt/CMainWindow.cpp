@@ -1,0 +1,340 @@
+#include "app/qt/CMainWindow.h"
+
+#include "app/CMainFrame.h"
+#include "app/qt/CAboutDlg.h"
+#include "app/qt/CGameView.h"
+#include "app/qt/CKeyConfigDlg.h"
+#include "app/qt/CSoundConfigDlg.h"
+#include "app/qt/CWarningDlg.h"
+#include "app/qt/ScanCodeTable.h"
+#include "host/input/KeyboardState.h"
+#include "host/resources/ResourceTable.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int FRAME_TIMER_MS = 10;
+constexpr int APP_ICON = 120;
+const char* const HELP_DOCUMENT = "Zanbit.html";
+
+QIcon IconResource(int id) {
+    host::ResourceData resource;
+    QPixmap pixmap;
+    if (host::FindResource(host::ResourceType::Icon, id, &resource) &&
+        pixmap.loadFromData(resource.data, static_cast<uint>(resource.size))) {
+        return QIcon(pixmap);
+    }
+    return QIcon();
+}
+
+} // namespace
+
+CMainWindow::CMainWindow() {
+    setWindowTitle(QStringLiteral("Zanbit"));
+    setWindowIcon(IconResource(APP_ICON));
+    m_view = new CGameView(this);
+    setCentralWidget(m_view);
+    setFocusPolicy(Qt::StrongFocus);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    m_frameTimer.setInterval(FRAME_TIMER_MS);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CMainWindow::OnFrameTimer);
+    connect(m_view, &CGameView::Resized, this, [this](int width, int height) {
+        if (m_created) {
+            m_frame->OnSize(width, height);
+        }
+    });
+    connect(m_view, &CGameView::LeftButtonPressed, this, [this] {
+        if (m_created) {
+            m_frame->OnLButtonDown();
+        }
+    });
+    m_logTicks = qEnvironmentVariableIsSet("ZANBIT_TICK_LOG");
+}
+
+CMainWindow::~CMainWindow() {
+    m_frameTimer.stop();
+}
+
+void CMainWindow::AttachFrame(CMainFrame* frame) {
+    m_frame = frame;
+    m_view->SetFrame(frame);
+    BuildMenu();
+    const host::Rect rect = frame->WindowRect();
+    m_frameRect = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    // The rectangle includes the window manager's frame, which is known only once the window
+    // is on the screen; until then the whole rectangle is taken as the window.
+    move(m_frameRect.topLeft());
+    resize(m_frameRect.size());
+    show();
+    m_created = true;
+    m_frame->OnCreate(m_view->width(), m_view->height());
+    setFocus();
+}
+
+void CMainWindow::BuildMenu() {
+    QMenu* game = menuBar()->addMenu(QStringLiteral("ｹﾞｰﾑ(&G)"));
+    QMenu* level = game->addMenu(QStringLiteral("ﾚﾍﾞﾙの設定"));
+    m_levelActions[0] = AddCommand(level, QStringLiteral("簡単"), ID_GAME_LEVEL_EASY);
+    m_levelActions[1] = AddCommand(level, QStringLiteral("普通"), ID_GAME_LEVEL_NORMAL);
+    m_levelActions[2] = AddCommand(level, QStringLiteral("難しい"), ID_GAME_LEVEL_HARD);
+    for (QAction* action : m_levelActions) {
+        action->setCheckable(true);
+    }
+    // The check marks are set each time the level menu opens.
+    connect(level, &QMenu::aboutToShow, this, [this] {
+        for (int i = 0; i < 3; ++i) {
+            m_levelActions[i]->setChecked(m_frame->IsLevelChecked(i + 1));
+        }
+    });
+    QMenu* settings = game->addMenu(QStringLiteral("設定"));
+    AddCommand(settings, QStringLiteral("ｻｳﾝﾄﾞ"), ID_SOUND_SETTINGS);
+    QMenu* input = settings->addMenu(QStringLiteral("入力"));
+    AddCommand(input, QStringLiteral("ﾌﾟﾚｲﾔｰ１"), ID_INPUT_PLAYER1);
+    AddCommand(input, QStringLiteral("ﾌﾟﾚｲﾔｰ２"), ID_INPUT_PLAYER2);
+    game->addSeparator();
+    AddCommand(game, QStringLiteral("Zanbitの終了(&X)"), ID_APP_EXIT);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    AddCommand(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), ID_HELP_CONTENTS);
+    help->addSeparator();
+    AddCommand(help, QStringLiteral("Zanbitについて (&A)..."), ID_APP_ABOUT);
+
+    // A menu bar menu opening is the menu becoming active: the game pauses. Keys held down
+    // now lose their release to the menu, so they are let go here.
+    for (QMenu* top : {game, help}) {
+        connect(top, &QMenu::aboutToShow, this, [this] {
+            host::KeyboardState::ReleaseAll();
+            m_frame->OnInitMenu();
+        });
+    }
+}
+
+QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, unsigned id) {
+    QAction* action = menu->addAction(text);
+    action->setData(id);
+    action->setObjectName(QString::number(id));
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return action;
+}
+
+QAction* CMainWindow::CommandAction(unsigned id) const {
+    return menuBar()->findChild<QAction*>(QString::number(id));
+}
+
+void CMainWindow::OnCommand(unsigned id) {
+    switch (id) {
+    case ID_GAME_LEVEL_EASY:
+    case ID_GAME_LEVEL_NORMAL:
+    case ID_GAME_LEVEL_HARD:
+        m_frame->OnGameLevel(id);
+        break;
+    case ID_SOUND_SETTINGS:
+        m_frame->OnSoundSettings();
+        break;
+    case ID_INPUT_PLAYER1:
+    case ID_INPUT_PLAYER2:
+        m_frame->OnInputSettings(id);
+        break;
+    case ID_HELP_CONTENTS:
+        m_frame->OnHelpContents();
+        break;
+    case ID_APP_ABOUT:
+        m_frame->OnAbout();
+        break;
+    case ID_APP_EXIT:
+        close(); // nothing is saved
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainWindow::BringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainWindow::StartFrameTimer() {
+    m_frameTimer.start();
+}
+
+void CMainWindow::StopFrameTimer() {
+    m_frameTimer.stop();
+}
+
+void CMainWindow::RepaintNow() {
+    m_view->repaint();
+}
+
+void CMainWindow::UpdateWindowNow() {
+    // Paints what is waiting to be painted, and nothing else.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+int CMainWindow::ScreenBitsPerPixel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 8;
+}
+
+bool CMainWindow::ShowColourWarning(bool* dontShowAgain) {
+    // Asked while the game's window does not exist yet: no parent.
+    CWarningDlg dialog(nullptr);
+    const bool quit = dialog.exec() == QDialog::Accepted;
+    *dontShowAgain = dialog.m_dontShowAgain != 0;
+    return quit;
+}
+
+bool CMainWindow::ShowSoundDialog(bool* effectsOn, bool* musicOn) {
+    CSoundConfigDlg dialog(*effectsOn ? 1 : 0, *musicOn ? 1 : 0, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    *effectsOn = dialog.m_effectsOn != 0;
+    *musicOn = dialog.m_musicOn != 0;
+    return true;
+}
+
+bool CMainWindow::ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) {
+    CKeyConfigDlg dialog(player, *bindings, joystickAvailable, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    *bindings = dialog.m_bindings;
+    return true;
+}
+
+void CMainWindow::ShowAbout() {
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainWindow::OpenHelp() {
+    const QString path = QDir::current().absoluteFilePath(QString::fromUtf8(HELP_DOCUMENT));
+    // No document, no viewer: nothing happens, as when the viewer cannot be started.
+    if (QFileInfo::exists(path)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+}
+
+void CMainWindow::OnFrameTimer() {
+    if (!m_created) {
+        return;
+    }
+    m_frame->OnTimer();
+    if (m_logTicks) {
+        if (!m_tickClock.isValid()) {
+            m_tickClock.start();
+        }
+        ++m_ticksThisSecond;
+        if (m_tickClock.elapsed() >= 1000) {
+            std::fprintf(stderr, "ticks/s %d\n", m_ticksThisSecond);
+            m_ticksThisSecond = 0;
+            m_tickClock.start();
+        }
+    }
+}
+
+int CMainWindow::KeyEventDik(const QKeyEvent* event) {
+    if (event->nativeScanCode() != 0) {
+        return ScanCodeToDik(event->nativeScanCode());
+    }
+    return QtKeyToDik(event->key());
+}
+
+void CMainWindow::keyPressEvent(QKeyEvent* event) {
+    // A held key repeats as release and press pairs; the key stays down all along.
+    if (!event->isAutoRepeat()) {
+        host::KeyboardState::SetKey(KeyEventDik(event), true);
+    }
+    if (m_created) {
+        if (event->key() == Qt::Key_Space) {
+            m_frame->OnKeyDown(VK_SPACE);
+        } else if (event->key() == Qt::Key_Escape) {
+            m_frame->OnKeyDown(VK_ESCAPE);
+        }
+    }
+    event->accept();
+}
+
+void CMainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        host::KeyboardState::SetKey(KeyEventDik(event), false);
+    }
+    event->accept();
+}
+
+bool CMainWindow::focusNextPrevChild(bool) {
+    return false; // Tab is a key like the others here
+}
+
+void CMainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        const bool active = isActiveWindow();
+        if (!active) {
+            // Keys released while another window has the keyboard never reach us.
+            host::KeyboardState::ReleaseAll();
+        }
+        if (m_created && active != m_active) {
+            m_active = active;
+            m_frame->OnActivate(active);
+        }
+    }
+}
+
+bool CMainWindow::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        FitFrameToRect();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void CMainWindow::FitFrameToRect() {
+    if (m_frameFitted || !m_created || !isVisible()) {
+        return;
+    }
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer == inner) {
+        return; // not framed (yet)
+    }
+    m_frameFitted = true;
+    const int extraWidth = outer.width() - inner.width();
+    const int extraHeight = outer.height() - inner.height();
+    resize(m_frameRect.width() - extraWidth, m_frameRect.height() - extraHeight);
+    move(m_frameRect.topLeft());
+}
+
+void CMainWindow::closeEvent(QCloseEvent* event) {
+    m_frameTimer.stop();
+    m_created = false;
+    emit Closed();
+    event->accept();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/IWindowHost.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+
+class CGameView;
+class CMainFrame;
+class QAction;
+class QMenu;
+
+// The game's one window: menu 128 over the client area, the 10 ms frame timer, the keyboard
+// fed into the game's key state, and the dialogs the frame asks for.
+class CMainWindow : public QMainWindow, public IWindowHost {
+    Q_OBJECT
+public:
+    CMainWindow();
+    ~CMainWindow() override;
+
+    // Takes the frame (built with this window as its host): menu, rectangle, show, OnCreate.
+    void AttachFrame(CMainFrame* frame);
+    // A second copy of the program asked for this window: restored, raised and activated.
+    void BringToFront();
+
+    CGameView* View() const { return m_view; }
+    QAction* CommandAction(unsigned id) const;
+    bool FrameTimerActive() const { return m_frameTimer.isActive(); }
+
+    // IWindowHost
+    void StartFrameTimer() override;
+    void StopFrameTimer() override;
+    void RepaintNow() override;
+    void UpdateWindowNow() override;
+    int ScreenBitsPerPixel() override;
+    bool ShowColourWarning(bool* dontShowAgain) override;
+    bool ShowSoundDialog(bool* effectsOn, bool* musicOn) override;
+    bool ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) override;
+    void ShowAbout() override;
+    void OpenHelp() override;
+
+signals:
+    void Closed();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void BuildMenu();
+    QAction* AddCommand(QMenu* menu, const QString& text, unsigned id);
+    void OnCommand(unsigned id);
+    void OnFrameTimer();
+    void FitFrameToRect();
+    static int KeyEventDik(const QKeyEvent* event);
+
+    CMainFrame* m_frame = nullptr;
+    CGameView* m_view = nullptr;
+    QTimer m_frameTimer;
+    bool m_created = false;
+    bool m_active = false;
+    bool m_frameFitted = false;
+    QRect m_frameRect;
+    QAction* m_levelActions[3] = {};
+    // Ticks per second to standard error, when ZANBIT_TICK_LOG is set.
+    bool m_logTicks = false;
+    int m_ticksThisSecond = 0;
+    QElapsedTimer m_tickClock;
+};

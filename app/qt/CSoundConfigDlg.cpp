@@ -1,0 +1,25 @@
+#include "app/qt/CSoundConfigDlg.h"
+
+#include <QCheckBox>
+
+CSoundConfigDlg::CSoundConfigDlg(int effectsOn, int musicOn, QWidget* parent)
+    : CGameDialog(179, 93, QStringLiteral("サウンドの設定"), parent), m_effectsOn(effectsOn),
+      m_musicOn(musicOn) {
+    m_effectsBox =
+        AddCheckBox(1030, QStringLiteral("効果音(DirectSound)を再生する"), 50, 20, 115, 10);
+    m_musicBox = AddCheckBox(1033, QStringLiteral("音楽(MIDI)を演奏する"), 50, 50, 120, 10);
+    AddIcon(140, 10, 25, 20, 20);
+    AddButton(1, QStringLiteral("ＯＫ"), 70, 75, 50, 14, true);
+    AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
+}
+
+void CSoundConfigDlg::OnPaint() {
+    m_effectsBox->setChecked(m_effectsOn != 0);
+    m_musicBox->setChecked(m_musicOn != 0);
+}
+
+void CSoundConfigDlg::accept() {
+    m_effectsOn = m_effectsBox->isChecked() ? 1 : 0;
+    m_musicOn = m_musicBox->isChecked() ? 1 : 0;
+    CGameDialog::accept();
+}

@@ -1,0 +1,240 @@
+#include "app/qt/CHotkeyEdit.h"
+#include "app/qt/CKeyConfigDlg.h"
+#include "app/qt/CSoundConfigDlg.h"
+#include "app/qt/CWarningDlg.h"
+#include "qt/QtTestApp.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsureQtApplication(); }
+};
+
+template <typename T> T* ControlOf(const CGameDialog& dialog, int id) {
+    auto* control = qobject_cast<T*>(dialog.Control(id));
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control;
+}
+
+void Click(const CGameDialog& dialog, int id) {
+    auto* button = ControlOf<QPushButton>(dialog, id);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+// A key pressed into a field as the keyboard sends it: with its native scan code.
+void PressPhysicalKey(QWidget* field, int qtKey, unsigned scanCode) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, scanCode, 0, 0);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, scanCode, 0, 0);
+    QApplication::sendEvent(field, &release);
+}
+
+TEST_F(Dialogs, SoundDialogOkTakesTheBoxes) {
+    CSoundConfigDlg dialog(1, 0);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    auto* effects = ControlOf<QCheckBox>(dialog, 1030);
+    auto* music = ControlOf<QCheckBox>(dialog, 1033);
+    ASSERT_TRUE(effects && music);
+    EXPECT_TRUE(effects->isChecked());
+    EXPECT_FALSE(music->isChecked());
+    effects->click();
+    music->click();
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_effectsOn, 0);
+    EXPECT_EQ(dialog.m_musicOn, 1);
+}
+
+TEST_F(Dialogs, SoundDialogCancelKeepsTheFields) {
+    CSoundConfigDlg dialog(0, 1);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    ControlOf<QCheckBox>(dialog, 1030)->click();
+    ControlOf<QCheckBox>(dialog, 1033)->click();
+    Click(dialog, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_effectsOn, 0);
+    EXPECT_EQ(dialog.m_musicOn, 1);
+}
+
+TEST_F(Dialogs, SoundDialogRefillsItsBoxesWhenItPaints) {
+    CSoundConfigDlg dialog(1, 1);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    auto* effects = ControlOf<QCheckBox>(dialog, 1030);
+    effects->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(effects->isChecked()) << "a box repainting itself is not the dialog painting";
+    dialog.repaint();
+    EXPECT_TRUE(effects->isChecked());
+}
+
+KeyBindings Bindings(int up, int left, int right, int down, int activate, int attack, int defend,
+                     int joystick) {
+    KeyBindings b;
+    b.m_keyUp = up;
+    b.m_keyLeft = left;
+    b.m_keyRight = right;
+    b.m_keyDown = down;
+    b.m_keyActivate = activate;
+    b.m_keyAttack = attack;
+    b.m_keyDefend = defend;
+    b.m_useJoystick = joystick;
+    return b;
+}
+
+TEST_F(Dialogs, InputDialogRoundTripDropsTheFlaggedKeys) {
+    // Num Lock, Kanji, End and backslash carry modifier flags and come back unassigned; the
+    // apostrophe comes back as the 7 key.
+    CKeyConfigDlg dialog(1, Bindings(0xC8, 0x45, 0x94, 0xCF, 0x2B, 0x28, 0x1E, 0), true);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    EXPECT_EQ(ControlOf<QLineEdit>(dialog, 1037)->text(), QStringLiteral("ﾌﾟﾚｲﾔｰ１のﾌﾟﾛﾊﾟﾃｨ"));
+    EXPECT_EQ(ControlOf<CHotkeyEdit>(dialog, 1028)->text(), QStringLiteral("7"));
+    Click(dialog, 1);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const KeyBindings& b = dialog.m_bindings;
+    EXPECT_EQ(b.m_keyUp, 0xC8);
+    EXPECT_EQ(b.m_keyLeft, 0);
+    EXPECT_EQ(b.m_keyRight, 0);
+    EXPECT_EQ(b.m_keyDown, 0);
+    EXPECT_EQ(b.m_keyActivate, 0);
+    EXPECT_EQ(b.m_keyAttack, 0x08);
+    EXPECT_EQ(b.m_keyDefend, 0x1E);
+}
+
+TEST_F(Dialogs, InputDialogKeepsEveryUnflaggedKey) {
+    for (int dik = -1; dik <= 0x100; ++dik) {
+        const int hotkey = CKeyConfigDlg::DikToHotkey(dik);
+        const int expected =
+            hotkey > 0xFF ? CKeyConfigDlg::HotkeyToDik(hotkey & 0xFF) : (hotkey ? dik : 0);
+        CKeyConfigDlg dialog(2, Bindings(dik, dik, dik, dik, dik, dik, dik, 0), false);
+        ASSERT_TRUE(ShowAndWait(&dialog));
+        Click(dialog, 1);
+        EXPECT_EQ(dialog.m_bindings.m_keyUp, expected) << std::hex << dik;
+        EXPECT_EQ(dialog.m_bindings.m_keyDefend, expected) << std::hex << dik;
+    }
+}
+
+TEST_F(Dialogs, PressedKeysBecomeBindingsAndUnknownKeysNone) {
+    CKeyConfigDlg dialog(2, Bindings(0x11, 0x1E, 0x20, 0x1F, 0x10, 0x12, 0x13, 0), true);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    EXPECT_EQ(ControlOf<QLineEdit>(dialog, 1037)->text(), QStringLiteral("ﾌﾟﾚｲﾔｰ２のﾌﾟﾛﾊﾟﾃｨ"));
+    PressPhysicalKey(dialog.Control(1023), Qt::Key_Left, 113);  // cursor left
+    PressPhysicalKey(dialog.Control(1024), Qt::Key_Space, 65);  // not assignable
+    PressPhysicalKey(dialog.Control(1025), Qt::Key_Slash, 106); // pad divide
+    PressPhysicalKey(dialog.Control(1026), Qt::Key_Q, 0);       // no scan code: by its key
+    EXPECT_EQ(ControlOf<CHotkeyEdit>(dialog, 1024)->text(), QStringLiteral("なし"));
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.m_bindings.m_keyUp, 0xCB);
+    EXPECT_EQ(dialog.m_bindings.m_keyLeft, 0);
+    EXPECT_EQ(dialog.m_bindings.m_keyRight, 0xB5);
+    EXPECT_EQ(dialog.m_bindings.m_keyDown, 0x10);
+    EXPECT_EQ(dialog.m_bindings.m_keyActivate, 0x10);
+}
+
+TEST_F(Dialogs, InputDialogCancelChangesNothing) {
+    const KeyBindings before = Bindings(0x11, 0x1E, 0x20, 0x1F, 0x10, 0x12, 0x13, 1);
+    CKeyConfigDlg dialog(1, before, true);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    PressPhysicalKey(dialog.Control(1023), Qt::Key_Left, 113);
+    ControlOf<QCheckBox>(dialog, 1030)->click();
+    Click(dialog, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_bindings.m_keyUp, 0x11);
+    EXPECT_EQ(dialog.m_bindings.m_useJoystick, 1);
+}
+
+TEST_F(Dialogs, JoystickBoxFollowsThePresenceOfAJoystick) {
+    struct Case {
+        bool available;
+        int useJoystick;
+        bool click;
+        const char* field;
+        bool enabled;
+        int stored;
+    };
+    const Case cases[] = {
+        {true, 1, false, "使用可", true, 1},
+        {true, 0, true, "使用可", true, 1},
+        {true, 1, true, "使用可", true, 0},
+        {false, 1, false, "使用不可", false, 0},
+    };
+    for (const Case& c : cases) {
+        CKeyConfigDlg dialog(1, Bindings(0, 0, 0, 0, 0, 0, 0, c.useJoystick), c.available);
+        ASSERT_TRUE(ShowAndWait(&dialog));
+        auto* box = ControlOf<QCheckBox>(dialog, 1030);
+        EXPECT_EQ(ControlOf<QLineEdit>(dialog, 1036)->text(), QString::fromUtf8(c.field));
+        EXPECT_EQ(box->isEnabled(), c.enabled);
+        if (c.click) {
+            box->click();
+        }
+        Click(dialog, 1);
+        EXPECT_EQ(dialog.m_bindings.m_useJoystick, c.stored) << c.available << c.useJoystick;
+    }
+}
+
+TEST_F(Dialogs, InputDialogShowsTheStoredKeysAgainWhenItPaints) {
+    CKeyConfigDlg dialog(1, Bindings(0x11, 0, 0, 0, 0, 0, 0, 0), false);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    auto* up = ControlOf<CHotkeyEdit>(dialog, 1023);
+    EXPECT_EQ(up->text(), QStringLiteral("W"));
+    PressPhysicalKey(up, Qt::Key_A, 38);
+    EXPECT_EQ(up->text(), QStringLiteral("A"));
+    dialog.repaint();
+    EXPECT_EQ(up->text(), QStringLiteral("W"));
+}
+
+TEST_F(Dialogs, WarningTakesTheTickWithEitherButton) {
+    struct Case {
+        bool tick;
+        int button;
+        int result;
+        int dontShowAgain;
+    };
+    const Case cases[] = {
+        {false, 1, QDialog::Accepted, 0},
+        {true, 1, QDialog::Accepted, 1},
+        {false, 2, QDialog::Rejected, 0},
+        {true, 2, QDialog::Rejected, 1},
+    };
+    for (const Case& c : cases) {
+        CWarningDlg dialog;
+        ASSERT_TRUE(ShowAndWait(&dialog));
+        EXPECT_EQ(ControlOf<QPushButton>(dialog, 1)->text(), QStringLiteral("終了"));
+        EXPECT_EQ(ControlOf<QPushButton>(dialog, 2)->text(), QStringLiteral("続行"));
+        if (c.tick) {
+            ControlOf<QCheckBox>(dialog, 1030)->click();
+        }
+        Click(dialog, c.button);
+        EXPECT_EQ(dialog.result(), c.result);
+        EXPECT_EQ(dialog.m_dontShowAgain, c.dontShowAgain);
+    }
+}
+
+TEST_F(Dialogs, WarningEscapeIsContinueAndStillTakesTheTick) {
+    CWarningDlg dialog;
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    ControlOf<QCheckBox>(dialog, 1030)->click();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_dontShowAgain, 1);
+}
+
+TEST_F(Dialogs, LaidOutInDialogUnitsOfTheDialogFont) {
+    CSoundConfigDlg dialog(1, 1);
+    const int x = dialog.BaseUnitX();
+    const int y = dialog.BaseUnitY();
+    EXPECT_GE(x, 4);
+    EXPECT_GE(y, 8);
+    EXPECT_EQ(dialog.width(), (179 * x * 2 + 4) / 8);
+    EXPECT_EQ(dialog.Control(1)->geometry(), dialog.UnitsToPixels(70, 75, 50, 14));
+}
+
+} // namespace
