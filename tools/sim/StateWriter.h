@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+class CMainFrame;
+
+// The run as JSON Lines: first the enemy types player 1 loaded, then one object per tick with
+// everything that decides what happens next (the generator's state, ships, enemies, bullets,
+// specials) and a hash of each playfield's pixels.
+class StateWriter {
+public:
+    explicit StateWriter(std::FILE* out) : m_out(out) {}
+    void WriteTypes(const CMainFrame& frame);
+    void WriteTick(long tick, CMainFrame& frame);
+
+private:
+    std::FILE* m_out;
+};
+
+// FNV-1a, 64 bits, over a playfield's 240x320 pixel values, rows from the top.
+std::uint64_t PlayfieldHash(CMainFrame& frame, int player);
