@@ -233,5 +233,15 @@ void CSurface::SetPixelColour(int x, int y, std::uint8_t red, std::uint8_t green
         y >= m_surface.Height()) {
         return;
     }
-    m_surface.Row(y)[x] = NearestValue(red, green, blue);
+    if (m_surface.AttachedPalette()) {
+        m_surface.Row(y)[x] = NearestValue(red, green, blue);
+        return;
+    }
+    PixelMatch& m = m_lastMatch;
+    const unsigned generation = host::Display::Generation();
+    if (!m.valid || m.generation != generation || m.red != red || m.green != green ||
+        m.blue != blue) {
+        m = PixelMatch{generation, true, red, green, blue, NearestValue(red, green, blue)};
+    }
+    m_surface.Row(y)[x] = m.value;
 }

@@ -66,6 +66,15 @@ public:
     bool m_palette = false; // the logical palette was made by LoadPalette
     host::PaletteEntry m_attachedPalette[host::PALETTE_SIZE] = {}; // what SetPalette gave
 
+    // The last colour SetPixelColour matched against the display, kept while the display's
+    // palette stays the same: a sheet filled pixel by pixel asks for one colour many times.
+    struct PixelMatch {
+        unsigned generation = 0;
+        bool valid = false;
+        std::uint8_t red = 0, green = 0, blue = 0, value = 0;
+    };
+    PixelMatch m_lastMatch;
+
     // Shared by every surface for the life of the program.
     static bool s_directDrawExists;
     static bool s_clipperExists;

@@ -29,8 +29,10 @@ bool IsStatic(int index) {
 
 struct SystemPaletteTable {
     PaletteEntry entries[PALETTE_SIZE];
+    unsigned generation = 0;
     SystemPaletteTable() { Reset(); }
     void Reset() {
+        ++generation;
         for (int i = 0; i < PALETTE_SIZE; ++i) {
             entries[i] = Display::StaticColour(i);
         }
@@ -57,6 +59,7 @@ void Display::Realize(const PaletteEntry* logical) {
         return;
     }
     // The static entries are the display's own; a logical palette only gets the free ones.
+    ++Table().generation;
     PaletteEntry* entries = Table().entries;
     for (int i = FIRST_FREE; i <= LAST_FREE; ++i) {
         entries[i].red = logical[i].red;
@@ -67,10 +70,15 @@ void Display::Realize(const PaletteEntry* logical) {
 }
 
 void Display::Flush() {
+    ++Table().generation;
     PaletteEntry* entries = Table().entries;
     for (int i = FIRST_FREE; i <= LAST_FREE; ++i) {
         entries[i] = PaletteEntry{};
     }
+}
+
+unsigned Display::Generation() {
+    return Table().generation;
 }
 
 PaletteEntry Display::StaticColour(int index) {

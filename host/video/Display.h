@@ -20,6 +20,8 @@ public:
     static void Flush();
     // The static colour of entry i (0-9, 246-255), black otherwise.
     static PaletteEntry StaticColour(int index);
+    // Changes whenever the hardware palette does, so a colour match can be kept until then.
+    static unsigned Generation();
     // Colour depth the game believes it draws at (always 8 in this port).
     static int BitsPerPixel() { return 8; }
 };

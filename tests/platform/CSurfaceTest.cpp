@@ -238,8 +238,10 @@ TEST_F(CSurfaceTest, APixelIsTheNearestColourOfTheDisplay) {
     PaletteEntry logical[256] = {};
     logical[10] = Entry(255, 255, 0); // the same yellow as static 251, but lower
     logical[11] = Entry(250, 10, 10);
+    sheet.SetPixelColour(0, 3, 255, 255, 0);
+    EXPECT_EQ(sheet.m_surface.At(0, 3), 251);
     host::Display::Realize(logical);
-    sheet.SetPixelColour(0, 0, 255, 255, 0);
+    sheet.SetPixelColour(0, 0, 255, 255, 0); // the same colour again, on a new palette
     sheet.SetPixelColour(1, 0, 255, 0, 0);
     sheet.SetPixelColour(2, 0, 0, 0, 255);
     sheet.SetPixelColour(3, 0, 0, 0, 0);
