@@ -11,7 +11,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 bash "$root/scripts/setup.sh" build play
 cmake --preset release
-cmake --build --preset release -j "$jobs"
+if ! cmake --build --preset release -j "$jobs"; then
+    echo "play: the build did not finish; starting what it made" >&2
+fi
 
 build="$root/build/release"
 res="$build/res"
@@ -44,4 +46,4 @@ if [ -x "$build/zanbit-sim" ]; then
 fi
 echo "Neither the game window nor the headless driver is built yet. Built so far:"
 find "$build" -maxdepth 1 -type f -perm -u+x -printf '  %f\n' | sort
-ls "$res" 2>/dev/null | sed 's/^/  res\//' || true
+echo "  res/: $(ls "$res" 2>/dev/null | wc -l) generated files in $res"
