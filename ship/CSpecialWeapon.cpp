@@ -415,12 +415,20 @@ void CSpecialWeapon::UpdateSplittingShot() {
         if (!nearSide) {
             break;
         }
+        // All four are taken out before any new bullet is fired: a new bullet may land in
+        // the freed slot of a later entry, and must neither split again nor be removed.
+        bool splits[SPLIT_SHOTS];
+        host::Point from[SPLIT_SHOTS];
         for (int e = 0; e < SPLIT_SHOTS; ++e) {
-            const int slot = m_splitShots[e];
-            if (SlotHolds(slot, KIND_SPLIT, false)) {
-                const host::Point from = m_opponentBullets->m_pos[slot];
-                m_opponentBullets->Remove(slot);
-                FireDiagonals(from.x, from.y, nullptr);
+            splits[e] = SlotHolds(s[e], KIND_SPLIT, false);
+            if (splits[e]) {
+                from[e] = pool.m_pos[s[e]];
+                m_opponentBullets->Remove(s[e]);
+            }
+        }
+        for (int e = 0; e < SPLIT_SHOTS; ++e) {
+            if (splits[e]) {
+                FireDiagonals(from[e].x, from[e].y, nullptr);
             }
         }
         EndEffect();
