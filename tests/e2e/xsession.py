@@ -1,0 +1,183 @@
+"""A private X display for driving the game's window: Xvfb, the openbox window manager,
+xdotool for input and ImageMagick's import for screenshots (read back as PPM)."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Image:
+    """An RGB picture read from a binary PPM (P6, 8 bits per channel)."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                while data[pos:pos + 1] not in (b"\n", b""):
+                    pos += 1
+                continue
+            start = pos
+            while not data[pos:pos + 1].isspace():
+                pos += 1
+            fields.append(data[start:pos])
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise ValueError("not an 8-bit binary PPM: " + path)
+        self.width = int(fields[1])
+        self.height = int(fields[2])
+        self.pixels = data[pos + 1:pos + 1 + self.width * self.height * 3]
+        if len(self.pixels) != self.width * self.height * 3:
+            raise ValueError("short PPM: " + path)
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]
+
+    def region(self, box):
+        """(x0, y0, x1, y1) clipped to the picture, right and bottom exclusive."""
+        x0, y0, x1, y1 = box
+        return (max(0, x0), max(0, y0), min(self.width, x1), min(self.height, y1))
+
+    def lit_pixels(self, box, threshold=24):
+        """How many pixels of the box are brighter than near-black."""
+        x0, y0, x1, y1 = self.region(box)
+        count = 0
+        for y in range(y0, y1):
+            row = self.pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+            for i in range(0, len(row), 3):
+                if row[i] > threshold or row[i + 1] > threshold or row[i + 2] > threshold:
+                    count += 1
+        return count
+
+    def differing_pixels(self, other, box):
+        x0, y0, x1, y1 = self.region(box)
+        count = 0
+        for y in range(y0, y1):
+            a = self.pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+            b = other.pixels[(y * other.width + x0) * 3:(y * other.width + x1) * 3]
+            if a == b:
+                continue
+            for i in range(0, len(a), 3):
+                if a[i:i + 3] != b[i:i + 3]:
+                    count += 1
+        return count
+
+
+def free_display():
+    for number in range(90, 100):
+        if not os.path.exists("/tmp/.X%d-lock" % number) and \
+                not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return number
+    raise RuntimeError("no free X display between :90 and :99")
+
+
+class XSession:
+    def __init__(self, width=1280, height=1024):
+        self.folder = tempfile.mkdtemp(prefix="zanbit-e2e-")
+        self.runtime = os.path.join(self.folder, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        self.processes = []
+        self.number = None
+        for _ in range(5):
+            number = free_display()
+            xvfb = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height),
+                 "-nolisten", "tcp", "-noreset"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._wait_for_display(number, xvfb):
+                self.number = number
+                self.processes.append(xvfb)
+                break
+            xvfb.kill()
+            xvfb.wait()
+        if self.number is None:
+            raise RuntimeError("Xvfb did not start")
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": ":%d" % self.number,
+            "XDG_RUNTIME_DIR": self.runtime,  # the game's single-instance lock lives here
+            "SDL_AUDIODRIVER": "dummy",
+            "QT_QPA_PLATFORM": "xcb",
+        })
+        self.env.pop("WAYLAND_DISPLAY", None)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(wm)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                   env=self.env, capture_output=True, text=True)
+            if "window id" in probe.stdout:
+                break
+            time.sleep(0.1)
+        else:
+            raise RuntimeError("openbox did not start")
+
+    @staticmethod
+    def _wait_for_display(number, process):
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if process.poll() is not None:
+                return False
+            probe = subprocess.run(["xdpyinfo", "-display", ":%d" % number],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if probe.returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def xdotool(self, *args, timeout=20):
+        result = subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env,
+                                capture_output=True, text=True, timeout=timeout)
+        return result.stdout.strip()
+
+    def find_window(self, name="^Zanbit$", timeout=30):
+        """The id of the visible window with this title; waits for it."""
+        out = self.xdotool("search", "--sync", "--onlyvisible", "--name", name, timeout=timeout)
+        ids = out.split()
+        return ids[0] if ids else None
+
+    def visible_windows(self, name="^Zanbit$"):
+        out = self.xdotool("search", "--onlyvisible", "--name", name)
+        return out.split()
+
+    def screenshot(self, window, path):
+        subprocess.run(["import", "-window", window, "-depth", "8", "ppm:" + path], env=self.env,
+                       check=True, timeout=20, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        return Image(path)
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def prepare_game_folder(session, resources, settings=None):
+    """A fresh folder with the game's data files; settings replaces lines of Zanbit.ini."""
+    folder = tempfile.mkdtemp(prefix="game-", dir=session.folder)
+    shutil.copy(os.path.join(resources, "Enemy.dat"), folder)
+    with open(os.path.join(resources, "Zanbit.ini"), "rb") as f:
+        lines = f.read().split(b"\n")
+    for line_number, value in (settings or {}).items():
+        lines[line_number - 1] = str(value).encode()
+    with open(os.path.join(folder, "Zanbit.ini"), "wb") as f:
+        f.write(b"\n".join(lines))
+    return folder
