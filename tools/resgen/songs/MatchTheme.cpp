@@ -20,7 +20,7 @@ const char* const kMelodyA1[8] = {
 };
 const char* const kMelodyA2[8] = {
     "e5:3 b4:1 e5:2 f#5:2 g5:4 f#5:2 e5:2", "g5:3 e5:1 g5:2 a5:2 b5:6 a5:2",
-    "a5:2 f#5:2 d5:2 f#5:2 a5:4 d6:4",      "b5:4 d6:4 c6:2 b5:2 a5:4",
+    "a5:2 f#5:2 d5:2 f#5:2 a5:4 d6:4",      "b5:4 d6:4 e6:2 d6:2 b5:4",
     "e5:3 b4:1 e5:2 f#5:2 g5:4 b5:4",       "c6:2 b5:2 a5:2 g5:2 e6:4 c6:4",
     "b5:4 a5:2 g5:2 f#5:4 d#5:4",           "e5:12 r:4",
 };
@@ -36,7 +36,7 @@ const char* const kHarmonyA1[8] = {
 };
 const char* const kHarmonyA2[8] = {
     "b4:3 g4:1 b4:2 d5:2 e5:4 d5:2 b4:2", "e5:3 c5:1 e5:2 f#5:2 g5:6 e5:2",
-    "f#5:2 d5:2 a4:2 d5:2 f#5:4 a5:4",    "f#5:4 b5:4 a5:2 f#5:2 f#5:4",
+    "f#5:2 d5:2 a4:2 d5:2 f#5:4 a5:4",    "f#5:4 b5:4 b5:2 b5:2 f#5:4",
     "b4:3 g4:1 b4:2 d5:2 e5:4 g5:4",      "a5:2 g5:2 e5:2 e5:2 c6:4 g5:4",
     "f#5:4 f#5:2 e5:2 d#5:4 b4:4",        "b4:12 r:4",
 };
@@ -81,6 +81,28 @@ const char* const kSoloClimax[4] = {
 };
 
 const char* const kChordsIntro = "Em Em C D";
+
+// The driving riff of the intro and outro, one bar per chord, on the square lead.
+struct Riff {
+    const char* chord;
+    const char* notes;
+};
+const Riff kRiffs[] = {
+    {"Em", "e5:2 e5:1 e5:1 g5:2 e5:2 a5:2 e5:2 b5:2 a5:2"},
+    {"C", "e5:2 e5:1 e5:1 g5:2 e5:2 c6:2 b5:2 g5:2 e5:2"},
+    {"D", "f#5:2 f#5:1 f#5:1 a5:2 f#5:2 d6:2 a5:2 f#5:2 a5:2"},
+    {"B7", "d#5:2 d#5:1 d#5:1 f#5:2 d#5:2 b5:2 a5:2 f#5:2 d#5:2"},
+    {"Am", "e5:2 e5:1 e5:1 a5:2 e5:2 c6:2 a5:2 e5:2 c6:2"},
+};
+
+void PlayRiff(Score& s, int channel, const ChordSpan& c, int velocity) {
+    for (const Riff& r : kRiffs) {
+        if (c.symbol == r.chord) {
+            s.Melody(channel, c.tick, r.notes, velocity, 0.7);
+            return;
+        }
+    }
+}
 const char* const kChordsOutro = "Em C D B7 Em C Am B7";
 
 // One bar of the main groove; variant 1 pushes the kick into the second half.
@@ -150,28 +172,40 @@ void Backing(Score& s, int tick, const char* chords, int style) {
 Score ComposeMatchTheme() {
     Score s(480);
     s.Tempo(0, 160.0);
-    s.Setup(kLead, 81, 104, 64, 40, 20);   // saw lead
-    s.Setup(kHarmony, 80, 84, 44, 40, 10); // square lead
-    s.Setup(kPad, 50, 76, 84, 70, 40);     // synth strings
-    s.Setup(kBass, 38, 110, 64, 10, 0);    // synth bass
-    s.Setup(kGuitar, 30, 70, 96, 20, 0);   // distorted guitar
-    s.Setup(kBrass, 62, 86, 38, 50, 20);   // synth brass
-    s.Setup(kArp, 81, 56, 100, 60, 30);    // saw arpeggio
-    s.Setup(kDrums, 0, 110, 64, 30, 0);
+    s.Setup(kLead, 81, 90, 64, 40, 20);    // saw lead
+    s.Setup(kHarmony, 80, 74, 44, 40, 10); // square lead
+    s.Setup(kPad, 50, 66, 84, 70, 40);     // synth strings
+    s.Setup(kBass, 38, 92, 64, 10, 0);     // synth bass
+    s.Setup(kGuitar, 30, 60, 96, 20, 0);   // distorted guitar
+    s.Setup(kBrass, 62, 74, 38, 50, 20);   // synth brass
+    s.Setup(kArp, 81, 50, 100, 60, 30);    // saw arpeggio
+    s.Setup(kDrums, 0, 96, 64, 30, 0);
 
     const int bar = s.Bars(1);
     int t = 0;
 
-    // Intro: guitar and hats, then bass and drums join, a fill into the tune.
-    for (const ChordSpan& c : s.Progression(t, kChordsIntro)) {
-        Chug(s, c, "X.x.x.x.X.x.x.x.", 80);
+    // Intro: the riff over bass and guitar with a straight kick, then the full groove and
+    // a fill into the tune.
+    {
+        int i = 0;
+        for (const ChordSpan& c : s.Progression(t, kChordsIntro)) {
+            Chug(s, c, "X.x.x.x.X.x.x.x.", 80);
+            s.Chord(kPad, c.tick, c.length, c.symbol, 64, 56);
+            s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 100, 0.7);
+            PlayRiff(s, kHarmony, c, i < 2 ? 88 : 94);
+            if (i >= 2) {
+                PlayRiff(s, kLead, c, 72);
+                s.Arpeggio(kArp, c.tick, c.length, c.symbol, 71, "0 1 2 3", s.Step(), 66);
+            }
+            ++i;
+        }
     }
-    for (const ChordSpan& c : s.Progression(t + 2 * bar, "C D")) {
-        s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 100, 0.7);
-        s.Arpeggio(kArp, c.tick, c.length, c.symbol, 71, "0 1 2 3", s.Step(), 70);
+    Crash(s, t);
+    for (int i = 0; i < 2; ++i) {
+        s.Drums(t + i * bar, drum::kKick, "X...x...x...x...", 96);
+        s.Drums(t + i * bar, drum::kHatClosed, "x.x.x.x.x.x.x.x.", 70);
+        s.Drums(t + i * bar, drum::kClap, i == 0 ? "............x..." : "....x.......x.x.", 80);
     }
-    s.Drums(t, drum::kHatClosed, "x.x.x.x.x.x.x.x.x.x.x.x.x.x.x.x.", 70);
-    s.Drums(t, drum::kKick, "X.......X.......X.......X.x.....", 96);
     Groove(s, t + 2 * bar, 1, true);
     Fill(s, t + 3 * bar);
     t += 4 * bar;
@@ -291,11 +325,23 @@ Score ComposeMatchTheme() {
     }
     t += 16 * bar;
 
-    // Outro: the intro's drive with the tune's opening on the square lead, then a turn
-    // back to the start.
+    // Outro: the riff returns under the tune's opening motif, brass punching the chords,
+    // and the last bar turns back to the intro.
     Backing(s, t, kChordsOutro, 0);
-    Bars(s, t, kMelodyA1, 2, kHarmony, 96);
-    Bars(s, t + 4 * bar, kMelodyA1, 2, kHarmony, 96);
+    Bars(s, t, kMelodyA1, 2, kLead, 100);
+    Bars(s, t + 4 * bar, kMelodyA1, 2, kLead, 100);
+    {
+        int i = 0;
+        for (const ChordSpan& c : s.Progression(t, kChordsOutro)) {
+            PlayRiff(s, kHarmony, c, 90);
+            if (i % 4 >= 2) {
+                s.Chord(kBrass, c.tick, s.Step() * 3, c.symbol, 67, 92);
+                s.Chord(kBrass, c.tick + 6 * s.Step(), s.Step() * 2, c.symbol, 67, 86);
+                s.Chord(kBrass, c.tick + 12 * s.Step(), s.Step() * 4, c.symbol, 67, 90);
+            }
+            ++i;
+        }
+    }
     for (int i = 0; i < 8; ++i) {
         if (i == 7) {
             Fill(s, t + i * bar);
@@ -304,6 +350,7 @@ Score ComposeMatchTheme() {
         }
     }
     Crash(s, t);
+    Crash(s, t + 4 * bar);
     t += 8 * bar;
 
     s.End(t);

@@ -60,9 +60,9 @@ Score ComposeOpeningTune() {
     s.Drums(b4, drum::kCrash, "X", 112);
     s.Drums(b4, drum::kKickDeep, "X", 110);
     s.Note(kTimpani, b4, 2 * step, 38, 124);
-    s.Note(kBrass, b4, bar - step, 74, 114);
-    s.Note(kBrass, b4, bar - step, 69, 104);
-    s.Note(kTrumpet, b4, bar - step, 66, 100);
+    s.Note(kBrass, b4, bar - step, 86, 114); // D6: the top of the climb
+    s.Note(kBrass, b4, bar - step, 81, 104);
+    s.Note(kTrumpet, b4, bar - step, 78, 100);
     s.Chord(kStrings, b4, bar, "D", 62, 96);
     s.Note(kStrings, b4, bar, 50, 90);
     s.Note(kBass, b4, bar, 26, 104);

@@ -101,12 +101,16 @@ void Score::Bend(int channel, int tick, int value) {
 
 void Score::Setup(int channel, int program, int volume, int pan, int reverb, int chorus) {
     auto ch = static_cast<std::uint32_t>(channel);
+    // Every song sets its channels up from scratch: a song before it may have left
+    // controllers (such as a swell's expression) anywhere.
+    Control(channel, 0, 121, 0);
     Control(channel, 0, 0, 0); // bank 0: plain General MIDI sounds
     if (channel != 9) {
         m_events.push_back(
             {0, 1, ScoreEvent::kShort, (0xC0u | ch) | (static_cast<std::uint32_t>(program) << 8)});
     }
     Control(channel, 0, 7, volume);
+    Control(channel, 0, 11, 127);
     Control(channel, 0, 10, pan);
     Control(channel, 0, 91, reverb);
     Control(channel, 0, 93, chorus);

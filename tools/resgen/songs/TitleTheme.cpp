@@ -1,6 +1,7 @@
-// The title theme: A minor, 116 beats a minute, 20 bars, looping. A two-bar intro of pad
-// and electric piano, an eight-bar tune, an eight-bar answer that climbs, and a two-bar
-// turnaround into the intro again.
+// The title theme: A minor, 116 beats a minute, 28 bars (58 seconds), looping. A two-bar
+// intro of pad and electric piano, an eight-bar tune, an eight-bar answer that climbs, the
+// tune again with a vibraphone counter-line and a cadence home, and a two-bar turnaround
+// into the intro.
 #include "tools/resgen/songs/Compositions.h"
 
 namespace {
@@ -21,6 +22,17 @@ const char* const kMelodyB[8] = {
 const char* const kBellsB[8] = {
     "r:8 a6:4 c7:4", "r:8 g6:4 b6:4", "r:8 b6:4 e7:4", "r:8 e7:8",
     "r:8 d7:4 f7:4", "r:8 b6:4 d7:4", "r:8 g7:8",      "r:8 b6:8",
+};
+// The tune's return: the first half as before, then a cadence onto the tonic.
+const char* const kMelodyA2[8] = {
+    "a4:4 c5:2 e5:2 a5:6 g5:2",      "f5:4 e5:2 c5:2 a4:8",
+    "b4:4 d5:2 g5:2 f5:4 e5:2 d5:2", "e5:12 r:4",
+    "a4:4 c5:2 e5:2 a5:4 b5:2 c6:2", "c6:4 a5:2 f5:2 a5:4 g5:2 f5:2",
+    "b5:4 g#5:2 e5:2 d6:4 b5:4",     "a5:12 r:4",
+};
+const char* const kCounterA2[8] = {
+    "e5:8 c5:8", "c5:8 a4:8", "d5:8 b4:8", "b4:8 g4:4 b4:4",
+    "e5:8 c5:8", "f5:8 c5:8", "e5:8 d5:8", "c5:8 e5:8",
 };
 const char* const kTurnaround[2] = {"a5:4 f5:4 c5:4 f5:4", "g#5:4 e5:4 b4:4 d5:4"};
 
@@ -77,13 +89,24 @@ Score ComposeTitleTheme() {
 
     Under(s, t, "F G Em Am Dm G C E7", true);
     Tune(s, t, kMelodyB, 8, kLead, 104);
-    Tune(s, t, kBellsB, 8, kBells, 76);
+    for (int i = 0; i < 8; ++i) {
+        s.Melody(kBells, t + s.Bars(i), kBellsB[i], 76, 0.92, -12);
+    }
     for (int i = 0; i < 8; ++i) {
         Beat(s, t + i * bar, true);
     }
     s.Drums(t, drum::kCrash, "X", 92);
     s.Drums(t + 7 * bar, drum::kTomHigh, "............xx..", 84);
     s.Drums(t + 7 * bar, drum::kTomLow, "..............xx", 88);
+    t += 8 * bar;
+
+    Under(s, t, "Am F G Em Am F E7 Am", true);
+    Tune(s, t, kMelodyA2, 8, kLead, 102);
+    Tune(s, t, kCounterA2, 8, kBells, 72);
+    for (int i = 0; i < 8; ++i) {
+        Beat(s, t + i * bar, i % 2 == 1);
+    }
+    s.Drums(t, drum::kCrash, "X", 90);
     t += 8 * bar;
 
     Under(s, t, "F E7", false);
