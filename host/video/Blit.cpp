@@ -97,17 +97,38 @@ int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const R
     const std::int64_t dstHeight = static_cast<std::int64_t>(dstRect.bottom) - dstRect.top;
     const bool keyed = useKey && src.HasColorKey();
     // Offsets are taken in the whole destination rectangle, so clipping does not move the
-    // picture. Copying a surface onto itself reads pixels already written; the game never does.
+    // picture. The source column of each visible destination column is worked out once; a
+    // visible row is never wider than the surface, so the table is a fixed size.
+    int columns[PixelSurface::MAX_SIDE];
+    const int visibleWidth = visible.right - visible.left;
+    for (int i = 0; i < visibleWidth; ++i) {
+        columns[i] =
+            ScaledIndex(srcRect.left, static_cast<std::int64_t>(visible.left) + i - dstRect.left,
+                        srcWidth, dstWidth);
+    }
+    // Copying a surface onto itself reads pixels already written; the game never does.
+    int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = ScaledIndex(srcRect.top, static_cast<std::int64_t>(y) - dstRect.top,
                                    srcHeight, dstHeight);
+        std::uint8_t* to = dst.Row(y) + visible.left;
+        if (!keyed && sy == previousSy && &dst != &src) {
+            // An enlarged row repeats the one above it.
+            std::memcpy(to, dst.Row(y - 1) + visible.left, static_cast<std::size_t>(visibleWidth));
+            continue;
+        }
+        previousSy = sy;
         const std::uint8_t* from = src.Row(sy);
-        std::uint8_t* to = dst.Row(y);
-        for (int x = visible.left; x < visible.right; ++x) {
-            const std::uint8_t value = from[ScaledIndex(
-                srcRect.left, static_cast<std::int64_t>(x) - dstRect.left, srcWidth, dstWidth)];
-            if (!keyed || value != 0) {
-                to[x] = value;
+        if (keyed) {
+            for (int i = 0; i < visibleWidth; ++i) {
+                const std::uint8_t value = from[columns[i]];
+                if (value != 0) {
+                    to[i] = value;
+                }
+            }
+        } else {
+            for (int i = 0; i < visibleWidth; ++i) {
+                to[i] = from[columns[i]];
             }
         }
     }

@@ -2,14 +2,9 @@
 
 namespace host {
 
-namespace {
-// Larger than any window the game is shown in; a bigger request is a fault, not a surface.
-constexpr int MAX_SURFACE_SIDE = 8192;
-} // namespace
-
 bool PixelSurface::Create(int width, int height) {
     Destroy();
-    if (width <= 0 || height <= 0 || width > MAX_SURFACE_SIDE || height > MAX_SURFACE_SIDE) {
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
         return false;
     }
     m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

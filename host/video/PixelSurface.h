@@ -12,6 +12,9 @@ namespace host {
 // allocated once by Create and never again while the game runs.
 class PixelSurface {
 public:
+    // Larger than any window the game is shown in; a bigger request is a fault, not a surface.
+    static constexpr int MAX_SIDE = 8192;
+
     bool Create(int width, int height);
     void Destroy();
     bool IsCreated() const { return m_width > 0 && m_height > 0; }

@@ -204,6 +204,19 @@ TEST(Blt, ClipsToTheDestinationOnlyWhenAsked) {
     EXPECT_EQ(clipped.At(1, 1), src.At(3, 3));
     EXPECT_EQ(clipped.At(2, 2), 0);
 
+    // Enlarged and clipped in the middle of a doubled row and column.
+    PixelSurface small = Numbered(2, 2);
+    PixelSurface zoomed = Filled(4, 4, 0);
+    ASSERT_EQ(host::Blt(zoomed, Rect{-1, -1, 3, 3}, small, Rect{0, 0, 2, 2}, false, true),
+              host::BLIT_OK);
+    const int shows[3][3] = {{0, 1, 1}, {2, 3, 3}, {2, 3, 3}}; // index x + 2 * y of small
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(zoomed.At(x, y), small.At(shows[y][x] % 2, shows[y][x] / 2)) << x << "," << y;
+        }
+        EXPECT_EQ(zoomed.At(3, y), 0);
+    }
+
     PixelSurface far = Filled(4, 4, 0);
     EXPECT_EQ(host::Blt(far, Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, src, Rect{0, 0, 4, 4}, false,
                         true),
