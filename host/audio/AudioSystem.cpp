@@ -1,0 +1,89 @@
+#include "host/audio/AudioSystem.h"
+
+#include "host/audio/Limiter.h"
+#include "host/midi/MidiDevice.h"
+#include "host/midi/MidiStream.h"
+
+namespace host {
+
+namespace {
+
+struct Installation {
+    IAudioDevice* device = nullptr;
+    ISynth* synth = nullptr;
+    VoiceMixer mixer;
+    SoundDevice sound{&mixer};
+    MidiDevice midi;
+    Limiter limiter;
+};
+
+Installation& State() {
+    static Installation state;
+    return state;
+}
+
+bool g_installed = false; // window thread only
+
+} // namespace
+
+bool AudioSystem::Install(IAudioDevice* device, ISynth* synth) {
+    Uninstall();
+    if (!device) {
+        return false;
+    }
+    Installation& s = State();
+    s.device = device;
+    s.synth = synth;
+    s.mixer.Reset();
+    s.sound = SoundDevice(&s.mixer);
+    s.limiter.Reset();
+    s.midi.Start(synth);
+    if (!device->Start(&AudioSystem::Render, &s)) {
+        s.midi.Stop();
+        s.device = nullptr;
+        s.synth = nullptr;
+        return false;
+    }
+    SetMidiDevice(&s.midi);
+    g_installed = true;
+    return true;
+}
+
+void AudioSystem::Uninstall() {
+    if (!g_installed) {
+        return;
+    }
+    Installation& s = State();
+    g_installed = false;
+    SetMidiDevice(nullptr);
+    s.device->Stop();
+    s.midi.Stop();
+    s.mixer.ReleaseAll();
+    s.device = nullptr;
+    s.synth = nullptr;
+}
+
+bool AudioSystem::Installed() {
+    return g_installed;
+}
+
+VoiceMixer* AudioSystem::Mixer() {
+    return g_installed ? &State().mixer : nullptr;
+}
+
+ISynth* AudioSystem::Synth() {
+    return g_installed ? State().synth : nullptr;
+}
+
+SoundDevice* AudioSystem::Sound() {
+    return g_installed ? &State().sound : nullptr;
+}
+
+void AudioSystem::Render(void* context, float* stereo, int frames) {
+    Installation* s = static_cast<Installation*>(context);
+    s->midi.Render(stereo, frames);
+    s->mixer.Mix(stereo, frames);
+    s->limiter.Process(stereo, frames);
+}
+
+} // namespace host

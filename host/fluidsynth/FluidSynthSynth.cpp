@@ -1,0 +1,150 @@
+#include "host/fluidsynth/FluidSynthSynth.h"
+
+#include "host/audio/AudioDevice.h"
+
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace host {
+
+const char* const FluidSynthSynth::kSoundFontPaths[] = {
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2", // fluid-soundfont-gm
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",   // timgm6mb-soundfont
+    "/usr/share/sounds/sf2/default-GM.sf2", // the system's default link
+    "/usr/share/soundfonts/default.sf2",    nullptr,
+};
+
+FluidSynthSynth::~FluidSynthSynth() {
+    Close();
+}
+
+bool FluidSynthSynth::Open() {
+    for (const char* const* path = kSoundFontPaths; *path; ++path) {
+        if (access(*path, R_OK) == 0 && OpenWith(*path)) {
+            return true;
+        }
+    }
+    std::fprintf(stderr,
+                 "zanbit: no General MIDI SoundFont found, music is silent (install the package "
+                 "%s)\n",
+                 kPackage);
+    return false;
+}
+
+bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
+    Close();
+    // FluidSynth's own notices would clutter the terminal; errors still get through.
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+
+    m_settings = new_fluid_settings();
+    if (!m_settings) {
+        return false;
+    }
+    fluid_settings_setnum(m_settings, "synth.sample-rate", AUDIO_SAMPLE_RATE);
+    fluid_settings_setint(m_settings, "synth.polyphony", 96);
+    fluid_settings_setnum(m_settings, "synth.gain", 0.5);
+    // Samples are read when a program is chosen, not all at start: FluidR3 is 148 MB.
+    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+    // A modest room and a light chorus.
+    fluid_settings_setint(m_settings, "synth.reverb.active", 1);
+    fluid_settings_setnum(m_settings, "synth.reverb.room-size", 0.35);
+    fluid_settings_setnum(m_settings, "synth.reverb.damp", 0.4);
+    fluid_settings_setnum(m_settings, "synth.reverb.width", 0.6);
+    fluid_settings_setnum(m_settings, "synth.reverb.level", 0.35);
+    fluid_settings_setint(m_settings, "synth.chorus.active", 1);
+    fluid_settings_setint(m_settings, "synth.chorus.nr", 2);
+    fluid_settings_setnum(m_settings, "synth.chorus.level", 0.6);
+    fluid_settings_setnum(m_settings, "synth.chorus.depth", 4.0);
+
+    m_synth = new_fluid_synth(m_settings);
+    if (!m_synth) {
+        Close();
+        return false;
+    }
+    if (fluid_synth_sfload(m_synth, soundFontPath, 1) == FLUID_FAILED) {
+        Close();
+        return false;
+    }
+    m_path = soundFontPath;
+    return true;
+}
+
+void FluidSynthSynth::Close() {
+    if (m_synth) {
+        delete_fluid_synth(m_synth);
+        m_synth = nullptr;
+    }
+    if (m_settings) {
+        delete_fluid_settings(m_settings);
+        m_settings = nullptr;
+    }
+    m_path = nullptr;
+}
+
+void FluidSynthSynth::ShortMessage(std::uint32_t message) {
+    if (!m_synth) {
+        return;
+    }
+    const int status = static_cast<int>(message & 0xF0u);
+    const int channel = static_cast<int>(message & 0x0Fu);
+    const int data1 = static_cast<int>((message >> 8) & 0x7Fu);
+    const int data2 = static_cast<int>((message >> 16) & 0x7Fu);
+    switch (status) {
+    case 0x80:
+        fluid_synth_noteoff(m_synth, channel, data1);
+        break;
+    case 0x90:
+        // A note-on with velocity 0 is a note-off.
+        if (data2 == 0) {
+            fluid_synth_noteoff(m_synth, channel, data1);
+        } else {
+            fluid_synth_noteon(m_synth, channel, data1, data2);
+        }
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(m_synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(m_synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(m_synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(m_synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
+        break;
+    default:
+        break;
+    }
+}
+
+void FluidSynthSynth::LongMessage(const std::uint8_t* bytes, std::uint32_t length) {
+    // FluidSynth takes the message without its F0 and F7.
+    if (!m_synth || length < 2 || bytes[0] != 0xF0) {
+        return;
+    }
+    std::uint32_t inner = length - 1;
+    if (bytes[length - 1] == 0xF7) {
+        --inner;
+    }
+    fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(inner),
+                      nullptr, nullptr, nullptr, 0);
+}
+
+void FluidSynthSynth::Render(float* stereo, int frames) {
+    if (!m_synth) {
+        std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+        return;
+    }
+    fluid_synth_write_float(m_synth, frames, stereo, 0, 2, stereo, 1, 2);
+}
+
+} // namespace host

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+// The instrument the MIDI stream plays. Messages and rendering come from the audio thread
+// (or from a stream function holding the MIDI layer's lock), never at the same time.
+class ISynth {
+public:
+    virtual ~ISynth() = default;
+
+    // A channel message: status in the low byte, then the data bytes.
+    virtual void ShortMessage(std::uint32_t message) = 0;
+    // A system-exclusive message, F0 ... F7.
+    virtual void LongMessage(const std::uint8_t* bytes, std::uint32_t length) = 0;
+    // Writes `frames` interleaved stereo frames.
+    virtual void Render(float* stereo, int frames) = 0;
+};
+
+} // namespace host
