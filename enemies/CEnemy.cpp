@@ -97,6 +97,13 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
     }
 
     // Dodging: every active bullet counts, the enemies' own included.
+    // Worked on in locals: as far as the compiler knows, the slot fields might alias the
+    // pool's arrays.
+    int mem = memory;
+    int dx = dir.x;
+    int dy = dir.y;
+    const int x = pos.x;
+    const int y = pos.y;
     if (m_bullets != nullptr) {
         const CBulletPool& pool = *m_bullets;
         for (int j = 0; j <= pool.m_lastIndex; ++j) {
@@ -107,52 +114,53 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
             const int by = pool.m_pos[j].y;
             const int bdx = pool.m_dir[j].x;
             const int bdy = pool.m_dir[j].y;
-            const int x = pos.x;
-            const int y = pos.y;
 
             if (x < bx && bx < x + BAND) {
                 if ((by > y && bdy == -1) || (by < y && bdy == 1)) {
-                    const int side = memory % 10;
+                    const int side = mem % 10;
                     if (side == 1) {
-                        dir.x = 1;
+                        dx = 1;
                     } else if (side == 2) {
-                        dir.x = -1;
+                        dx = -1;
                     } else if (GameRand() % 3 != 0) {
                         if (GameRand() % 2 == 0) {
-                            memory += 1;
-                            dir.x = 1;
+                            mem += 1;
+                            dx = 1;
                         } else {
-                            memory += 2;
-                            dir.x = -1;
+                            mem += 2;
+                            dx = -1;
                         }
                     }
                 }
             } else {
-                memory = memory - memory % 10;
+                mem = mem - mem % 10;
             }
 
             if (y < by && by < y + BAND) {
                 if ((bx > x && bdx == -1) || (bx < x && bdx == 1)) {
-                    const int upDown = (memory / 10) % 10;
+                    const int upDown = (mem / 10) % 10;
                     if (upDown == 1) {
-                        dir.y = 1;
+                        dy = 1;
                     } else if (upDown == 2) {
-                        dir.y = -1;
+                        dy = -1;
                     } else if (GameRand() % 3 != 1) {
                         if (GameRand() % 2 == 0) {
-                            memory += 10;
-                            dir.y = 1;
+                            mem += 10;
+                            dy = 1;
                         } else {
-                            memory += 20;
-                            dir.y = -1;
+                            mem += 20;
+                            dy = -1;
                         }
                     }
                 }
             } else {
-                memory = memory / 100 * 100 + memory % 10;
+                mem = mem / 100 * 100 + mem % 10;
             }
         }
     }
+    memory = mem;
+    dir.x = dx;
+    dir.y = dy;
 
     pos.x += dir.x * m_speed;
     pos.y += dir.y * m_speed;

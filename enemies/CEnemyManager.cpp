@@ -376,21 +376,38 @@ int CEnemyManager::Draw() {
     return 1;
 }
 
-bool CEnemyManager::PointInEnemy(int slot, int px, int py) const {
-    const CEnemy& type = m_types[m_type[slot]];
-    const int x = m_pos[slot].x;
-    const int y = m_pos[slot].y;
-    const int w = type.m_width;
-    const int h = type.m_height;
-    const int hw = w / 2;
-    const int hh = h / 2;
-    if (IsRock(m_type[slot]) && hw != 0 && hh != 0) {
-        // An ellipse inside the box; its edge counts as inside.
-        const double qx = static_cast<double>(px - x - hw) / hw;
-        const double qy = static_cast<double>(py - y - hh) / hh;
+namespace {
+// An enemy's box and, for rocks, the radii of its ellipse, taken once per enemy of a scan.
+struct EnemyShape {
+    int x, y, w, h, hw, hh;
+    bool round;
+};
+
+bool ShapeContains(const EnemyShape& e, int px, int py) {
+    if (e.round) {
+        // The ellipse lies within the closed rectangle x..x + 2hw, y..y + 2hh, so points
+        // outside it need no division. Its edge counts as inside.
+        if (px < e.x || px > e.x + 2 * e.hw || py < e.y || py > e.y + 2 * e.hh) {
+            return false;
+        }
+        const double qx = static_cast<double>(px - e.x - e.hw) / e.hw;
+        const double qy = static_cast<double>(py - e.y - e.hh) / e.hh;
         return qx * qx + qy * qy <= 1.0;
     }
-    return host::PointInRect({x, y, x + w, y + h}, px, py);
+    return e.x <= px && px < e.x + e.w && e.y <= py && py < e.y + e.h;
+}
+
+EnemyShape ShapeOf(const CEnemy& type, int typeIndex, const host::Point& pos) {
+    EnemyShape e{pos.x, pos.y, type.m_width, type.m_height, type.m_width / 2, type.m_height / 2,
+                 false};
+    // Rocks too small for radii (never in a checked table) fall back to their box.
+    e.round = IsRock(typeIndex) && e.hw != 0 && e.hh != 0;
+    return e;
+}
+} // namespace
+
+bool CEnemyManager::PointInEnemy(int slot, int px, int py) const {
+    return ShapeContains(ShapeOf(m_types[m_type[slot]], m_type[slot], m_pos[slot]), px, py);
 }
 
 void CEnemyManager::CheckShots(CBulletPool& bullets) {
@@ -400,10 +417,11 @@ void CEnemyManager::CheckShots(CBulletPool& bullets) {
         }
         if (m_state[i] < EXPLODING) {
             // The pass runs to the end even once enemy i is destroyed: a second bullet inside
-            // destroys it again.
+            // destroys it again. Damage never moves enemy i, so its shape holds for the pass.
+            const EnemyShape shape = ShapeOf(m_types[m_type[i]], m_type[i], m_pos[i]);
             for (int j = 0; j <= bullets.m_lastIndex; ++j) {
                 if (bullets.m_active[j] != 0 && bullets.m_kind[j] == 0 &&
-                    PointInEnemy(i, bullets.m_pos[j].x, bullets.m_pos[j].y)) {
+                    ShapeContains(shape, bullets.m_pos[j].x, bullets.m_pos[j].y)) {
                     Damage(1, i);
                     bullets.Remove(j);
                 }

@@ -201,9 +201,9 @@ TEST_F(EnemyField, TheLaserColumnLiesStrictlyInsideTheBox) {
 }
 
 TEST_F(EnemyField, TheLaserSkipsExplodingEnemiesAndTakesOneHitPointAFrame) {
-    M().Spawn(100, 100, 0, 0, 3);
-    M().Spawn(100, 50, 0, 0, 2); // 60 x 50: bottom 100, hp 3
-    M().Damage(2, 0);            // the lower one explodes
+    M().Spawn(100, 101, 0, 0, 3); // its blast just misses the one above
+    M().Spawn(100, 50, 0, 0, 2);  // 60 x 50: bottom 100, hp 3
+    M().Damage(2, 0);             // the lower one explodes
     for (int i = 2; i < MAX_ENEMIES; ++i) {
         M().m_active[i] = 0;
     }

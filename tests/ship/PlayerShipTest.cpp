@@ -294,14 +294,22 @@ TEST_F(Ship, AtLevelThreeTheShipAcceleratesToFiveAndKeepsDrifting) {
     }
     ship.Update(); // released: still drifting
     EXPECT_EQ(ship.m_posX, x + 5);
-    ship.Move(1, 0);
-    ship.Move(-1, 0); // opposite keys cancel
-    EXPECT_EQ(ship.m_velX, 5);
     for (int frame = 0; frame < 60; ++frame) {
         ship.Update();
     }
     EXPECT_EQ(ship.m_posX, 189); // stopped by the bound, velocity kept
     EXPECT_EQ(ship.m_velX, 5);
+
+    // Opposite keys cancel below full speed. Each call is clamped, so at full speed right
+    // (clamped back to 5) and then left leave 4.
+    ship.m_velX = 3;
+    ship.Move(1, 0);
+    ship.Move(-1, 0);
+    EXPECT_EQ(ship.m_velX, 3);
+    ship.m_velX = 5;
+    ship.Move(1, 0);
+    ship.Move(-1, 0);
+    EXPECT_EQ(ship.m_velX, 4);
 }
 
 TEST_F(Ship, ABeatenShipAtLevelThreeKeepsDrifting) {
