@@ -1,0 +1,416 @@
+#include "app/CMainFrame.h"
+
+#include "ScratchFolder.h"
+#include "host/resources/ResourceTable.h"
+#include "support/ExitHook.h"
+#include "support/ScopedDisplay.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window that records what the frame asks of it and answers its dialogs from the test.
+class RecordingHost : public IWindowHost {
+public:
+    void StartFrameTimer() override {
+        events.push_back("start");
+        timerRunning = true;
+    }
+    void StopFrameTimer() override {
+        events.push_back("stop");
+        timerRunning = false;
+    }
+    void RepaintNow() override {
+        events.push_back("repaint");
+        if (frame) {
+            frame->OnPaint();
+        }
+    }
+    void UpdateWindowNow() override { events.push_back("update"); }
+    int ScreenBitsPerPixel() override { return bitsPerPixel; }
+    bool ShowColourWarning(bool* dontShowAgain) override {
+        events.push_back("warning");
+        *dontShowAgain = warningTicked;
+        return warningQuit;
+    }
+    bool ShowSoundDialog(bool* effectsOn, bool* musicOn) override {
+        events.push_back("sound");
+        shownEffects = *effectsOn;
+        shownMusic = *musicOn;
+        *effectsOn = answerEffects;
+        *musicOn = answerMusic;
+        return dialogOk;
+    }
+    bool ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) override {
+        events.push_back("keys " + std::to_string(player));
+        shownKeys = *bindings;
+        shownJoystick = joystickAvailable;
+        *bindings = answerKeys;
+        return dialogOk;
+    }
+    void ShowAbout() override { events.push_back("about"); }
+    void OpenHelp() override { events.push_back("help"); }
+
+    std::string Last() const { return events.empty() ? "" : events.back(); }
+
+    CMainFrame* frame = nullptr;
+    std::vector<std::string> events;
+    bool timerRunning = false;
+    int bitsPerPixel = 8;
+    bool warningTicked = false;
+    bool warningQuit = false;
+    bool dialogOk = true;
+    bool answerEffects = true;
+    bool answerMusic = true;
+    bool shownEffects = false;
+    bool shownMusic = false;
+    KeyBindings answerKeys;
+    KeyBindings shownKeys;
+    bool shownJoystick = false;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string SettingsText(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) {
+        text += std::to_string(v) + "\n";
+    }
+    return text;
+}
+
+// The defaults with a few lines changed: (line number, value).
+std::vector<int> Settings(std::initializer_list<std::pair<int, int>> changes = {}) {
+    std::vector<int> values(DEFAULT_SETTINGS, DEFAULT_SETTINGS + SETTINGS_COUNT);
+    for (const auto& [line, value] : changes) {
+        values[static_cast<std::size_t>(line - 1)] = value;
+    }
+    return values;
+}
+
+class MainFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterEmbeddedResources();
+        std::filesystem::copy_file(ZANBIT_GENERATED_ENEMY_DATA, m_folder.File("Enemy.dat"));
+    }
+
+    void WriteSettings(const std::vector<int>& values) {
+        std::ofstream(m_folder.File("Zanbit.ini"), std::ios::binary) << SettingsText(values);
+    }
+    std::string SettingsOnDisk() const { return ReadText(m_folder.File("Zanbit.ini")); }
+
+    CMainFrame& Make() {
+        m_frame = std::make_unique<CMainFrame>(&m_host);
+        m_host.frame = m_frame.get();
+        return *m_frame;
+    }
+    CMainFrame& MakeCreated() {
+        CMainFrame& frame = Make();
+        frame.OnCreate(480, 320);
+        m_host.events.clear();
+        return frame;
+    }
+
+    ScopedDisplay m_display;
+    ScopedExitHook m_exitHook;
+    ScratchFolder m_folder{true};
+    RecordingHost m_host;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(MainFrameTest, ReadsEveryLineIntoItsField) {
+    WriteSettings({1, 7, 2, 1, 10, 11, 12, 13, 14, 15, 16, 1, 20, 21, 22, 23, 24, 25, 26, 0, 3, 0});
+    CMainFrame& frame = Make();
+    EXPECT_EQ(frame.m_screenMode, 1);
+    EXPECT_EQ(frame.m_unusedSetting, 7);
+    EXPECT_EQ(frame.m_soundSetting, 2);
+    EXPECT_EQ(frame.m_musicSetting, 1);
+    // The file's order is up, left, right, down; the record's is up, down, left, right.
+    const KeyBindings& p1 = frame.m_battle.m_keys[0];
+    EXPECT_EQ(p1.m_keyUp, 10);
+    EXPECT_EQ(p1.m_keyLeft, 11);
+    EXPECT_EQ(p1.m_keyRight, 12);
+    EXPECT_EQ(p1.m_keyDown, 13);
+    EXPECT_EQ(p1.m_keyActivate, 14);
+    EXPECT_EQ(p1.m_keyAttack, 15);
+    EXPECT_EQ(p1.m_keyDefend, 16);
+    EXPECT_EQ(p1.m_useJoystick, 1);
+    const KeyBindings& p2 = frame.m_battle.m_keys[1];
+    EXPECT_EQ(p2.m_keyUp, 20);
+    EXPECT_EQ(p2.m_keyDown, 23);
+    EXPECT_EQ(p2.m_keyDefend, 26);
+    EXPECT_EQ(p2.m_useJoystick, 0);
+    EXPECT_EQ(frame.m_gameLevel, 3);
+    EXPECT_EQ(frame.m_hideColourWarning, 0);
+    EXPECT_EQ(frame.WindowRect().right - frame.WindowRect().left, 480);
+}
+
+TEST_F(MainFrameTest, KeyCodesOutsideTheKeyStateAreUnassigned) {
+    WriteSettings(Settings({{5, 256}, {6, -1}, {7, 255}, {13, 100000}}));
+    CMainFrame& frame = Make();
+    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 0);
+    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyLeft, 0);
+    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyRight, 255);
+    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyUp, 0);
+}
+
+TEST_F(MainFrameTest, MissingFileMeansTheDefaultsAndWritesNothing) {
+    CMainFrame& frame = Make();
+    EXPECT_EQ(frame.m_soundSetting, 1);
+    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 17);
+    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyDown, 208);
+    EXPECT_EQ(frame.m_gameLevel, 2);
+    EXPECT_EQ(frame.m_hideColourWarning, 1);
+    EXPECT_EQ(frame.WindowRect().right, 960);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("Zanbit.ini")));
+}
+
+struct WarningCase {
+    const char* name;
+    int bits;
+    int hide;
+    bool ticked;
+    bool quit;
+    bool shown;
+    int exitStatus; // -1: construction goes on
+    bool saved;
+};
+
+class ColourWarningTest : public MainFrameTest, public testing::WithParamInterface<WarningCase> {};
+
+TEST_P(ColourWarningTest, ShowsSavesAndQuitsAsAnswered) {
+    const WarningCase& c = GetParam();
+    const std::vector<int> before = Settings({{22, c.hide}});
+    WriteSettings(before);
+    m_host.bitsPerPixel = c.bits;
+    m_host.warningTicked = c.ticked;
+    m_host.warningQuit = c.quit;
+    EXPECT_EQ(ExitStatusOf([&] { Make(); }), c.exitStatus);
+    const bool shown = !m_host.events.empty() && m_host.events[0] == "warning";
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(c.saved ? Settings({{22, 1}}) : before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ColourWarningTest,
+    testing::Values(WarningCase{"EightBitsNeverAsks", 8, 0, true, true, false, -1, false},
+                    WarningCase{"SilencedNeverAsks", 32, 1, true, true, false, -1, false},
+                    WarningCase{"ContinueKeepsAsking", 32, 0, false, false, true, -1, false},
+                    WarningCase{"ContinueTicked", 24, 0, true, false, true, -1, true},
+                    WarningCase{"QuitEndsWithZero", 32, 0, false, true, true, 0, false},
+                    WarningCase{"QuitTickedStillSaves", 16, 0, true, true, true, 0, true}),
+    [](const testing::TestParamInfo<WarningCase>& p) { return p.param.name; });
+
+TEST_F(MainFrameTest, CreateStartsTheTimerAndClearsThePlayfields) {
+    CMainFrame& frame = Make();
+    frame.OnCreate(480, 320);
+    EXPECT_EQ(m_host.events, std::vector<std::string>{"start"});
+    ASSERT_NE(frame.m_display.Surface(), nullptr);
+    EXPECT_EQ(frame.m_display.Width(), 480);
+    EXPECT_EQ(frame.m_playfields[1].Width(), PLAYFIELD_WIDTH);
+    EXPECT_EQ(frame.m_playfields[1].Height(), PLAYFIELD_HEIGHT);
+    EXPECT_EQ(frame.m_leftRect.right, 240);
+    EXPECT_EQ(frame.m_rightRect.left, 240);
+}
+
+struct TimerCase {
+    const char* name;
+    void (*event)(CMainFrame&);
+    const char* timer; // what the event does to the timer: "start", "stop" or "" (nothing)
+};
+
+class TimerRuleTest : public MainFrameTest, public testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerRuleTest, SwitchesTheFrameTimer) {
+    CMainFrame& frame = MakeCreated();
+    m_host.dialogOk = false;
+    GetParam().event(frame);
+    std::string timer;
+    for (const std::string& e : m_host.events) {
+        if (e == "start" || e == "stop") {
+            timer = e;
+        }
+    }
+    EXPECT_EQ(timer, GetParam().timer);
+    EXPECT_EQ(frame.m_timerRunning, 1) << "only Escape changes the pause flag";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, TimerRuleTest,
+    testing::Values(
+        TimerCase{"MenuOpens", [](CMainFrame& f) { f.OnInitMenu(); }, "stop"},
+        TimerCase{"Deactivated", [](CMainFrame& f) { f.OnActivate(false); }, "stop"},
+        TimerCase{"Activated", [](CMainFrame& f) { f.OnActivate(true); }, "start"},
+        TimerCase{"Clicked", [](CMainFrame& f) { f.OnLButtonDown(); }, "start"},
+        TimerCase{"About", [](CMainFrame& f) { f.OnAbout(); }, "start"},
+        TimerCase{"Level", [](CMainFrame& f) { f.OnGameLevel(ID_GAME_LEVEL_EASY); }, "start"},
+        TimerCase{"InputCancelled", [](CMainFrame& f) { f.OnInputSettings(ID_INPUT_PLAYER2); },
+                  "start"},
+        TimerCase{"SoundLeavesItToActivation", [](CMainFrame& f) { f.OnSoundSettings(); }, ""},
+        TimerCase{"HelpLeavesItToActivation", [](CMainFrame& f) { f.OnHelpContents(); }, ""},
+        TimerCase{"SpaceLeavesIt", [](CMainFrame& f) { f.OnKeyDown(VK_SPACE); }, ""},
+        TimerCase{"OtherKeysLeaveIt", [](CMainFrame& f) { f.OnKeyDown('A'); }, ""}),
+    [](const testing::TestParamInfo<TimerCase>& p) { return p.param.name; });
+
+TEST_F(MainFrameTest, EscapeTogglesThePause) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnKeyDown(VK_ESCAPE);
+    EXPECT_EQ(m_host.Last(), "stop");
+    EXPECT_EQ(frame.m_timerRunning, 0);
+    frame.OnKeyDown(VK_ESCAPE);
+    EXPECT_EQ(m_host.Last(), "start");
+    EXPECT_EQ(frame.m_timerRunning, 1);
+}
+
+TEST_F(MainFrameTest, AfterAMenuPausedTheGameEscapeTakesTwoPresses) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnInitMenu();
+    ASSERT_FALSE(m_host.timerRunning);
+    frame.OnKeyDown(VK_ESCAPE); // the flag still says running: this press only clears it
+    EXPECT_FALSE(m_host.timerRunning);
+    EXPECT_EQ(frame.m_timerRunning, 0);
+    frame.OnKeyDown(VK_ESCAPE);
+    EXPECT_TRUE(m_host.timerRunning);
+}
+
+TEST_F(MainFrameTest, PausedByEscapeAClickResumesButTheFlagStaysCleared) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnKeyDown(VK_ESCAPE);
+    frame.OnLButtonDown();
+    EXPECT_TRUE(m_host.timerRunning);
+    EXPECT_EQ(frame.m_timerRunning, 0);
+    frame.OnKeyDown(VK_ESCAPE); // starts the running timer again, sets the flag
+    EXPECT_TRUE(m_host.timerRunning);
+    EXPECT_EQ(frame.m_timerRunning, 1);
+}
+
+TEST_F(MainFrameTest, BeforeTheFirstTickThePlayfieldsAreShownThenTheTitle) {
+    CMainFrame& frame = MakeCreated();
+    frame.m_playfields[0].m_surface.Row(0)[0] = 7;
+    frame.m_playfields[1].m_surface.Row(0)[0] = 9;
+    frame.OnPaint();
+    const host::PixelSurface& shown = *frame.m_display.Surface();
+    EXPECT_EQ(shown.At(0, 0), 7);
+    EXPECT_EQ(shown.At(240, 0), 9);
+
+    frame.OnTimer();
+    EXPECT_EQ(m_host.Last(), "repaint");
+    EXPECT_EQ(frame.m_waitFirstTick, 0);
+    EXPECT_EQ(frame.m_titleActive, 1);
+    EXPECT_EQ(shown.At(0, 0), 0) << "the title's first picture is black";
+    EXPECT_EQ(shown.At(240, 0), 0);
+}
+
+TEST_F(MainFrameTest, SpaceStartsTheMatchOneTickLaterAtTheFilesLevel) {
+    WriteSettings(Settings({{21, 3}}));
+    CMainFrame& frame = MakeCreated();
+    frame.OnTimer();
+    frame.OnKeyDown(VK_SPACE);
+    EXPECT_EQ(m_host.Last(), "update");
+    EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 3);
+    EXPECT_EQ(frame.m_battle.m_ships[1].m_level, 3);
+    EXPECT_EQ(frame.m_battle.m_enemies[1].m_level, 3);
+
+    frame.OnTimer(); // the title's last tick
+    EXPECT_EQ(frame.m_titleActive, 0);
+    EXPECT_EQ(frame.m_battle.m_started, 0);
+    frame.OnTimer();
+    EXPECT_EQ(frame.m_battle.m_started, 1);
+
+    // During the match Space applies the level again and nothing else.
+    frame.m_gameLevel = 1;
+    frame.OnKeyDown(VK_SPACE);
+    EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 1);
+    EXPECT_EQ(frame.m_titleActive, 0);
+}
+
+TEST_F(MainFrameTest, MatchShowsThePlayfieldsOnTheHalves) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnKeyDown(VK_SPACE);
+    frame.OnTimer();
+    frame.OnTimer();
+    frame.OnSize(600, 640);
+    EXPECT_EQ(m_host.Last(), "repaint");
+    EXPECT_EQ(frame.m_display.Width(), 600);
+    EXPECT_EQ(frame.m_leftRect.right, 300);
+    frame.m_playfields[0].m_surface.Row(318)[238] = 7; // the last shown column and row
+    frame.m_playfields[0].m_surface.Row(319)[239] = 8; // never shown
+    frame.m_playfields[1].m_surface.Row(0)[0] = 9;
+    frame.OnPaint();
+    const host::PixelSurface& shown = *frame.m_display.Surface();
+    EXPECT_EQ(shown.At(299, 639), 7);
+    EXPECT_EQ(shown.At(300, 0), 9);
+    EXPECT_EQ(std::count(shown.Pixels(), shown.Pixels() + 600 * 640, 8), 0);
+}
+
+TEST_F(MainFrameTest, LevelReachesTheFileOnlyWithTheNextSave) {
+    WriteSettings(Settings());
+    CMainFrame& frame = MakeCreated();
+    frame.OnGameLevel(ID_GAME_LEVEL_HARD);
+    EXPECT_EQ(frame.m_gameLevel, 3);
+    EXPECT_TRUE(frame.IsLevelChecked(3));
+    EXPECT_FALSE(frame.IsLevelChecked(2));
+    EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 3) << "at once, also in the middle of a round";
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings()));
+
+    m_host.answerEffects = false;
+    m_host.answerMusic = true;
+    frame.OnSoundSettings();
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({{3, 2}, {21, 3}})));
+}
+
+TEST_F(MainFrameTest, SoundDialogCancelledChangesNothing) {
+    WriteSettings(Settings({{3, 5}}));
+    CMainFrame& frame = MakeCreated();
+    m_host.dialogOk = false;
+    m_host.answerEffects = true;
+    frame.OnSoundSettings();
+    EXPECT_FALSE(m_host.shownEffects) << "a setting other than 1 is shown as off";
+    EXPECT_TRUE(m_host.shownMusic);
+    EXPECT_EQ(frame.m_soundSetting, 5);
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({{3, 5}})));
+}
+
+TEST_F(MainFrameTest, JoystickChosenForOnePlayerIsTakenFromTheOther) {
+    WriteSettings(Settings({{12, 1}}));
+    CMainFrame& frame = MakeCreated();
+    KeyBindings keys = frame.m_battle.m_keys[1];
+    keys.m_keyUp = 0x10;
+    keys.m_keyLeft = 999; // cannot be a key
+    keys.m_useJoystick = 1;
+    m_host.answerKeys = keys;
+    frame.OnInputSettings(ID_INPUT_PLAYER2);
+    EXPECT_EQ(m_host.events.front(), "keys 2");
+    EXPECT_EQ(m_host.shownKeys.m_keyUp, 200);
+    EXPECT_FALSE(m_host.shownJoystick) << "no joystick device in this test";
+    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyUp, 0x10);
+    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyLeft, 0);
+    EXPECT_EQ(frame.m_battle.m_keys[1].m_useJoystick, 1);
+    EXPECT_EQ(frame.m_battle.m_keys[0].m_useJoystick, 0);
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({{12, 0}, {13, 0x10}, {14, 0}, {20, 1}})));
+}
+
+TEST_F(MainFrameTest, InputDialogCancelledKeepsTheKeys) {
+    WriteSettings(Settings());
+    CMainFrame& frame = MakeCreated();
+    m_host.dialogOk = false;
+    m_host.answerKeys = KeyBindings();
+    frame.OnInputSettings(ID_INPUT_PLAYER1);
+    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 17);
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings()));
+}
+
+} // namespace
