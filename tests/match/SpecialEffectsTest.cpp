@@ -354,11 +354,12 @@ host::Point SpiralPosition(int k, int timer) {
 }
 
 TEST_F(EffectTest, SpiralLauncherComesDownTurnsAndClimbsOut) {
+    // Without the pool's culling every bullet stays, so the effect outlives the launcher.
     Weapon().StartSpiralBurst();
     std::vector<int> launcherY;
     int lastDrawn = 0;
     for (int frame = 1; frame <= 200 && Weapon().m_activeEffect; ++frame) {
-        FrameWithPool();
+        Weapon().Update();
         if (Weapon().m_overlay == OVERLAY_LAUNCHER) {
             lastDrawn = frame;
             launcherY.push_back(Weapon().m_launcherY);
@@ -375,6 +376,8 @@ TEST_F(EffectTest, SpiralLauncherComesDownTurnsAndClimbsOut) {
     EXPECT_EQ(launcherY[71], 69);
     EXPECT_EQ(launcherY.back(), 0);
     EXPECT_EQ(static_cast<int>(launcherY.size()), lastDrawn);
+    EXPECT_EQ(lastDrawn, 70 + 71); // down to 70, then 70 back to 0
+    EXPECT_EQ(Weapon().m_effectPhase, 3);
 }
 
 TEST_F(EffectTest, SpiralBulletsWaitInTheCornerAndUnwindFiveAFrame) {

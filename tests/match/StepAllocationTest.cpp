@@ -49,6 +49,12 @@ TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
     const KeyBindings& k1 = world.P1();
     const KeyBindings& k2 = world.P2();
 
+    // The count sees an allocation when there is one.
+    g_counting = true;
+    delete new int(1);
+    g_counting = false;
+    ASSERT_EQ(g_allocations.exchange(0), 1);
+
     g_counting = true;
     int frames = 0;
     // Each special in turn, with both players steering and shooting, then a round end.
