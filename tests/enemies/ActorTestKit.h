@@ -5,7 +5,9 @@
 
 #include "enemies/CEnemy.h"
 #include "enemies/EnemyDataFormat.h"
+#include "host/audio/IVoice.h"
 #include "host/video/Geometry.h"
+#include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
@@ -46,6 +48,46 @@ template <typename Pred> std::uint32_t StateWhoseNextDraw(Pred pred, std::uint32
         }
     }
 }
+
+// A voice that counts how often it was started and is never busy.
+class CountingVoice : public host::IVoice {
+public:
+    bool Lock(std::uint32_t, std::uint32_t, std::uint8_t**, std::uint32_t*) override {
+        return false;
+    }
+    bool Unlock(std::uint32_t) override { return false; }
+    bool GetStatus(std::uint32_t* status) override {
+        *status = 0;
+        return true;
+    }
+    bool Play() override {
+        ++plays;
+        return true;
+    }
+    int plays = 0;
+};
+
+// The ten sound-effect slots with a counting voice in each.
+struct SoundSlots {
+    SoundSlots() {
+        for (int i = 0; i < SOUND_SLOT_COUNT; ++i) {
+            slots[i].m_buffers[0] = &voices[i];
+        }
+    }
+    ~SoundSlots() {
+        for (CSoundEffect& slot : slots) {
+            slot.m_buffers[0] = nullptr;
+        }
+    }
+    int Plays(int slot) const { return voices[slot].plays; }
+    void Clear() {
+        for (CountingVoice& v : voices) {
+            v.plays = 0;
+        }
+    }
+    CountingVoice voices[SOUND_SLOT_COUNT];
+    CSoundEffect slots[SOUND_SLOT_COUNT];
+};
 
 // A fresh directory that is the current one while the object lives.
 class ScopedWorkDir {

@@ -28,7 +28,8 @@ protected:
         Fill(m_enemySheet, {0, 63, 50, 113}, EXPLOSION_VALUE);
         Fill(m_bulletSheet, {39, 0, 41, 320}, BEAM_VALUE);
         m_pool.Bind(&m_bulletSheet, &m_field);
-        m_manager->Bind(&m_enemySheet, &m_field, m_sounds, &m_ship, &m_pool);
+        m_manager->Bind(&m_enemySheet, &m_field, m_sound.slots, &m_ship, &m_pool);
+        m_ship.Bind(nullptr, nullptr, nullptr, m_sound.slots, 0);
         m_manager->m_level = 1;
         SetGameRandState(1);
     }
@@ -54,7 +55,7 @@ protected:
     CSurface m_enemySheet;
     CSurface m_bulletSheet;
     CSurface m_field;
-    CSoundEffect m_sounds[SOUND_SLOT_COUNT];
+    SoundSlots m_sound;
     CPlayerShip m_ship;
     CBulletPool m_pool;
     std::unique_ptr<CEnemyManager> m_manager;

@@ -291,6 +291,21 @@ TEST_F(EnemyField, AnExplosionGrownFarPastTheCornerStillLiesInsideThePlayfield) 
     EXPECT_EQ(Pixel(m_field, 0, 0), EXPLOSION_VALUE);
 }
 
+TEST_F(EnemyField, EveryHitSoundsAndADestructionSoundsItsExplosionSlot) {
+    for (int size = 1; size <= 8; ++size) {
+        ClearSlots();
+        m_sound.Clear();
+        M().m_types[3].m_explosionSize = size;
+        M().Spawn(100, 100, 0, 0, 3); // 2 hit points
+        M().Damage(1, 0);
+        EXPECT_EQ(m_sound.Plays(5), 1);
+        EXPECT_EQ(m_sound.Plays(size + 1), size + 1 == 5 ? 1 : 0);
+        M().Damage(1, 0);
+        EXPECT_EQ(m_sound.Plays(5), size + 1 == 5 ? 3 : 2) << size;
+        EXPECT_EQ(m_sound.Plays(size + 1), size + 1 == 5 ? 3 : 1) << size;
+    }
+}
+
 TEST_F(EnemyField, SizeZeroLeavesTheEnemyAliveAndEveryHitDestroysItAgain) {
     M().m_types[0].m_explosionSize = 0;
     M().Spawn(50, 50, 0, 0, 0);

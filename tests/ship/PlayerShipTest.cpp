@@ -69,7 +69,7 @@ protected:
     }
 
     void Bind(CPlayerShip& ship, int player) {
-        ship.Bind(&m_shipSheet, &m_hudSheet, &m_field, m_sounds, player);
+        ship.Bind(&m_shipSheet, &m_hudSheet, &m_field, m_sound.slots, player);
         ship.m_level = 1;
     }
 
@@ -86,7 +86,7 @@ protected:
     CSurface m_shipSheet;
     CSurface m_hudSheet;
     CSurface m_field;
-    CSoundEffect m_sounds[SOUND_SLOT_COUNT];
+    SoundSlots m_sound;
 };
 
 // ---- gauges and wins ----
@@ -208,9 +208,11 @@ TEST_F(Ship, ASecondHitDuringTheKnockBackDoesNothingAtAll) {
         EXPECT_EQ(ship.m_knockTimer, frame + 1);
         EXPECT_EQ(GetGameRandState(), before);
     }
-    ship.Update(); // the eleventh frame ends it
+    EXPECT_EQ(m_sound.Plays(8), 1); // no sound for the ignored hits
+    ship.Update();                  // the eleventh frame ends it
     ship.Hit(8);
     EXPECT_EQ(ship.m_damage, 13);
+    EXPECT_EQ(m_sound.Plays(8), 2);
     EXPECT_EQ(ship.m_knockTimer, 0);
 }
 
