@@ -37,11 +37,15 @@ tests_with_label() {
     ctest --test-dir "$1" -N -L "$2" 2>/dev/null | sed -n 's/^Total Tests: *\([0-9]*\).*/\1/p'
 }
 
+# configure_and_build PRESET [cmake --build options]: keeps going past a failing target, so
+# that everything that can be built is, and its tests still run (the step still fails).
 configure_and_build() {
     local preset="$1"
     shift
-    cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs" "$@"
+    cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs" "$@" -- -k 0
 }
+
+configured() { [ -f "$root/build/$1/CTestTestfile.cmake" ]; }
 
 run_fuzzers() {
     local dir="$root/build/fuzz/fuzz"
@@ -90,20 +94,24 @@ if ! run "install missing packages (build, test)" bash "$root/scripts/setup.sh" 
     exit 1
 fi
 
-if run "asan: configure and build" configure_and_build asan; then
+run "asan: configure and build" configure_and_build asan
+if configured asan; then
     run "asan: tests (all but e2e)" \
         ctest --test-dir build/asan -LE e2e --output-on-failure --timeout 900 -j "$jobs"
 fi
 
-if run "fuzz: configure and build" configure_and_build fuzz --target zanbit_fuzzers; then
+run "fuzz: configure and build" configure_and_build fuzz --target zanbit_fuzzers
+if configured fuzz; then
     run "fuzz: run each target" run_fuzzers
 fi
 
-if run "release: configure and build" configure_and_build release; then
+run "release: configure and build" configure_and_build release
+if configured release; then
     run "release: e2e tests" run_labelled build/release e2e
 fi
 
-if run "tsan: configure and build" configure_and_build tsan; then
+run "tsan: configure and build" configure_and_build tsan
+if configured tsan; then
     run "tsan: music tests" run_labelled build/tsan music
 fi
 
