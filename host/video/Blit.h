@@ -16,17 +16,20 @@ enum BlitResult : int {
 };
 
 // Unscaled copy of srcRect to (x, y), never clipped: a rectangle that is empty or reaches
-// outside either surface fails. With useKey, source value 0 is left out.
+// outside either surface fails. With useKey, source value 0 is left out, provided the source
+// has its colour key set (a source without one is copied whole, as the game goes on when
+// setting a key failed).
 int BltFast(PixelSurface& dst, int x, int y, const PixelSurface& src, const Rect& srcRect,
             bool useKey);
 
 // Scaled copy of srcRect onto dstRect (nearest neighbour). With clipToDestination (the
 // window's clipper) the destination is clipped to the surface; otherwise a destination
-// outside the surface fails. With useKey, source value 0 is left out.
+// outside the surface fails. With useKey (and a source with its key set), source value 0 is
+// left out. The source index of destination offset d is start + floor(d * srcSize / dstSize).
 int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const Rect& srcRect,
         bool useKey, bool clipToDestination = false);
 
-// Fills the whole surface with one value.
+// Fills the whole surface with one value; fails on a lost or missing surface.
 int ColorFill(PixelSurface& dst, std::uint8_t value);
 
 } // namespace host
