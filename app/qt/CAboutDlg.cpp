@@ -12,17 +12,9 @@ constexpr int LOGO_BITMAP = 165;
 // The resources hold no icon 128, so the icon control at the top stays empty.
 constexpr int ABOUT_ICON = 128;
 
-struct CreditLine {
-    const char* role;
-    const char* name;
-};
-
-constexpr CreditLine CREDITS[] = {
-    {"企画･ﾌﾟﾛｸﾞﾗﾑ", "Zanbit for Linux team"},
-    {"企画･音楽･効果音", "Zanbit for Linux team"},
-    {"ｸﾞﾗﾌｨｯｸ", "Zanbit for Linux team"},
-    {"ｱﾄﾞﾊﾞｲｽ", "Zanbit for Linux team"},
-};
+// The makers' line goes under the title; the four role lines stand beside the logo, each
+// role with the team that filled it.
+const char* const CREDIT_ROLES[] = {"企画･ﾌﾟﾛｸﾞﾗﾑ", "企画･ｻｳﾝﾄﾞ", "ｸﾞﾗﾌｨｯｸ", "ｱﾄﾞﾊﾞｲｽ"};
 
 // A static text that shows its whole line even where the font is wider than the rectangle.
 void FitToText(QLabel* label) {
@@ -51,12 +43,13 @@ CAboutDlg::CAboutDlg(QWidget* parent)
         logo->setGeometry(logoRect);
     }
 
-    FitToText(AddText(QStringLiteral("© 2026 the Zanbit for Linux team"), 55, 28, 135, 8));
-    int y = 42;
-    for (const CreditLine& line : CREDITS) {
-        FitToText(AddText(QString::fromUtf8(line.role), 55, y, 48, 8));
-        FitToText(AddText(QString::fromUtf8(line.name), 105, y, 85, 8));
-        y += 11;
+    FitToText(AddText(QStringLiteral("© 2026 the Zanbit for Linux team"), 55, 27, 135, 8));
+    int y = 41;
+    for (const char* role : CREDIT_ROLES) {
+        FitToText(AddText(QString::fromUtf8(role), 105, y, 45, 8));
+        QLabel* name = AddText(QStringLiteral("the team"), 150, y, 40, 8);
+        name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        y += 9;
     }
     AddButton(1, QStringLiteral("OK"), 65, 100, 55, 14, true);
 }

@@ -21,6 +21,10 @@ constexpr int REACH_FIRST_COPY_MS = 3000;
 CGameApp::CGameApp(const QString& programName) : m_programName(programName) {}
 
 CGameApp::~CGameApp() {
+    DestroyMainWindow();
+}
+
+void CGameApp::DestroyMainWindow() {
     // The frame goes before the window it lives in.
     m_frame.reset();
     m_window.reset();

@@ -24,6 +24,8 @@ public:
     bool InitInstance();
     // Builds the frame and its window and shows it.
     void CreateMainWindow();
+    // The frame, then its window; the instance mark goes too.
+    void DestroyMainWindow();
     CMainWindow* Window() const { return m_window.get(); }
     CMainFrame* Frame() const { return m_frame.get(); }
 

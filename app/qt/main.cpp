@@ -1,7 +1,10 @@
 #include "app/qt/CGameApp.h"
 #include "app/qt/CQtMessageBox.h"
+#include "host/audio/AudioSystem.h"
+#include "host/fluidsynth/FluidSynthSynth.h"
 #include "host/input/Joystick.h"
 #include "host/resources/ResourceTable.h"
+#include "host/sdl/SdlAudioDevice.h"
 #include "host/sdl/SdlJoystick.h"
 #include "host/ui/MessageBox.h"
 
@@ -19,11 +22,23 @@ int main(int argc, char** argv) {
     RegisterEmbeddedResources();
     CQtMessageBox messageBox;
     host::SetMessageBox(&messageBox);
+
+    // The SoundFont is loaded before the device starts; without one the songs stay silent,
+    // without a sound card the whole game does.
+    host::FluidSynthSynth synth;
+    const bool music = synth.Open();
+    host::SdlAudioDevice device;
+    host::AudioSystem::Install(&device, music ? &synth : nullptr);
     host::SdlJoystick joystick;
     host::SetJoystick(&joystick);
 
     game.CreateMainWindow();
     const int status = QApplication::exec();
+
+    // The frame's sound slots and music player go before the sound system they play on.
+    game.DestroyMainWindow();
+    host::SetJoystick(nullptr);
+    host::AudioSystem::Uninstall();
     host::SetMessageBox(nullptr);
     return status;
 }
