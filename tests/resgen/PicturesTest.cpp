@@ -1,0 +1,352 @@
+// The generated bitmaps and icons, read back from the files the generator writes.
+#include "host/bmp/BmpReader.h"
+#include "tools/resgen/ResourceSink.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+struct Bitmap {
+    int width = 0, height = 0, bits = 0;
+    std::vector<std::array<std::uint8_t, 3>> table; // red, green, blue
+    std::vector<std::uint8_t> pixels;               // top row first
+    int At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// A plain reader for the uncompressed 4- and 8-bit files the generator writes.
+Bitmap Decode(const Bytes& b) {
+    Bitmap bmp;
+    EXPECT_GE(b.size(), 54u);
+    if (b.size() < 54) {
+        return bmp;
+    }
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(Le32(b, 2), b.size());
+    std::uint32_t offset = Le32(b, 10);
+    std::uint32_t header = Le32(b, 14);
+    EXPECT_EQ(header, 40u);
+    bmp.width = static_cast<int>(Le32(b, 18));
+    bmp.height = static_cast<int>(Le32(b, 22));
+    bmp.bits = b[28] | b[29] << 8;
+    EXPECT_EQ(Le32(b, 30), 0u) << "no compression";
+    std::uint32_t colors = Le32(b, 46);
+    EXPECT_EQ(colors, 1u << bmp.bits);
+    for (std::uint32_t i = 0; i < colors; ++i) {
+        std::size_t at = 14 + header + i * 4;
+        bmp.table.push_back({b[at + 2], b[at + 1], b[at]});
+    }
+    EXPECT_EQ(offset, 14 + header + colors * 4) << "rows follow the colour table";
+    std::size_t rowBytes =
+        ((static_cast<std::size_t>(bmp.width) * static_cast<std::size_t>(bmp.bits) + 31) / 32) * 4;
+    EXPECT_EQ(b.size(), offset + rowBytes * static_cast<std::size_t>(bmp.height));
+    if (b.size() < offset + rowBytes * static_cast<std::size_t>(bmp.height)) {
+        return bmp;
+    }
+    bmp.pixels.resize(static_cast<std::size_t>(bmp.width * bmp.height));
+    for (int y = 0; y < bmp.height; ++y) {
+        std::size_t row = offset + rowBytes * static_cast<std::size_t>(bmp.height - 1 - y);
+        for (int x = 0; x < bmp.width; ++x) {
+            int v = bmp.bits == 8
+                        ? b[row + static_cast<std::size_t>(x)]
+                        : (b[row + static_cast<std::size_t>(x / 2)] >> (x % 2 ? 0 : 4)) & 15;
+            bmp.pixels[static_cast<std::size_t>(y * bmp.width + x)] = static_cast<std::uint8_t>(v);
+        }
+    }
+    return bmp;
+}
+
+class Pictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::filesystem::temp_directory_path() /
+                ("resgen-pictures-" + std::to_string(::getpid()));
+        ResourceSink sink(s_dir.string());
+        GeneratePictures(sink);
+        ASSERT_TRUE(sink.WriteManifest());
+        ASSERT_TRUE(sink.Ok());
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+
+    static Bitmap Load(int id) {
+        return Decode(ReadAll(s_dir / ("bitmap-" + std::to_string(id) + ".bmp")));
+    }
+
+    // Non-black pixels in a rectangle (left, top, right, bottom; right and bottom exclusive).
+    static int Opaque(const Bitmap& b, int l, int t, int r, int bo) {
+        int n = 0;
+        for (int y = t; y < bo; ++y) {
+            for (int x = l; x < r; ++x) {
+                n += b.At(x, y) != 0 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    static std::filesystem::path s_dir;
+};
+
+std::filesystem::path Pictures::s_dir;
+
+TEST_F(Pictures, EveryBitmapHasItsSizeAndDepth) {
+    struct Expect {
+        int id, width, height, bits;
+    };
+    const Expect table[] = {{131, 247, 127, 8}, {135, 50, 320, 8},  {152, 210, 116, 8},
+                            {158, 212, 116, 8}, {159, 640, 480, 8}, {161, 257, 300, 8},
+                            {164, 480, 320, 8}, {165, 120, 55, 4},  {170, 374, 374, 8},
+                            {175, 233, 10, 8}};
+    for (const Expect& e : table) {
+        SCOPED_TRACE(e.id);
+        Bitmap b = Load(e.id);
+        EXPECT_EQ(b.width, e.width);
+        EXPECT_EQ(b.height, e.height);
+        EXPECT_EQ(b.bits, e.bits);
+        EXPECT_EQ(b.pixels.size(), static_cast<std::size_t>(e.width * e.height));
+        // The game's own reader takes the file as it is and sees the same picture.
+        Bytes file = ReadAll(s_dir / ("bitmap-" + std::to_string(e.id) + ".bmp"));
+        static host::DecodedBitmap game;
+        const char* problem = host::ReadBmp(file.data(), file.size(), &game);
+        EXPECT_EQ(problem, nullptr) << (problem ? problem : "");
+        EXPECT_EQ(game.width, e.width);
+        EXPECT_EQ(game.height, e.height);
+        EXPECT_EQ(game.bitsPerPixel, e.bits);
+        EXPECT_EQ(game.pixels, b.pixels);
+    }
+    std::string manifest;
+    for (std::uint8_t c : ReadAll(s_dir / "manifest.txt")) {
+        manifest += static_cast<char>(c);
+    }
+    for (const Expect& e : table) {
+        EXPECT_NE(manifest.find("BITMAP " + std::to_string(e.id) + " "), std::string::npos) << e.id;
+    }
+}
+
+TEST_F(Pictures, AllEightBitBitmapsShareOnePaletteWithTheStaticColours) {
+    Bitmap palette = Load(131);
+    ASSERT_EQ(palette.table.size(), 256u);
+    const std::map<int, std::array<std::uint8_t, 3>> statics = {
+        {0, {0, 0, 0}},         {1, {128, 0, 0}},       {2, {0, 128, 0}},
+        {3, {128, 128, 0}},     {4, {0, 0, 128}},       {5, {128, 0, 128}},
+        {6, {0, 128, 128}},     {7, {192, 192, 192}},   {8, {192, 220, 192}},
+        {9, {166, 202, 240}},   {246, {255, 251, 240}}, {247, {160, 160, 164}},
+        {248, {128, 128, 128}}, {249, {255, 0, 0}},     {250, {0, 255, 0}},
+        {251, {255, 255, 0}},   {252, {0, 0, 255}},     {253, {255, 0, 255}},
+        {254, {0, 255, 255}},   {255, {255, 255, 255}}};
+    for (const auto& [index, rgb] : statics) {
+        EXPECT_EQ(palette.table[static_cast<std::size_t>(index)], rgb) << "entry " << index;
+    }
+    std::set<std::array<std::uint8_t, 3>> seen;
+    for (std::size_t i = 0; i < 256; ++i) {
+        EXPECT_TRUE(seen.insert(palette.table[i]).second) << "entry " << i << " repeats a colour";
+        if (i != 0) {
+            EXPECT_NE(palette.table[i], (std::array<std::uint8_t, 3>{0, 0, 0})) << "entry " << i;
+        }
+    }
+    for (int id : {135, 152, 158, 159, 161, 164, 170, 175}) {
+        EXPECT_EQ(Load(id).table, palette.table) << id;
+    }
+    EXPECT_EQ(Decode(ReadAll(s_dir / "contact-sheet.bmp")).table, palette.table);
+}
+
+TEST_F(Pictures, ShipSheetHasEveryFrameItsHitPictureTheRingAndTheExplosions) {
+    Bitmap b = Load(131);
+    const int frames[8][4] = {{0, 0, 31, 31},    {32, 0, 63, 31},   {127, 0, 156, 31},
+                              {157, 0, 186, 31}, {189, 0, 217, 31}, {217, 0, 245, 31},
+                              {64, 0, 94, 31},   {96, 0, 126, 31}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f[0]);
+        int area = (f[2] - f[0]) * (f[3] - f[1]);
+        EXPECT_GT(Opaque(b, f[0], f[1], f[2], f[3]), area / 5);
+        EXPECT_GT(Opaque(b, f[0], f[1] + 95, f[2], f[3] + 95), area / 5);
+        // The hit picture differs from the ship it stands for.
+        int differ = 0;
+        for (int y = f[1]; y < f[3]; ++y) {
+            for (int x = f[0]; x < f[2]; ++x) {
+                differ += b.At(x, y) != b.At(x, y + 95) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(differ, area / 10);
+    }
+    // Player 1's straight, left and right frames are different pictures.
+    int differ = 0;
+    for (int y = 0; y < 31; ++y) {
+        for (int x = 0; x < 28; ++x) {
+            differ += b.At(x, y) != b.At(127 + x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differ, 50);
+    EXPECT_GT(Opaque(b, 0, 37, 63, 94), 150);            // shield ring
+    EXPECT_GT(Opaque(b, 64, 32, 126, 93), 62 * 61 / 3);  // large explosion
+    EXPECT_GT(Opaque(b, 127, 32, 177, 82), 50 * 50 / 3); // small explosion
+}
+
+TEST_F(Pictures, ShotSheetHasEveryKindTheBeamAndTheDivider) {
+    Bitmap b = Load(135);
+    const int kinds[7][4] = {{0, 0, 9, 9},     {36, 0, 42, 32},  {0, 33, 4, 49}, {7, 62, 13, 68},
+                             {10, 33, 29, 52}, {17, 62, 23, 68}, {5, 38, 9, 55}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k[0] * 1000 + k[1]);
+        EXPECT_GT(Opaque(b, k[0], k[1], k[2], k[3]), (k[2] - k[0]) * (k[3] - k[1]) / 3);
+    }
+    // Beam and divider are copied without the colour key: every pixel must be drawn.
+    EXPECT_EQ(Opaque(b, 39, 0, 41, 320), 2 * 320);
+    EXPECT_EQ(Opaque(b, 42, 0, 44, 319), 2 * 319);
+}
+
+TEST_F(Pictures, HudSheetHasDistinctDigitsAndTwoColouredStrips) {
+    Bitmap b = Load(152);
+    const int winX[10] = {99, 1, 11, 23, 33, 44, 55, 66, 78, 88};
+    std::set<std::vector<std::uint8_t>> shapes;
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_GT(Opaque(b, winX[d], 2, winX[d] + 9, 21), 20) << d;
+        std::vector<std::uint8_t> shape;
+        for (int y = 2; y < 21; ++y) {
+            for (int x = winX[d]; x < winX[d] + 9; ++x) {
+                shape.push_back(b.At(x, y) != 0);
+            }
+        }
+        shapes.insert(shape);
+    }
+    EXPECT_EQ(shapes.size(), 10u) << "every large digit has its own shape";
+    for (int top : {38, 63, 86}) {
+        std::set<std::vector<std::uint8_t>> small;
+        for (int d = 0; d < 10; ++d) {
+            int x = d == 0 ? 57 : 6 * d - 3;
+            EXPECT_GT(Opaque(b, x, top, x + 5, top + 10), 8) << top << " " << d;
+            std::vector<std::uint8_t> shape;
+            for (int y = top; y < top + 10; ++y) {
+                for (int xx = x; xx < x + 5; ++xx) {
+                    shape.push_back(b.At(xx, y));
+                }
+            }
+            small.insert(shape);
+        }
+        EXPECT_EQ(small.size(), 10u) << top;
+    }
+    // Strips: x 0-100 in the gauge's colour, 101-200 red, every pixel drawn.
+    for (int top : {52, 75, 98}) {
+        EXPECT_EQ(Opaque(b, 0, top, 201, top + 9), 201 * 9) << top;
+        const auto& filled = b.table[static_cast<std::size_t>(b.At(50, top + 4))];
+        const auto& empty = b.table[static_cast<std::size_t>(b.At(150, top + 4))];
+        EXPECT_GT(empty[0], empty[1] + 40) << "the right half is red";
+        EXPECT_GT(empty[0], empty[2] + 40);
+        EXPECT_NE(filled, empty);
+    }
+}
+
+TEST_F(Pictures, StatusFrameLeavesTheGaugesVisibleWhenEnlarged) {
+    Bitmap b = Load(175);
+    // The game enlarges 233x10 to 240x12 (source = d * size / 240 or 12) and copies the
+    // sheet's (0, 0, 239, 11) to playfield row 308; the gauges are at rows 309-318.
+    auto sheet = [&](int x, int y) { return b.At(x * 233 / 240, y * 10 / 12); };
+    const int gauges[3][2] = {{5, 71}, {85, 153}, {165, 235}};
+    for (const auto& g : gauges) {
+        for (int y = 2; y < 11; ++y) {
+            for (int x = g[0]; x < g[1]; ++x) {
+                EXPECT_EQ(sheet(x, y), 0) << x << "," << y;
+            }
+        }
+    }
+    // The panels between the gauges carry something (labels, bevels).
+    int panels = 0;
+    for (int y = 2; y < 11; ++y) {
+        for (int x = 71; x < 85; ++x) {
+            panels += sheet(x, y) != 0;
+        }
+        for (int x = 153; x < 165; ++x) {
+            panels += sheet(x, y) != 0;
+        }
+    }
+    EXPECT_GT(panels, 100);
+}
+
+TEST_F(Pictures, EnemySheetCaptionsAndTitlePicturesAreWhereTheGameCopiesThem) {
+    Bitmap enemies = Load(158);
+    EXPECT_GT(Opaque(enemies, 0, 63, 50, 113), 50 * 50 / 2);
+    EXPECT_GT(Opaque(enemies, 115, 65, 146, 95), 31 * 30 / 3);
+    Bitmap captions = Load(159);
+    const int rects[12][4] = {{42, 310, 235, 339}, {1, 155, 164, 181}, {1, 129, 223, 155},
+                              {1, 1, 238, 26},     {1, 80, 234, 105},  {1, 308, 235, 339},
+                              {1, 184, 238, 257},  {1, 27, 234, 52},   {1, 256, 238, 308},
+                              {1, 53, 235, 78},    {242, 0, 412, 62},  {246, 65, 466, 123}};
+    for (const auto& r : rects) {
+        EXPECT_GT(Opaque(captions, r[0], r[1], r[2], r[3]), (r[2] - r[0]) * (r[3] - r[1]) / 10)
+            << r[0] << "," << r[1];
+    }
+    Bitmap logo = Load(161);
+    EXPECT_GT(Opaque(logo, 0, 0, 255, 250), 255 * 250 / 2);
+    EXPECT_GT(Opaque(logo, 0, 256, 256, 299), 256 * 43 / 2);
+    Bitmap credits = Load(170);
+    const int bands[5][2] = {{0, 74}, {75, 132}, {133, 222}, {223, 297}, {298, 372}};
+    for (const auto& band : bands) {
+        EXPECT_GT(Opaque(credits, 0, band[0], 281, band[1]), 400) << band[0];
+    }
+    // The title's black parts let the star field and the ships show through.
+    Bitmap title = Load(164);
+    int opaque = Opaque(title, 0, 0, 480, 320);
+    EXPECT_GT(opaque, 4000);
+    EXPECT_LT(opaque, 480 * 320 / 3);
+}
+
+TEST_F(Pictures, IconsArePngFilesOfTheirSize) {
+    const std::pair<int, int> icons[] = {{120, 64}, {132, 32}, {133, 32}, {140, 32}};
+    for (const auto& [id, size] : icons) {
+        Bytes b = ReadAll(s_dir / ("icon-" + std::to_string(id) + ".png"));
+        ASSERT_GT(b.size(), 33u) << id;
+        const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        EXPECT_TRUE(std::equal(sig, sig + 8, b.begin())) << id;
+        auto be32 = [&](std::size_t at) {
+            return static_cast<int>(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]);
+        };
+        EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "IHDR");
+        EXPECT_EQ(be32(16), size);
+        EXPECT_EQ(be32(20), size);
+        EXPECT_EQ(b[25], 6) << "RGBA";
+    }
+}
+
+TEST(PicturesRun, TwoRunsWriteIdenticalBytes) {
+    auto base =
+        std::filesystem::temp_directory_path() / ("resgen-twice-" + std::to_string(::getpid()));
+    ResourceSink first((base / "a").string());
+    GeneratePictures(first);
+    ResourceSink second((base / "b").string());
+    GeneratePictures(second);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(base / "a")) {
+        Bytes a = ReadAll(entry.path());
+        Bytes b = ReadAll(base / "b" / entry.path().filename());
+        EXPECT_EQ(a, b) << entry.path().filename();
+        ++files;
+    }
+    EXPECT_GE(files, 16);
+    std::filesystem::remove_all(base);
+}
+
+} // namespace

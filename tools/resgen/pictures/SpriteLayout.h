@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+
+// Where the game copies its sprites from, in sheet pixels (left, top, right, bottom; right and
+// bottom exclusive). The painters draw at these places and the contact sheet outlines them.
+struct SpriteRect {
+    int left, top, right, bottom;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+namespace layout {
+
+// Ship sheet (bitmap 131, drawn as its 246x126 sheet).
+constexpr std::array<SpriteRect, 6> kShip1Frames = {{{0, 0, 31, 31},
+                                                     {32, 0, 63, 31},
+                                                     {127, 0, 156, 31},
+                                                     {157, 0, 186, 31},
+                                                     {189, 0, 217, 31},
+                                                     {217, 0, 245, 31}}};
+constexpr std::array<SpriteRect, 2> kShip2Frames = {{{64, 0, 94, 31}, {96, 0, 126, 31}}};
+constexpr int kHitOffset = 95; // hit pictures lie this far below their frames
+constexpr SpriteRect kShield = {0, 37, 63, 94};
+constexpr SpriteRect kLargeExplosion = {64, 32, 126, 93};
+constexpr SpriteRect kSmallExplosion = {127, 32, 177, 82};
+
+// Shot sheet (bitmap 135).
+constexpr std::array<SpriteRect, 7> kShotKinds = {{{0, 0, 9, 9},
+                                                   {36, 0, 42, 32},
+                                                   {0, 33, 4, 49},
+                                                   {7, 62, 13, 68},
+                                                   {10, 33, 29, 52},
+                                                   {17, 62, 23, 68},
+                                                   {5, 38, 9, 55}}};
+constexpr SpriteRect kBeam = {39, 0, 41, 320};
+constexpr SpriteRect kDivider = {42, 0, 44, 319};
+
+// HUD sheet (bitmap 152, drawn as its 209x115 sheet).
+constexpr std::array<int, 10> kWinDigitX = {99, 1, 11, 23, 33, 44, 55, 66, 78, 88};
+constexpr int kWinDigitTop = 2, kWinDigitWidth = 9, kWinDigitHeight = 19;
+constexpr int kSmallDigitWidth = 5, kSmallDigitHeight = 10;
+constexpr std::array<int, 3> kSmallDigitTop = {38, 63, 86}; // laser, special, damage
+constexpr std::array<int, 3> kStripTop = {52, 75, 98};      // 9 rows each
+constexpr int kStripRows = 9;
+inline int SmallDigitX(int d) {
+    return d == 0 ? 57 : 6 * d - 3;
+}
+
+// Enemy sheet (bitmap 158, drawn as its 211x116 sheet).
+constexpr SpriteRect kExplosionPicture = {0, 63, 50, 113};
+constexpr SpriteRect kLauncher = {115, 65, 146, 95};
+// Frame 0 of enemy types 0 to 5.
+constexpr std::array<SpriteRect, 6> kEnemyFrames = {{{90, 0, 114, 24},    // small rock
+                                                     {53, 0, 89, 36},     // medium rock
+                                                     {0, 0, 52, 52},      // large rock
+                                                     {116, 0, 148, 32},   // player 1's fighter
+                                                     {150, 0, 182, 32},   // player 2's fighter
+                                                     {186, 2, 198, 14}}}; // fragment
+
+// Caption sheet (bitmap 159), indexed by caption number; caption 1 is never used.
+constexpr std::array<SpriteRect, 11> kCaptions = {{{42, 310, 235, 339},
+                                                   {0, 0, 0, 0},
+                                                   {1, 155, 164, 181},
+                                                   {1, 129, 223, 155},
+                                                   {1, 1, 238, 26},
+                                                   {1, 80, 234, 105},
+                                                   {1, 308, 235, 339},
+                                                   {1, 184, 238, 257},
+                                                   {1, 27, 234, 52},
+                                                   {1, 256, 238, 308},
+                                                   {1, 53, 235, 78}}};
+constexpr SpriteRect kWin = {242, 0, 412, 62};
+constexpr SpriteRect kLose = {246, 65, 466, 123};
+
+// Logo sheet (bitmap 161).
+constexpr SpriteRect kLogo = {0, 0, 255, 250};
+constexpr SpriteRect kLoading = {0, 256, 256, 299};
+
+// Credits sheet (bitmap 170): the rows of the five bands and how wide each is shown.
+constexpr std::array<SpriteRect, 5> kCreditBands = {{{0, 0, 281, 74},
+                                                     {0, 75, 372, 132},
+                                                     {0, 133, 308, 222},
+                                                     {0, 223, 281, 297},
+                                                     {0, 298, 281, 372}}};
+
+// Status sheet (bitmap 175 enlarged to 240x12): the part copied, and the gauges that show
+// through it at playfield row 309 (sheet row 1).
+constexpr SpriteRect kStatusCopy = {0, 0, 239, 11};
+
+} // namespace layout
