@@ -4,7 +4,10 @@
 // names one. It reads "Zanbit.ini" and "Enemy.dat" from the current directory like the game.
 //
 //   zanbit-sim [--ticks N] [--input FILE] [--state FILE|-] [--png DIR --png-ticks T1,T2,...]
-//              [--bench] [--check-alloc]
+//              [--audio-out FILE] [--bench] [--check-alloc]
+//
+// --audio-out renders what the game plays (effects, and music when the build has a synth)
+// offline in step with the ticks: 441 frames per tick at 44100 Hz, 16-bit stereo PCM.
 //
 // A tick while the frame timer is stopped (Escape, a menu) delivers the tick's keys but runs
 // no frame, as the window would: nothing moves and nothing is repainted.
@@ -13,15 +16,23 @@
 // options or input, 3 --check-alloc found allocations during the match's ticks.
 
 #include "app/CMainFrame.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/OfflineAudioDevice.h"
+#include "host/audio/WavWriter.h"
 #include "host/clock/Clock.h"
 #include "host/input/KeyboardState.h"
 #include "host/input/ScriptedJoystick.h"
+#include "host/midi/MidiStream.h"
 #include "host/resources/ResourceTable.h"
 #include "tools/sim/AllocationCounter.h"
 #include "tools/sim/InputScript.h"
 #include "tools/sim/PngWriter.h"
 #include "tools/sim/SimWindowHost.h"
 #include "tools/sim/StateWriter.h"
+
+#ifdef ZANBIT_SIM_FLUIDSYNTH
+#include "host/fluidsynth/FluidSynthSynth.h"
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +49,8 @@ namespace {
 
 constexpr int CLIENT_WIDTH = 480;
 constexpr int CLIENT_HEIGHT = 320;
+constexpr int FRAMES_PER_TICK = 441; // 10 ms at 44100 Hz
+constexpr int AUDIO_CHANNELS = 2;
 
 struct Options {
     long ticks = 1000;
@@ -45,6 +58,7 @@ struct Options {
     std::string state;
     std::string pngDir;
     std::vector<long> pngTicks;
+    std::string audioOut;
     bool bench = false;
     bool checkAlloc = false;
 };
@@ -100,6 +114,8 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--png-ticks") {
             options.pngTicks = ParseTickList(value());
             pngTicksGiven = true;
+        } else if (arg == "--audio-out") {
+            options.audioOut = value();
         } else if (arg == "--bench") {
             options.bench = true;
         } else if (arg == "--check-alloc") {
@@ -107,7 +123,7 @@ Options ParseOptions(int argc, char** argv) {
         } else {
             Usage("unknown option '" + arg +
                   "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
-                  "--png-ticks T1,T2,..., --bench, --check-alloc)");
+                  "--png-ticks T1,T2,..., --audio-out FILE, --bench, --check-alloc)");
         }
     }
     if (options.pngDir.empty() != !pngTicksGiven) {
@@ -168,6 +184,30 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The sound goes in before the frame, whose slots and player find it at load.
+    host::OfflineAudioDevice audioDevice;
+    host::WavWriter wav;
+    bool audio = false;
+#ifdef ZANBIT_SIM_FLUIDSYNTH
+    host::FluidSynthSynth synth;
+#endif
+    if (!options.audioOut.empty()) {
+        if (!wav.Open(options.audioOut.c_str(), AUDIO_CHANNELS)) {
+            Usage("--audio-out: cannot create " + options.audioOut);
+        }
+        host::ISynth* music = nullptr;
+#ifdef ZANBIT_SIM_FLUIDSYNTH
+        music = synth.Open() ? &synth : nullptr;
+#else
+        std::fputs("zanbit-sim: this build has no synth; the music stays silent\n", stderr);
+#endif
+        audio = host::AudioSystem::Install(&audioDevice, music);
+        if (!audio) {
+            Usage("--audio-out: the offline device did not start");
+        }
+    }
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(FRAMES_PER_TICK) * AUDIO_CHANNELS);
+
     RegisterEmbeddedResources();
     VirtualClock clock;
     host::SetClock(&clock);
@@ -221,6 +261,16 @@ int main(int argc, char** argv) {
         AllocationCounter::SetCounting(false);
         host::KeyboardState::ReleaseAll();
 
+        if (audio) {
+            audioDevice.Pull(FRAMES_PER_TICK, samples.data());
+            // A song's block reports and its loop restart happen on the MIDI layer's thread;
+            // waiting for them keeps every run's sound the same.
+            host::WaitMidiIdle();
+            if (!wav.Write(samples.data(), FRAMES_PER_TICK)) {
+                std::fprintf(stderr, "zanbit-sim: cannot write %s\n", options.audioOut.c_str());
+                return 2;
+            }
+        }
         if (stateOut) {
             writer.WriteTick(tick, *frame);
         }
@@ -237,10 +287,22 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (stateOut && stateOut != stdout) {
-        std::fclose(stateOut);
-    } else if (stateOut) {
-        std::fflush(stdout);
+    if (stateOut) {
+        const bool failed = std::ferror(stateOut) != 0 ||
+                            (stateOut == stdout ? std::fflush(stdout) : std::fclose(stateOut)) != 0;
+        if (failed) {
+            std::fprintf(stderr, "zanbit-sim: cannot write the state to %s\n",
+                         options.state.c_str());
+            return 2;
+        }
+    }
+    if (audio) {
+        frame.reset(); // its slots and player go before the sound they play on
+        host::AudioSystem::Uninstall();
+        if (!wav.Close()) {
+            std::fprintf(stderr, "zanbit-sim: cannot finish %s\n", options.audioOut.c_str());
+            return 2;
+        }
     }
     const long allocations = AllocationCounter::Count();
     if (options.bench) {
