@@ -1,0 +1,248 @@
+#include "app/CMainFrame.h"
+#include "app/qt/CGameView.h"
+#include "app/qt/CKeyConfigDlg.h"
+#include "app/qt/CMainWindow.h"
+#include "host/input/KeyboardState.h"
+#include "host/input/ScriptedJoystick.h"
+#include "host/resources/ResourceTable.h"
+#include "host/video/Display.h"
+#include "qt/QtTestApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The window and its frame in a fresh folder holding the generated data files.
+class MainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        EnsureQtApplication();
+        RegisterEmbeddedResources();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        const QString res = QStringLiteral(ZANBIT_GENERATED_RES);
+        ASSERT_TRUE(QFile::copy(res + "/Enemy.dat", m_folder.filePath("Enemy.dat")));
+        ASSERT_TRUE(QFile::copy(res + "/Zanbit.ini", m_folder.filePath("Zanbit.ini")));
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+        host::KeyboardState::ReleaseAll();
+        host::SetJoystick(&m_joystick);
+        m_window = std::make_unique<CMainWindow>();
+        m_frame = std::make_unique<CMainFrame>(m_window.get());
+        m_window->AttachFrame(m_frame.get());
+        ASSERT_TRUE(ShowAndWait(m_window.get()));
+    }
+
+    void TearDown() override {
+        m_frame.reset();
+        m_window.reset();
+        host::SetJoystick(nullptr);
+        QDir::setCurrent(m_previous);
+        host::KeyboardState::ReleaseAll();
+    }
+
+    QMenu* TopMenu(int index) { return m_window->menuBar()->actions().at(index)->menu(); }
+
+    static std::uint8_t KeyState(int dik) {
+        std::uint8_t state[256];
+        host::KeyboardState::CopyTo(state);
+        return state[dik];
+    }
+
+    void SendKey(QEvent::Type type, int qtKey, unsigned scanCode, bool autoRepeat = false) {
+        QKeyEvent event(type, qtKey, Qt::NoModifier, scanCode, 0, 0, QString(), autoRepeat);
+        QApplication::sendEvent(m_window.get(), &event);
+    }
+
+    host::ScriptedJoystick m_joystick;
+    QTemporaryDir m_folder;
+    QString m_previous;
+    std::unique_ptr<CMainWindow> m_window;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(MainWindow, MenuHoldsTheGameCommandsWithTheirTexts) {
+    ASSERT_EQ(m_window->menuBar()->actions().size(), 2);
+    QMenu* game = TopMenu(0);
+    QMenu* help = TopMenu(1);
+    EXPECT_EQ(game->title(), QStringLiteral("ｹﾞｰﾑ(&G)"));
+    EXPECT_EQ(help->title(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    const QList<QAction*> items = game->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("ﾚﾍﾞﾙの設定"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("設定"));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Zanbitの終了(&X)"));
+    const QList<QAction*> settings = items[1]->menu()->actions();
+    ASSERT_EQ(settings.size(), 2);
+    EXPECT_EQ(settings[0]->text(), QStringLiteral("ｻｳﾝﾄﾞ"));
+    EXPECT_EQ(settings[1]->text(), QStringLiteral("入力"));
+    const QList<QAction*> helpItems = help->actions();
+    ASSERT_EQ(helpItems.size(), 3);
+    EXPECT_EQ(helpItems[0]->text(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    EXPECT_TRUE(helpItems[1]->isSeparator());
+    EXPECT_EQ(helpItems[2]->text(), QStringLiteral("Zanbitについて (&A)..."));
+
+    struct Command {
+        unsigned id;
+        const char* text;
+    };
+    const Command commands[] = {
+        {32780, "簡単"},
+        {32781, "普通"},
+        {32782, "難しい"},
+        {32774, "ｻｳﾝﾄﾞ"},
+        {32776, "ﾌﾟﾚｲﾔｰ１"},
+        {32777, "ﾌﾟﾚｲﾔｰ２"},
+        {57665, "Zanbitの終了(&X)"},
+        {32771, "ﾍﾙﾌﾟ(&H)"},
+        {57664, "Zanbitについて (&A)..."},
+    };
+    for (const Command& command : commands) {
+        QAction* action = m_window->CommandAction(command.id);
+        ASSERT_NE(action, nullptr) << command.id;
+        EXPECT_EQ(action->text(), QString::fromUtf8(command.text)) << command.id;
+    }
+}
+
+TEST_F(MainWindow, OpeningAMenuStopsTheTimerAndALevelStartsIt) {
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    QMenu* level = TopMenu(0)->actions().at(0)->menu();
+    emit TopMenu(0)->aboutToShow();
+    EXPECT_FALSE(m_window->FrameTimerActive());
+    emit level->aboutToShow();
+    for (unsigned id : {32780u, 32781u, 32782u}) {
+        EXPECT_EQ(m_window->CommandAction(id)->isChecked(),
+                  m_frame->IsLevelChecked(int(id - 32779)));
+    }
+    m_window->CommandAction(32782)->trigger();
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    EXPECT_EQ(m_frame->m_gameLevel, 3);
+    emit TopMenu(0)->aboutToShow();
+    emit level->aboutToShow();
+    EXPECT_FALSE(m_window->CommandAction(32781)->isChecked());
+    EXPECT_TRUE(m_window->CommandAction(32782)->isChecked());
+}
+
+TEST_F(MainWindow, PhysicalKeysReachTheKeyStateWithoutTheirRepeats) {
+    SendKey(QEvent::KeyPress, Qt::Key_A, 38);
+    EXPECT_EQ(KeyState(0x1E), 0x80);
+    // A held key repeats as a release and a press, both marked as repeats.
+    SendKey(QEvent::KeyRelease, Qt::Key_A, 38, true);
+    EXPECT_EQ(KeyState(0x1E), 0x80);
+    SendKey(QEvent::KeyPress, Qt::Key_Left, 113);
+    EXPECT_EQ(KeyState(0xCB), 0x80);
+    SendKey(QEvent::KeyRelease, Qt::Key_A, 38);
+    EXPECT_EQ(KeyState(0x1E), 0x00);
+    EXPECT_EQ(KeyState(0xCB), 0x80);
+    // Opening a menu lets every key go: their releases would reach the menu, not the game.
+    emit TopMenu(0)->aboutToShow();
+    EXPECT_EQ(KeyState(0xCB), 0x00);
+}
+
+TEST_F(MainWindow, EscapeTogglesThePauseAndSpaceLeavesTheTitle) {
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    SendKey(QEvent::KeyRelease, Qt::Key_Escape, 9);
+    EXPECT_FALSE(m_window->FrameTimerActive());
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    EXPECT_EQ(m_frame->m_title.m_startRequested, 0);
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    EXPECT_NE(m_frame->m_title.m_startRequested, 0);
+}
+
+TEST_F(MainWindow, PresentsThePrimaryThroughTheDisplayPalette) {
+    // The match's playfields, which show from its first frames on.
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 30; ++i) {
+        m_frame->OnTimer();
+    }
+    const host::PixelSurface* primary = m_frame->Display().Surface();
+    ASSERT_NE(primary, nullptr);
+    const QImage& picture = m_window->View()->Picture();
+    ASSERT_EQ(picture.width(), primary->Width());
+    ASSERT_EQ(picture.height(), primary->Height());
+    EXPECT_EQ(picture.size(), m_window->View()->size());
+    const host::PaletteEntry* palette = host::Display::SystemPalette();
+    int lit = 0;
+    for (int y = 0; y < primary->Height(); y += 7) {
+        for (int x = 0; x < primary->Width(); x += 5) {
+            const host::PaletteEntry& colour = palette[primary->At(x, y)];
+            ASSERT_EQ(picture.pixel(x, y), qRgb(colour.red, colour.green, colour.blue));
+            lit += primary->At(x, y) != 0;
+        }
+    }
+    EXPECT_GT(lit, 0) << "the playfields are on the primary";
+}
+
+TEST_F(MainWindow, ResizingSplitsTheClientAreaInHalves) {
+    m_window->resize(700, 500);
+    QApplication::processEvents();
+    const QSize client = m_window->View()->size();
+    EXPECT_EQ(m_frame->m_clientRect.right, client.width());
+    EXPECT_EQ(m_frame->m_clientRect.bottom, client.height());
+    EXPECT_EQ(m_frame->m_leftRect.right, client.width() / 2);
+    EXPECT_EQ(m_frame->Display().Width(), client.width());
+}
+
+TEST_F(MainWindow, JoystickChosenForOnePlayerIsTakenFromTheOther) {
+    ASSERT_TRUE(m_frame->m_input.m_hasJoystick);
+    m_frame->m_battle.m_keys[0].m_useJoystick = 1;
+    m_frame->m_battle.m_keys[1].m_useJoystick = 0;
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto* dialog = qobject_cast<CKeyConfigDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        auto* box = qobject_cast<QCheckBox*>(dialog->Control(1030));
+        auto* ok = qobject_cast<QPushButton*>(dialog->Control(1));
+        if (box && ok && box->isEnabled()) {
+            box->setChecked(true);
+            answered = true;
+            ok->click();
+        } else {
+            dialog->reject();
+        }
+    });
+    m_window->CommandAction(32777)->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(m_frame->m_battle.m_keys[1].m_useJoystick, 1);
+    EXPECT_EQ(m_frame->m_battle.m_keys[0].m_useJoystick, 0);
+    EXPECT_TRUE(m_window->FrameTimerActive());
+}
+
+TEST_F(MainWindow, ExitClosesTheWindowAndSavesNothing) {
+    QFile file(m_folder.filePath("Zanbit.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    m_window->CommandAction(32782)->trigger(); // a level alone is never saved
+    bool closed = false;
+    QObject::connect(m_window.get(), &CMainWindow::Closed, [&closed] { closed = true; });
+    m_window->CommandAction(57665)->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_FALSE(m_window->FrameTimerActive());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+} // namespace
