@@ -11,13 +11,13 @@ enum Channel { kBrass = 0, kTrumpet = 1, kStrings = 2, kTimpani = 3, kBass = 4, 
 Score ComposeOpeningTune() {
     Score s(480);
     s.Tempo(0, 100.0);
-    s.Setup(kBrass, 61, 104, 54, 70, 20);  // brass section
-    s.Setup(kTrumpet, 56, 92, 76, 70, 20); // trumpet
-    s.Setup(kStrings, 48, 96, 64, 90, 40); // string ensemble
-    s.Setup(kTimpani, 47, 110, 64, 60, 0); // timpani
-    s.Setup(kBass, 43, 96, 64, 60, 0);     // contrabass
-    s.Setup(kSparkle, 8, 72, 90, 90, 40);  // celesta
-    s.Setup(9, 0, 104, 64, 70, 0);
+    s.Setup(kBrass, 61, 127, 54, 70, 20);   // brass section
+    s.Setup(kTrumpet, 56, 116, 76, 70, 20); // trumpet
+    s.Setup(kStrings, 48, 120, 64, 90, 40); // string ensemble
+    s.Setup(kTimpani, 47, 127, 64, 60, 0);  // timpani
+    s.Setup(kBass, 43, 120, 64, 60, 0);     // contrabass
+    s.Setup(kSparkle, 8, 92, 90, 90, 40);   // celesta
+    s.Setup(9, 0, 124, 64, 70, 0);
 
     const int bar = s.Bars(1);
     const int step = s.Step();

@@ -17,11 +17,11 @@ struct Jingle {
 Score Compose(const Jingle& j) {
     Score s(384);
     s.Tempo(0, 150.0);
-    s.Setup(kBrass, 61, 96, 50, 60, 20); // brass section
-    s.Setup(kLead, 56, 96, 78, 60, 20);  // trumpet
-    s.Setup(kPad, 48, 84, 64, 70, 30);   // strings
-    s.Setup(kBass, 38, 96, 64, 20, 0);   // synth bass
-    s.Setup(9, 0, 100, 64, 50, 0);
+    s.Setup(kBrass, 61, 124, 50, 60, 20); // brass section
+    s.Setup(kLead, 56, 127, 78, 60, 20);  // trumpet
+    s.Setup(kPad, 48, 112, 64, 70, 30);   // strings
+    s.Setup(kBass, 38, 120, 64, 20, 0);   // synth bass
+    s.Setup(9, 0, 124, 64, 50, 0);
 
     const int step = s.Step();
     int i = 0;

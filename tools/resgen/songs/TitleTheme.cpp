@@ -48,7 +48,7 @@ void Under(Score& s, int tick, const char* chords, bool walk) {
         s.Chord(kPad, c.tick, c.length, c.symbol, 62, 66);
         s.Bass(kBass, c.tick, c.symbol, 40,
                walk && i % 2 == 1 ? "1 - 8 1 5 - 8 5" : "1 - 8 - 1 5 8 -", s.Step() * 2, 96, 0.85);
-        s.Arpeggio(kPiano, c.tick, c.length, c.symbol, 69, "0 1 2 3 2 1 0 2", s.Step() * 2, 62);
+        s.Arpeggio(kPiano, c.tick, c.length, c.symbol, 69, "0 1 2 3 2 1 0 2", s.Step() * 2, 74);
         ++i;
     }
 }
@@ -68,13 +68,14 @@ Score ComposeTitleTheme() {
     s.Setup(kBells, 11, 70, 84, 80, 30); // vibraphone
     s.Setup(kPad, 89, 80, 64, 80, 50);   // warm pad
     s.Setup(kBass, 39, 104, 64, 20, 0);  // synth bass
-    s.Setup(kPiano, 5, 68, 44, 70, 40);  // electric piano
+    s.Setup(kPiano, 5, 80, 44, 70, 40);  // electric piano
     s.Setup(9, 0, 96, 64, 50, 0);
 
     const int bar = s.Bars(1);
     int t = 0;
 
     Under(s, t, "Am F", false);
+    s.Melody(kBells, t, "r:8 e5:4 a5:4 c6:8 g5:4 a5:4", 70, 0.92); // a hint of the tune
     s.Drums(t + bar, drum::kHatClosed, "x.x.x.x.x.x.x.xx", 56);
     s.Drums(t + bar, drum::kSnare, "............x.xX", 80);
     t += 2 * bar;

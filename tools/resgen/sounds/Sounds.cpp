@@ -177,14 +177,14 @@ Signal Explosion(std::size_t n) {
     Oscillator boom;
     const double length = static_cast<double>(n) / kRate;
     Envelope env;
-    env.To(0.003, 1.0).To(0.04, 0.85).To(length, 0.0, 4.0);
+    env.To(0.003, 1.0).To(0.04, 0.85).To(length, 0.0, 3.0);
     double crackle = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         double t = Time(i);
         double w = noise.Next();
         double cutoff = 180.0 + 5200.0 * std::exp(-t / 0.07);
         double body = bodyFilter.Low(w, cutoff, 1.1);
-        double rumble = rumbleFilter.Low(w, 260.0) * 2.2 * std::exp(-t / 0.3);
+        double rumble = rumbleFilter.Low(w, 260.0) * 2.4 * std::exp(-t / 0.4);
         double b = boom.Sine(38.0 + 90.0 * std::exp(-t / 0.05)) * std::exp(-t / 0.14);
         double density = 0.004 * std::exp(-t / 0.25);
         if (sparks.Uniform() < density) {

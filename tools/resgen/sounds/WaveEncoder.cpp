@@ -35,8 +35,14 @@ double Fade(std::size_t position, std::size_t length) {
 std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal) {
     const std::size_t count = signal.size();
     std::vector<std::uint8_t> pcm(count, 128);
+    // A gentle downward expander for the last few steps of 8-bit resolution: a decaying
+    // tail would otherwise end in a sparse ticking of single steps around the midpoint.
+    const double floor = 3.0 / 127.0;
+    const double release = std::exp(-1.0 / (0.004 * kSampleRate));
+    double level = 0.0;
     for (std::size_t i = 0; i < count; ++i) {
-        double gain = 1.0;
+        level = std::max(std::fabs(signal[i]), level * release);
+        double gain = level < floor ? level / floor : 1.0;
         if (i < kFadeIn) {
             gain = Fade(i, kFadeIn);
         }
