@@ -8,6 +8,7 @@
 //   world.Quiet();               // no enemy comes down by itself
 //   world.Hold(world.P1().m_keyAttack); world.battle->Step();
 
+#include "host/audio/OfflineAudioDevice.h"
 #include "host/input/Joystick.h"
 #include "host/video/Geometry.h"
 #include "match/CBattle.h"
@@ -59,6 +60,22 @@ KeyBindings Player2Keys();
 // "Enemy.dat" with types 0 to 5 as the game needs them.
 std::vector<std::uint8_t> EnemyData();
 
+// Songs of the test world: each holds its own number of blocks, so the loaded one can be told.
+constexpr int MATCH_SONG_BLOCKS = 1;     // 171
+constexpr int PLAYER1_BEATEN_BLOCKS = 2; // 169
+constexpr int PLAYER2_BEATEN_BLOCKS = 3; // 172
+
+// The sound device for tests that listen: made before the world, so that it outlives the
+// world's effect slots. Nothing renders, so a voice once started stays sounding.
+class ScopedOfflineAudio {
+public:
+    ScopedOfflineAudio();
+    ~ScopedOfflineAudio();
+    ScopedOfflineAudio(const ScopedOfflineAudio&) = delete;
+    ScopedOfflineAudio& operator=(const ScopedOfflineAudio&) = delete;
+    host::OfflineAudioDevice device;
+};
+
 class MatchWorld {
 public:
     // joystick: installed for the input devices to find (null: no joystick).
@@ -71,6 +88,11 @@ public:
     // Stops both spawn schedules for this round.
     void Quiet();
     void Steps(int count);
+
+    // Gives every slot a long sound of its own (needs a ScopedOfflineAudio).
+    void LoadSounds();
+    // How many of a slot's three voices have been started.
+    int Sounding(int slot) const;
 
     void Hold(int code);
     void Release(int code);
