@@ -1,0 +1,149 @@
+#include "audio/AudioRig.h"
+#include "host/audio/Limiter.h"
+#include "host/audio/VoiceMixer.h"
+#include "host/audio/WavWriter.h"
+#include "platform/CSoundEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+using namespace audiotest;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A full-scale 441 Hz sine (100 samples a period) in 8-bit PCM.
+Bytes LoudSine(std::size_t count) {
+    Bytes samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<std::uint8_t>(
+            std::lround(128.0 + 127.0 * std::sin(2.0 * kPi * static_cast<double>(i) / 100.0)));
+    }
+    return samples;
+}
+
+} // namespace
+
+TEST(Mixer, TwentySevenLoudVoicesStayBelowFullScaleAndKeepTheirShape) {
+    AudioRig rig;
+    rig.AddWave(1, Wave(LoudSine(44100)));
+    CSoundEffect slots[9];
+    for (CSoundEffect& slot : slots) {
+        ASSERT_TRUE(slot.Load(1));
+        for (int i = 0; i < SOUND_VOICES; ++i) {
+            slot.Play();
+        }
+    }
+    std::vector<float> out = rig.Pull(22050);
+    float peak = 0;
+    for (float v : out) {
+        peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LE(peak, host::Limiter::kCeiling + 1e-6f);
+    EXPECT_GT(peak, 0.8f); // loud, not squashed to nothing
+
+    // Past the first peak the limiter holds a steady gain: the output is still a sine
+    // (a clipped one would correlate far worse).
+    double dot = 0, energyOut = 0, energyRef = 0;
+    for (std::size_t i = 4410; i < 22050; ++i) {
+        double ref = std::sin(2.0 * kPi * static_cast<double>(i) / 100.0);
+        dot += out[2 * i] * ref;
+        energyOut += out[2 * i] * out[2 * i];
+        energyRef += ref * ref;
+    }
+    EXPECT_GT(dot / std::sqrt(energyOut * energyRef), 0.999);
+}
+
+TEST(Mixer, QuietSignalsPassTheLimiterUnchanged) {
+    host::Limiter limiter;
+    float frames[2 * 64];
+    for (int i = 0; i < 128; ++i) {
+        frames[i] = 0.5f * std::sin(static_cast<float>(i) * 0.3f);
+    }
+    float copy[2 * 64];
+    std::copy(std::begin(frames), std::end(frames), copy);
+    limiter.Process(frames, 64);
+    for (int i = 0; i < 128; ++i) {
+        EXPECT_FLOAT_EQ(frames[i], copy[i]);
+    }
+}
+
+TEST(Mixer, RefusesVoicesItCannotPlayAndRunsOutOfRoomGracefully) {
+    host::VoiceMixer mixer;
+    host::WaveFormat mono8;
+    mono8.formatTag = host::WAVE_FORMAT_PCM;
+    mono8.channels = 1;
+    mono8.samplesPerSec = 44100;
+    mono8.bitsPerSample = 8;
+    host::WaveFormat other = mono8;
+    other.samplesPerSec = 22050;
+    EXPECT_EQ(mixer.CreateVoice(other, 100), nullptr);
+    EXPECT_EQ(mixer.CreateVoice(mono8, 0), nullptr);
+    EXPECT_EQ(mixer.CreateVoice(mono8, host::MIXER_MAX_VOICE_BYTES + 1), nullptr);
+    for (int i = 0; i < host::MIXER_MAX_VOICES; ++i) {
+        ASSERT_NE(mixer.CreateVoice(mono8, 16), nullptr);
+    }
+    EXPECT_EQ(mixer.CreateVoice(mono8, 16), nullptr);
+    mixer.ReleaseAll();
+    EXPECT_EQ(mixer.VoiceCount(), 0);
+    // Released voices are not handed out again until the mixer is reset.
+    EXPECT_EQ(mixer.CreateVoice(mono8, 16), nullptr);
+    mixer.Reset();
+    EXPECT_NE(mixer.CreateVoice(mono8, 16), nullptr);
+}
+
+TEST(OfflineDevice, RendersInBuffersOfAtMost512Frames) {
+    struct Recorder {
+        int calls = 0;
+        int largest = 0;
+        int total = 0;
+        static void Render(void* self, float* stereo, int frames) {
+            Recorder* r = static_cast<Recorder*>(self);
+            ++r->calls;
+            r->largest = std::max(r->largest, frames);
+            r->total += frames;
+            for (int i = 0; i < 2 * frames; ++i) {
+                stereo[i] = 0.25f;
+            }
+        }
+    } recorder;
+    host::OfflineAudioDevice device(host::AudioFormat{1, host::SampleType::Int16});
+    ASSERT_TRUE(device.Start(&Recorder::Render, &recorder));
+    std::vector<std::int16_t> out(1300);
+    device.Pull(1300, out.data());
+    EXPECT_EQ(recorder.total, 1300);
+    EXPECT_EQ(recorder.largest, 512);
+    EXPECT_EQ(recorder.calls, 3);
+    EXPECT_EQ(out[1299], static_cast<std::int16_t>(std::lrint(0.25f * 32767.0f)));
+    EXPECT_EQ(device.FramesRendered(), 1300u);
+}
+
+TEST(WavWriter, WritesAPlayableHeaderAndTheSamples) {
+    const std::string path = ::testing::TempDir() + "zanbit_wav_writer_test.wav";
+    {
+        host::WavWriter writer;
+        ASSERT_TRUE(writer.Open(path.c_str(), 2));
+        const std::int16_t samples[] = {1, -1, 32767, -32768};
+        ASSERT_TRUE(writer.Write(samples, 2));
+        ASSERT_TRUE(writer.Close());
+    }
+    std::ifstream in(path, std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(file.size(), 44u + 8u);
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+                                          (file[at + 3] << 24));
+    };
+    EXPECT_EQ(le32(4), 44u); // RIFF size: 36 + data
+    EXPECT_EQ(le32(24), 44100u);
+    EXPECT_EQ(le32(40), 8u);
+    EXPECT_EQ(file[22], 2);    // channels
+    EXPECT_EQ(file[48], 0xFF); // 32767, little-endian, after 1 and -1
+    EXPECT_EQ(file[49], 0x7F);
+    std::remove(path.c_str());
+}

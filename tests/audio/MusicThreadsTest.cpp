@@ -1,0 +1,99 @@
+#include "audio/AudioRig.h"
+#include "host/midi/MidiStream.h"
+#include "platform/CMidiPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace audiotest;
+
+// The window's thread works the player while a sound-card thread renders and the MIDI
+// layer's thread reports blocks and restarts loops. Run under ThreadSanitizer, this is where
+// a race between the three would show.
+TEST(MusicThreads, PlayerSurvivesEveryOperationWhileTheSongLoops) {
+    AudioRig rig;
+    // A one-block song that loops every 20 ticks (about 900 frames), and a longer one.
+    rig.AddMids(1,
+                Mids(480, 4096, 0,
+                     {Block{EventBytes({{0, NoteOn(0, 60, 100), {}}, {20, NoteOff(0, 60), {}}})}}));
+    std::vector<Block> blocks;
+    for (int b = 0; b < 5; ++b) {
+        blocks.push_back(Block{EventBytes({{0, NoteOn(0, 70 + b, 100), {}}, {10, Nop(), {}}})});
+    }
+    rig.AddMids(2, Mids(480, 4096, 0, blocks));
+
+    CMidiPlayer player;
+    std::atomic<bool> quit{false};
+    std::thread card([&] {
+        std::vector<float> buffer(2 * 256);
+        while (!quit.load()) {
+            rig.device.PullStereo(256, buffer.data());
+        }
+    });
+    for (int i = 0; i < 400; ++i) {
+        switch (i % 8) {
+        case 0:
+            player.Load(1 + (i / 8) % 2);
+            player.Play(true);
+            break;
+        case 2:
+            player.Play(true); // while playing: nothing
+            break;
+        case 3:
+            player.SetEnabled(false);
+            break;
+        case 4:
+            player.SetEnabled(true);
+            break;
+        case 5:
+            player.Stop();
+            player.Play(i % 16 < 8);
+            break;
+        case 7:
+            if (i % 24 == 7) {
+                player.Free();
+            }
+            break;
+        default:
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    quit.store(true);
+    card.join();
+
+    // Stopped means silent, whatever was under way.
+    player.Stop();
+    host::WaitMidiIdle();
+    rig.synth.Clear();
+    rig.PullInPieces(20000);
+    host::WaitMidiIdle();
+    EXPECT_TRUE(rig.NoteOns().empty());
+    EXPECT_FALSE(player.m_playing.load());
+
+    // And the player still works.
+    ASSERT_TRUE(player.Load(1));
+    ASSERT_TRUE(player.Play(false));
+    rig.PullInPieces(2000);
+    EXPECT_EQ(rig.NoteOns().size(), 1u);
+}
+
+TEST(MusicThreads, DestroyingThePlayerWithARestartOnTheWayIsSafe) {
+    AudioRig rig;
+    rig.AddMids(1, Mids(480, 4096, 0, {Block{EventBytes({{0, NoteOn(0, 60, 100), {}}})}}));
+    for (int i = 0; i < 50; ++i) {
+        auto player = std::make_unique<CMidiPlayer>();
+        ASSERT_TRUE(player->Load(1));
+        ASSERT_TRUE(player->Play(true));
+        // The only block ends at once: its report and the restart race the destruction.
+        rig.PullInPieces(64);
+        player.reset();
+    }
+    host::WaitMidiIdle();
+    rig.synth.Clear();
+    rig.PullInPieces(4000);
+    EXPECT_TRUE(rig.NoteOns().empty());
+}
