@@ -4,43 +4,39 @@
 
 namespace host {
 
-RecordingSynth::RecordingSynth(std::size_t capacity) {
-    m_messages.reserve(capacity);
+RecordingSynth::RecordingSynth(std::size_t capacity)
+    : m_messages(new Message[capacity]), m_capacity(capacity) {}
+
+void RecordingSynth::Record(std::uint32_t message, std::uint32_t length) {
+    const std::size_t n = m_count.load(std::memory_order_relaxed);
+    if (n < m_capacity) {
+        m_messages[n] = Message{m_frames.load(std::memory_order_relaxed), message, length};
+        // Publishes the entry: readers copy only entries below the count.
+        m_count.store(n + 1, std::memory_order_release);
+    }
 }
 
 void RecordingSynth::ShortMessage(std::uint32_t message) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_messages.size() < m_messages.capacity()) {
-        m_messages.push_back(Message{m_frames, message, 0});
-    }
+    Record(message, 0);
 }
 
 void RecordingSynth::LongMessage(const std::uint8_t*, std::uint32_t length) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_messages.size() < m_messages.capacity()) {
-        m_messages.push_back(Message{m_frames, 0, length});
-    }
+    Record(0, length);
 }
 
 void RecordingSynth::Render(float* stereo, int frames) {
     std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_frames += static_cast<std::uint64_t>(frames);
+    m_frames.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_release);
 }
 
-std::vector<RecordingSynth::Message> RecordingSynth::Messages() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_messages;
-}
-
-std::uint64_t RecordingSynth::FramesRendered() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_frames;
-}
-
-void RecordingSynth::Clear() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_messages.clear();
+std::vector<RecordingSynth::Message> RecordingSynth::Messages() const {
+    const std::size_t count = m_count.load(std::memory_order_acquire);
+    const std::size_t first = m_first.load(std::memory_order_acquire);
+    std::vector<Message> out;
+    for (std::size_t i = first; i < count; ++i) {
+        out.push_back(m_messages[i]);
+    }
+    return out;
 }
 
 } // namespace host

@@ -2,14 +2,16 @@
 
 #include "host/midi/ISynth.h"
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 namespace host {
 
 // A synth for tests: renders silence and records every message with the frame it came at
-// (frames rendered before it).
+// (frames rendered before it). The MIDI layer calls it one caller at a time; the test reads
+// it from its own thread, so the record is published entry by entry without a lock.
 class RecordingSynth : public ISynth {
 public:
     struct Message {
@@ -24,15 +26,20 @@ public:
     void LongMessage(const std::uint8_t* bytes, std::uint32_t length) override;
     void Render(float* stereo, int frames) override;
 
-    // A copy of what was recorded so far (safe from any thread).
-    std::vector<Message> Messages();
-    std::uint64_t FramesRendered();
-    void Clear();
+    // What was recorded since the last Clear.
+    std::vector<Message> Messages() const;
+    std::uint64_t FramesRendered() const { return m_frames.load(std::memory_order_acquire); }
+    // Forgets what was recorded so far.
+    void Clear() { m_first.store(m_count.load(std::memory_order_acquire)); }
 
 private:
-    std::mutex m_lock;
-    std::vector<Message> m_messages; // room reserved up front: recording never allocates
-    std::uint64_t m_frames = 0;
+    void Record(std::uint32_t message, std::uint32_t length);
+
+    std::unique_ptr<Message[]> m_messages; // room taken up front: recording never allocates
+    std::size_t m_capacity;
+    std::atomic<std::size_t> m_count{0};
+    std::atomic<std::size_t> m_first{0};
+    std::atomic<std::uint64_t> m_frames{0};
 };
 
 } // namespace host

@@ -76,7 +76,9 @@ TEST_F(MusicPlayerTest, LoopingSongRestartsAfterItsLastBlock) {
         Run(blocks * kQuarter + 10);
         EXPECT_TRUE(player.m_playing.load()) << blocks;
         EXPECT_EQ(player.m_doneCount.load(), 0u) << blocks;
-        Run(blocks * kQuarter + 1000);
+        // The second round starts with the next buffer and is rendered up to its last event,
+        // which is not played yet: no third round can start behind the test's back.
+        Run(blocks * kQuarter);
         std::vector<int> expected;
         for (int round = 0; round < 2; ++round) {
             for (int b = 0; b < blocks; ++b) {
@@ -86,10 +88,9 @@ TEST_F(MusicPlayerTest, LoopingSongRestartsAfterItsLastBlock) {
         auto notes = rig.NoteOns();
         ASSERT_EQ(Keys(notes), expected) << blocks;
         EXPECT_EQ(notes[0].frame, start);
-        // The second round starts with the first sound-card buffer after the end.
-        const std::uint64_t end = start + blocks * kQuarter;
-        EXPECT_GE(notes[static_cast<std::size_t>(blocks)].frame, end) << blocks;
-        EXPECT_LT(notes[static_cast<std::size_t>(blocks)].frame, end + 512) << blocks;
+        EXPECT_EQ(notes[static_cast<std::size_t>(blocks)].frame, start + blocks * kQuarter + 10)
+            << blocks;
+        EXPECT_EQ(player.m_doneCount.load(), static_cast<std::uint32_t>(blocks - 1)) << blocks;
         EXPECT_TRUE(player.Stop());
     }
 }
