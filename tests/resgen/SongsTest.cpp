@@ -203,7 +203,7 @@ TEST_F(SongsTest, EveryRecordIsAShortMessageATempoOrANoOp) {
     }
 }
 
-TEST_F(SongsTest, EveryNoteThatStartsAlsoEndsAndLoopsCloseOnABarLine) {
+TEST_F(SongsTest, EveryNoteEndsBeforeItsKeySoundsAgainAndLoopsCloseOnABarLine) {
     for (const Expected& e : kSongs) {
         SCOPED_TRACE(e.id);
         Song song = Parse(Bytes(e.id));
@@ -219,6 +219,11 @@ TEST_F(SongsTest, EveryNoteThatStartsAlsoEndsAndLoopsCloseOnABarLine) {
             std::uint32_t key = (ev.event >> 8) & 0x7F;
             std::uint32_t velocity = (ev.event >> 16) & 0x7F;
             if (kind == 0x90 && velocity > 0) {
+                // A second note-on of a sounding key would be cut short by the first one's
+                // note-off: each voice of a channel plays one note of a key at a time.
+                EXPECT_EQ(sounding[channel << 8 | key], 0)
+                    << "overlapping notes, channel " << channel << " key " << key << " tick "
+                    << ev.tick;
                 ++sounding[channel << 8 | key];
                 drums = drums || channel == 9;
             } else if (kind == 0x80 || kind == 0x90) {
