@@ -28,20 +28,37 @@ void RenderRelief(Canvas& canvas, int left, int top, int boxWidth, int boxHeight
     float sa = std::sin(view.roll);
     float centre = static_cast<float>(boxWidth) * 0.5f;
 
-    const float step = 1.0f / (ss * 1.5f); // finer than the output so no gaps appear
-    const float e = 0.35f;
-    for (float y = 0; y < static_cast<float>(boxHeight); y += step) {
-        for (float x = -halfWidth; x <= halfWidth; x += step) {
-            ReliefPoint p = model(x, y);
+    // Sample the model once on a fine grid; normals come from the neighbouring samples.
+    const int per = ss * 3 / 2; // samples per model unit, finer than the output so no gaps appear
+    const float step = 1.0f / static_cast<float>(per);
+    const int gw = static_cast<int>(std::ceil(2.0f * halfWidth * static_cast<float>(per))) + 1;
+    const int gh = boxHeight * per;
+    std::vector<ReliefPoint> grid(static_cast<std::size_t>(gw * gh));
+    for (int gy = 0; gy < gh; ++gy) {
+        for (int gx = 0; gx < gw; ++gx) {
+            grid[static_cast<std::size_t>(gy * gw + gx)] =
+                model(-halfWidth + static_cast<float>(gx) * step, static_cast<float>(gy) * step);
+        }
+    }
+    const int reach = 2; // neighbours this many samples away give the slope
+    const float e = static_cast<float>(reach) * step;
+    for (int gy = 0; gy < gh; ++gy) {
+        for (int gx = 0; gx < gw; ++gx) {
+            const ReliefPoint& p = grid[static_cast<std::size_t>(gy * gw + gx)];
             if (!p.solid) {
                 continue;
             }
-            auto heightAt = [&](float qx, float qy) {
-                ReliefPoint q = model(qx, qy);
+            float x = -halfWidth + static_cast<float>(gx) * step;
+            float y = static_cast<float>(gy) * step;
+            auto heightAt = [&](int qx, int qy) {
+                if (qx < 0 || qy < 0 || qx >= gw || qy >= gh) {
+                    return std::min(p.z, 0.0f) - 0.6f;
+                }
+                const ReliefPoint& q = grid[static_cast<std::size_t>(qy * gw + qx)];
                 return q.solid ? q.z : std::min(p.z, 0.0f) - 0.6f;
             };
-            float dzdx = (heightAt(x + e, y) - heightAt(x - e, y)) / (2 * e);
-            float dzdy = (heightAt(x, y + e) - heightAt(x, y - e)) / (2 * e);
+            float dzdx = (heightAt(gx + reach, gy) - heightAt(gx - reach, gy)) / (2 * e);
+            float dzdy = (heightAt(gx, gy + reach) - heightAt(gx, gy - reach)) / (2 * e);
             float nx = -dzdx, ny = -dzdy, nz = 1.0f;
             float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
             nx /= nl;
@@ -66,7 +83,7 @@ void RenderRelief(Canvas& canvas, int left, int top, int boxWidth, int boxHeight
             ReliefMaterial m = materials(p.material);
             float diffuse = std::max(0.0f, rnx * lx + ny * ly + rnz * lz);
             float spec = std::pow(std::max(0.0f, rnx * hx + ny * hy + rnz * hz), 28.0f);
-            float t = m.dark + (m.light - m.dark) * (0.15f + 0.85f * diffuse);
+            float t = m.dark + (m.light - m.dark) * (0.06f + 0.94f * diffuse);
             t = t * (1.0f - m.glow) + m.light * m.glow;
             Rgb c = palette.Shade(m.ramp, t);
             c = Mix(c, Rgb{255, 255, 255}, std::min(1.0f, spec * m.shine) * (1.0f - m.glow));

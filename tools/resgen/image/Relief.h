@@ -26,7 +26,7 @@ struct ReliefMaterial {
 struct ReliefView {
     float roll = 0.0f;   // radians about the vertical (nose to tail) axis; positive leans right
     float scaleX = 1.0f; // horizontal squeeze after the roll
-    float lightX = -0.55f, lightY = -0.65f, lightZ = 0.75f;
+    float lightX = -0.55f, lightY = -0.7f, lightZ = 0.48f;
     float rim = 0.32f; // how far silhouette pixels are pulled toward the ramp's dark end
 };
 

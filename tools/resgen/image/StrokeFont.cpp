@@ -166,32 +166,45 @@ Mask TextMask(const std::string& text, const TextLayout& layout, int margin) {
                 (g->width + layout.weight + 6.0f * layout.slant) * layout.unit * layout.stretchX;
             int x0 = static_cast<int>(std::floor(gx0)) - 1;
             int x1 = static_cast<int>(std::ceil(gx0 + gw)) + 1;
-            for (int py = 0; py < h; ++py) {
+            // Distance from a point in pixels to the glyph's strokes, in grid units.
+            auto distance = [&](float fx, float fy) {
+                float uy = (fy - static_cast<float>(margin)) / layout.unit - half;
+                float ux = (fx - gx0) / (layout.unit * layout.stretchX) - half -
+                           (6.0f - uy) * layout.slant;
+                float best = 1e9f;
+                for (const Segment& s : g->segments) {
+                    best = std::min(best, SegmentDistance(ux, uy, s));
+                }
+                return best;
+            };
+            // A pixel whose centre is far from the stroke edge is wholly in or out; only the
+            // pixels along the edge are sampled finely.
+            float reach = 0.75f / (layout.unit * std::min(1.0f, layout.stretchX)) + 0.01f;
+            int y0 = std::max(0, margin - 1);
+            int y1 = std::min(h, margin + TextHeight(layout) + static_cast<int>(layout.unit) + 2);
+            for (int py = y0; py < y1; ++py) {
                 for (int px = std::max(0, x0); px < std::min(w, x1); ++px) {
-                    int inside = 0;
-                    for (int sy = 0; sy < ss; ++sy) {
-                        for (int sx = 0; sx < ss; ++sx) {
-                            float fx =
-                                static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / ss;
-                            float fy =
-                                static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / ss;
-                            // Back to grid units.
-                            float uy = (fy - static_cast<float>(margin)) / layout.unit - half;
-                            float ux = (fx - gx0) / (layout.unit * layout.stretchX) - half -
-                                       (6.0f - uy) * layout.slant;
-                            float best = 1e9f;
-                            for (const Segment& s : g->segments) {
-                                best = std::min(best, SegmentDistance(ux, uy, s));
-                            }
-                            // Square-ish pen: distance in the max norm for straight strokes
-                            // gives crisp ends, blended with round for the cut corners.
-                            if (best <= half) {
-                                ++inside;
+                    float centre =
+                        distance(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+                    float v = 0.0f;
+                    if (centre <= half - reach) {
+                        v = 1.0f;
+                    } else if (centre < half + reach) {
+                        int inside = 0;
+                        for (int sy = 0; sy < ss; ++sy) {
+                            for (int sx = 0; sx < ss; ++sx) {
+                                float fx =
+                                    static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / ss;
+                                float fy =
+                                    static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / ss;
+                                if (distance(fx, fy) <= half) {
+                                    ++inside;
+                                }
                             }
                         }
+                        v = static_cast<float>(inside) / (ss * ss);
                     }
-                    if (inside > 0) {
-                        float v = static_cast<float>(inside) / (ss * ss);
+                    if (v > 0.0f) {
                         mask.Set(px, py, std::max(mask.At(px, py), v));
                     }
                 }

@@ -50,9 +50,9 @@ void Rock(Canvas& canvas, const SpriteRect& r, std::uint32_t seed, Ramp ramp, in
         for (const Crater& c : craters) {
             float dc = std::sqrt(Sq(x - c.x) + Sq(y - c.y));
             if (dc < c.r) {
-                z -= c.r * 0.55f * (1.0f - Sq(dc / c.r));
+                z -= c.r * 0.95f * (1.0f - Sq(dc / c.r));
             } else if (dc < c.r * 1.35f) {
-                z += c.r * 0.2f * (1.0f - (dc - c.r) / (c.r * 0.35f));
+                z += c.r * 0.35f * (1.0f - (dc - c.r) / (c.r * 0.35f));
             }
         }
         p.solid = true;
@@ -63,7 +63,11 @@ void Rock(Canvas& canvas, const SpriteRect& r, std::uint32_t seed, Ramp ramp, in
         }
         return p;
     };
-    auto materials = [ramp](int m) {
+    auto materials = [ramp, hot](int m) {
+        if (hot) {
+            return m == 1 ? ReliefMaterial{Ramp::Fire, 0.7f, 1.0f, 0.0f, 1.0f}
+                          : ReliefMaterial{Ramp::Fire, 0.0f, 0.75f, 0.2f, 0.0f};
+        }
         if (m == 1) {
             return ReliefMaterial{Ramp::Fire, 0.5f, 0.85f, 0.0f, 1.0f};
         }
@@ -75,7 +79,8 @@ void Rock(Canvas& canvas, const SpriteRect& r, std::uint32_t seed, Ramp ramp, in
                  model, materials, view);
 }
 
-// The fighters the specials send: nose down, claw-shaped wings, a glowing eye.
+// The fighters the specials send: nose down, wings swept back toward the top, a glowing
+// cockpit eye in front and engines burning at the back.
 void Fighter(Canvas& canvas, const SpriteRect& r, int player) {
     auto model = [](float x, float y) {
         ReliefPoint p;
@@ -87,35 +92,44 @@ void Fighter(Canvas& canvas, const SpriteRect& r, int player) {
                 p.material = m;
             }
         };
-        // Body: a teardrop pointing down.
-        float len = 26.0f;
-        float t = (y - 3.0f) / len;
+        // Body: a teardrop with its point at the bottom.
+        float t = (y - 2.0f) / 28.0f;
         if (t >= 0 && t <= 1) {
-            float hw = 5.2f * std::sin(3.14159f * std::pow(1.0f - t, 0.8f)) + 0.3f;
+            float hw = 4.6f * std::sin(3.14159f * std::pow(1.0f - t, 0.75f)) + 0.4f;
             if (ax < hw) {
-                take(4.0f * std::sqrt(1.0f - Sq(ax / hw)) + 0.5f,
-                     std::fabs(y - 12.0f) < 0.35f ? 3 : 0);
+                int m = std::fabs(y - 11.5f) < 0.4f ? 3 : 0;
+                take(4.0f * std::sqrt(1.0f - Sq(ax / hw)) + 0.8f, m);
             }
         }
-        // Claws: an arc on each side curving down.
-        float cx = 9.5f, ccy = 12.0f;
-        float d = std::sqrt(Sq(ax - 4.0f) + Sq(y - ccy) * 0.8f);
-        if (d > cx - 2.6f && d < cx && y > 4.0f && ax > 3.0f) {
-            float mid = cx - 1.3f;
-            take(1.8f - std::fabs(d - mid) * 0.9f + 0.6f, y > 20.0f ? 1 : 0);
+        // Wings: from the body's middle out and back up to the tips.
+        if (ax > 2.5f && ax < 15.0f) {
+            float lead = 20.0f - (ax - 2.5f) * 1.05f;  // front (lower) edge
+            float trail = 12.0f - (ax - 2.5f) * 0.55f; // back (upper) edge
+            if (y < lead && y > trail) {
+                float edge = std::min(lead - y, y - trail);
+                int m = (lead - y) < 1.6f ? 1 : 0;
+                if (std::fabs(ax - 8.5f) < 0.35f) {
+                    m = 3;
+                }
+                take(1.8f - (edge < 1.0f ? (1.0f - edge) * 0.9f : 0.0f), m);
+            }
         }
-        // Wing plates between body and claws.
-        if (ax > 3.0f && ax < 11.0f && y > 7.0f && y < 14.0f - (ax - 3.0f) * 0.4f + 4.0f) {
-            take(1.2f, 4);
+        // Wing-tip lamps.
+        if (Sq(ax - 13.6f) + Sq(y - 6.3f) < 1.4f) {
+            take(2.2f, 5);
         }
-        // Eye.
-        float e = Sq(x / 2.0f) + Sq((y - 19.0f) / 2.6f);
+        // Cockpit eye, low on the body.
+        float e = Sq(x / 2.1f) + Sq((y - 20.0f) / 3.0f);
         if (e < 1.0f) {
-            take(4.5f + std::sqrt(1.0f - e), 2);
+            take(4.8f + std::sqrt(1.0f - e), 2);
         }
-        // Exhausts at the back (top).
-        if (ax > 1.2f && ax < 3.2f && y > 1.0f && y < 4.5f) {
-            take(2.0f, 5);
+        // Engines at the back (top), with their glow.
+        float n = Sq((ax - 2.4f) / 1.4f) + Sq((y - 3.5f) / 2.2f);
+        if (n < 1.0f) {
+            take(3.5f + std::sqrt(1.0f - n), y < 2.6f ? 5 : 4);
+        }
+        if (ax > 1.2f && ax < 3.6f && y < 1.6f && y > 0.0f) {
+            take(0.5f, 5);
         }
         return p;
     };
@@ -123,18 +137,17 @@ void Fighter(Canvas& canvas, const SpriteRect& r, int player) {
         Ramp hull = player == 0 ? Ramp::Hull1 : Ramp::Hull2;
         switch (m) {
         case 0:
-            return ReliefMaterial{hull, 0.1f, 0.85f, 0.6f, 0.0f};
+            return ReliefMaterial{hull, 0.1f, 0.85f, 0.7f, 0.0f};
         case 1:
-            return ReliefMaterial{Ramp::Steel, 0.2f, 1.0f, 0.8f, 0.0f};
+            return ReliefMaterial{player == 0 ? Ramp::Sky : Ramp::Gold, 0.2f, 1.0f, 0.6f, 0.0f};
         case 2:
-            return ReliefMaterial{player == 0 ? Ramp::Yellow : Ramp::Green, 0.0f, 0.95f, 0.0f,
-                                  1.0f};
+            return ReliefMaterial{player == 0 ? Ramp::Yellow : Ramp::Green, 0.3f, 1.0f, 0.0f, 1.0f};
         case 3:
-            return ReliefMaterial{hull, 0.05f, 0.4f, 0.2f, 0.0f};
+            return ReliefMaterial{hull, 0.04f, 0.4f, 0.2f, 0.0f};
         case 4:
-            return ReliefMaterial{Ramp::Violet, 0.15f, 0.8f, 0.4f, 0.0f};
+            return ReliefMaterial{Ramp::Steel, 0.1f, 0.8f, 0.7f, 0.0f};
         default:
-            return ReliefMaterial{Ramp::Engine, 0.0f, 0.8f, 0.0f, 1.0f};
+            return ReliefMaterial{player == 0 ? Ramp::Engine : Ramp::Fire, 0.0f, 0.85f, 0.0f, 1.0f};
         }
     };
     ReliefView view;
@@ -166,10 +179,10 @@ void Launcher(Canvas& canvas, const SpriteRect& r) {
             }
             take(3.0f + 2.0f * std::sqrt(1.0f - oct * oct) - (oct > 0.8f ? 0.8f : 0.0f), m);
         }
-        // Dome.
+        // Sensor dome with a ring of red lamps.
         float dd = Sq(x / 5.5f) + Sq((y - 11.0f) / 5.0f);
         if (dd < 1.0f) {
-            take(5.2f + 2.0f * std::sqrt(1.0f - dd), 3);
+            take(5.2f + 2.0f * std::sqrt(1.0f - dd), dd > 0.7f ? 6 : 3);
         }
         // Cannon barrel down to the bottom edge.
         if (ax < 2.0f && y > 14.0f && y < 29.5f) {
@@ -184,13 +197,15 @@ void Launcher(Canvas& canvas, const SpriteRect& r) {
     auto materials = [](int m) {
         switch (m) {
         case 0:
-            return ReliefMaterial{Ramp::Olive, 0.1f, 0.9f, 0.5f, 0.0f};
+            return ReliefMaterial{Ramp::Steel, 0.08f, 0.85f, 0.6f, 0.0f};
         case 1:
             return ReliefMaterial{Ramp::Yellow, 0.2f, 0.95f, 0.4f, 0.0f};
         case 2:
             return ReliefMaterial{Ramp::Night, 0.1f, 0.7f, 0.3f, 0.0f};
         case 3:
-            return ReliefMaterial{Ramp::Red, 0.2f, 1.0f, 0.9f, 0.0f};
+            return ReliefMaterial{Ramp::Glass, 0.1f, 1.0f, 1.0f, 0.0f};
+        case 6:
+            return ReliefMaterial{Ramp::Red, 0.3f, 0.95f, 0.0f, 1.0f};
         case 4:
             return ReliefMaterial{Ramp::Fire, 0.6f, 0.9f, 0.0f, 1.0f};
         default:

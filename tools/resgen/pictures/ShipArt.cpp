@@ -48,7 +48,7 @@ void Take(ReliefPoint& p, float z, int material) {
 
 // Flames below the nozzles; frame 1 burns longer.
 void Flame(ReliefPoint& p, float x, float y, float nx, float top, int frame) {
-    float len = frame == 0 ? 3.2f : 4.8f;
+    float len = frame == 0 ? 3.6f : 5.3f;
     float t = (y - top) / len;
     if (t < 0 || t > 1) {
         return;
@@ -185,7 +185,7 @@ ReliefPoint ModelCrab(float x, float y, int frame) {
 ReliefMaterial ShipMaterial(int player, int m) {
     switch (m) {
     case kHull:
-        return {player == 0 ? Ramp::Hull1 : Ramp::Hull2, 0.18f, 0.92f, 0.7f, 0.0f};
+        return {player == 0 ? Ramp::Hull1 : Ramp::Hull2, 0.14f, 0.9f, 0.8f, 0.0f};
     case kTrim:
         return {player == 0 ? Ramp::Steel : Ramp::Gold, 0.2f, 1.0f, 0.8f, 0.0f};
     case kGlass:
@@ -310,7 +310,7 @@ void PaintFireball(Canvas& canvas, int left, int top, int w, int h, std::uint32_
 
 IndexedImage PaintShipSheet() {
     Canvas canvas(247, 127);
-    const float bank = 0.42f;
+    const float bank = 0.62f;
     for (int i = 0; i < 6; ++i) {
         const SpriteRect& r = layout::kShip1Frames[static_cast<std::size_t>(i)];
         float roll = i < 2 ? 0.0f : (i < 4 ? -bank : bank);
