@@ -2,6 +2,11 @@
 
 #include "enemies/EnemyDataFormat.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 CDataFile::CDataFile() = default;
 
 CDataFile::~CDataFile() {
@@ -20,12 +25,10 @@ int CDataFile::Open(const std::string& name, int mode) {
     if (mode != MODE_READ) {
         return 0;
     }
-    m_file = std::fopen(name.c_str(), "rb");
-    if (m_file == nullptr) {
+    m_file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_file < 0) {
         return 0;
     }
-    // Our own buffer stands in for the archive's; the stream's own would only copy twice.
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_bufferFill = 0;
     m_bufferPos = 0;
     return 1;
@@ -57,14 +60,18 @@ bool CDataFile::ReadByte(std::uint8_t& byte) {
         byte = m_memory[m_memoryPos++];
         return true;
     }
-    if (m_file == nullptr) {
+    if (m_file < 0) {
         return false;
     }
     if (m_bufferPos >= m_bufferFill) {
-        m_bufferFill = std::fread(m_buffer, 1, BUFFER_SIZE, m_file);
+        ssize_t got = 0;
+        do {
+            got = ::read(m_file, m_buffer, BUFFER_SIZE);
+        } while (got < 0 && errno == EINTR);
         m_bufferPos = 0;
+        m_bufferFill = got > 0 ? static_cast<std::size_t>(got) : 0;
         if (m_bufferFill == 0) {
-            return false;
+            return false; // the end, or a read error: no more bytes either way
         }
     }
     byte = m_buffer[m_bufferPos++];
@@ -92,9 +99,9 @@ int CDataFile::ReadValue() {
 }
 
 void CDataFile::Close() {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-        m_file = nullptr;
+    if (m_file >= 0) {
+        ::close(m_file);
+        m_file = -1;
     }
     m_memory = nullptr;
     m_memorySize = 0;

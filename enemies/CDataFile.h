@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 // Reader of the scrambled 16-bit values of the enemy data file, read byte by byte from the
-// start through a 4096-byte buffer. It reads a file by name or, for tools and tests, a block
-// of memory. A value that cannot be read comes back as 0 and is remembered in RanOut().
+// start through a 4096-byte buffer of its own. It is read again at every round, so reading
+// allocates nothing: the file is reached through its descriptor alone. It reads a file by name or,
+// for tools and tests, a block of memory. A value that cannot be read comes back as 0 and is
+// remembered in RanOut().
 class CDataFile {
 public:
     static constexpr int MODE_READ = 1;
@@ -26,7 +27,7 @@ public:
     void Close();
     void SetKey(unsigned char key);
 
-    bool IsOpen() const { return m_file != nullptr || m_memory != nullptr; }
+    bool IsOpen() const { return m_file >= 0 || m_memory != nullptr; }
     // A read found no byte at all, or only the first byte of a value.
     bool RanOut() const { return m_ranOut; }
     bool EndedInsideValue() const { return m_endedInsideValue; }
@@ -34,7 +35,7 @@ public:
 private:
     bool ReadByte(std::uint8_t& byte);
 
-    std::FILE* m_file = nullptr;
+    int m_file = -1; // descriptor of the open file, -1 when none
     const std::uint8_t* m_memory = nullptr;
     std::size_t m_memorySize = 0;
     std::size_t m_memoryPos = 0;

@@ -10,9 +10,9 @@
 #include "ship/CPlayerShip.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 constexpr const char* ENEMY_DATA_NAME = "Enemy.dat";
@@ -52,10 +52,12 @@ int KillPoints(int type) {
     }
 }
 
-std::string CurrentDirectory() {
-    std::error_code error;
-    const std::filesystem::path dir = std::filesystem::current_path(error);
-    return error ? std::string("(不明)") : dir.string();
+// Without allocating: a later round's report must not allocate while the game runs.
+const char* CurrentDirectory(char* out, std::size_t size) {
+    if (getcwd(out, size) == nullptr) {
+        std::snprintf(out, size, "(不明)");
+    }
+    return out;
 }
 } // namespace
 
@@ -123,16 +125,18 @@ bool CEnemyManager::LoadEnemyData() {
         return true;
     }
 
-    const std::string dir = CurrentDirectory();
+    char dirBuffer[4096];
+    const char* dir = CurrentDirectory(dirBuffer, sizeof dirBuffer);
     if (!m_tableLoaded) {
         // The game cannot start without its enemies.
         const std::string text = std::string("敵のデータファイル \"") + ENEMY_DATA_NAME +
-                                 "\" を読み込めません。\n場所: " + dir + "\n" + m_loadProblem;
+                                 "\" を読み込めません。\n場所: " + std::string(dir) + "\n" +
+                                 m_loadProblem;
         host::GetMessageBox().Show(text, "Zanbit", host::MessageBoxButtons::Ok,
                                    host::MessageBoxIcon::Stop);
         host::ExitProcess(1);
     }
-    std::fprintf(stderr, "%s (%s): %s 前の敵データのまま続けます。\n", ENEMY_DATA_NAME, dir.c_str(),
+    std::fprintf(stderr, "%s (%s): %s 前の敵データのまま続けます。\n", ENEMY_DATA_NAME, dir,
                  m_loadProblem);
     return false;
 }
