@@ -208,7 +208,7 @@ std::vector<std::uint8_t> EnemyData() {
     return out;
 }
 
-MatchWorld::MatchWorld(host::IJoystick* joystick) {
+MatchWorld::MatchWorld(host::IJoystick* joystick, bool withSongs) {
     host::KeyboardState::ReleaseAll();
     host::SetJoystick(joystick);
 
@@ -222,9 +222,11 @@ MatchWorld::MatchWorld(host::IJoystick* joystick) {
                         }));
     resources.AddBitmap(159, StaticBitmap(640, 480, CaptionSheetPixel));
     resources.AddBitmap(175, StaticBitmap(240, 12, [](int, int) { return STATUS_VALUE; }));
-    resources.Add(host::ResourceType::Mids, 171, Song(MATCH_SONG_BLOCKS));
-    resources.Add(host::ResourceType::Mids, 169, Song(PLAYER1_BEATEN_BLOCKS));
-    resources.Add(host::ResourceType::Mids, 172, Song(PLAYER2_BEATEN_BLOCKS));
+    if (withSongs) {
+        resources.Add(host::ResourceType::Mids, 171, Song(MATCH_SONG_BLOCKS));
+        resources.Add(host::ResourceType::Mids, 169, Song(PLAYER1_BEATEN_BLOCKS));
+        resources.Add(host::ResourceType::Mids, 172, Song(PLAYER2_BEATEN_BLOCKS));
+    }
 
     m_oldDir = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "zanbit-match-XXXXXX").string();

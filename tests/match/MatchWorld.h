@@ -78,8 +78,9 @@ public:
 
 class MatchWorld {
 public:
-    // joystick: installed for the input devices to find (null: no joystick).
-    explicit MatchWorld(host::IJoystick* joystick = nullptr);
+    // joystick: installed for the input devices to find (null: no joystick). withSongs false
+    // leaves the songs out, so the music player loads nothing.
+    explicit MatchWorld(host::IJoystick* joystick = nullptr, bool withSongs = true);
     ~MatchWorld();
     MatchWorld(const MatchWorld&) = delete;
     MatchWorld& operator=(const MatchWorld&) = delete;

@@ -1,5 +1,6 @@
 // No memory is allocated while the match runs: after the first frame has prepared the sheets,
-// whole rounds with every kind of action allocate nothing.
+// whole rounds with every kind of action allocate nothing. The songs are left out: loading a
+// song is the music player's business, and it allocates the song's blocks.
 #include "MatchWorld.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ using namespace match_test;
 namespace {
 
 TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
-    MatchWorld world;
+    MatchWorld world(nullptr, false);
     world.Start();
     CBattle& b = world.Battle();
     const KeyBindings& k1 = world.P1();
