@@ -67,30 +67,31 @@ void PaintCaption(Canvas& canvas, const SpriteRect& r, const std::vector<std::st
     }
 }
 
-// Two arrows crossing, one up and one down: the emblem in front of the crossfire drop.
+// Two arrows crossing, one rising and one falling: the emblem in front of the crossfire drop.
 void CrossEmblem(Canvas& canvas, int left, int top, int w, int h) {
     const GamePalette& pal = GamePalette::Get();
     auto arrow = [&](bool up, Ramp ramp) {
+        float fw = static_cast<float>(w);
+        float fh = static_cast<float>(h);
         for (int y = 0; y < h; ++y) {
-            float t = static_cast<float>(y) / static_cast<float>(h - 1);
-            float ty = up ? t : 1.0f - t; // 0 at the head
-            float cxLine = up ? (static_cast<float>(w) * (0.25f + 0.5f * t))
-                              : (static_cast<float>(w) * (0.75f - 0.5f * t));
-            float half = ty < 0.3f ? 1.0f + ty / 0.3f * 4.0f : 1.6f;
-            if (ty < 0.3f) {
-                half = (ty / 0.3f) * 5.0f + 0.5f;
-            }
             for (int x = 0; x < w; ++x) {
-                float d = std::fabs(static_cast<float>(x) + 0.5f - cxLine);
-                if (d <= half + 1.0f) {
-                    Rgb c = d <= half ? pal.Shade(ramp, 0.95f - 0.5f * ty) : pal.Shade(ramp, 0.1f);
+                float fx = static_cast<float>(x) + 0.5f;
+                float fy = static_cast<float>(y) + 0.5f;
+                // Distance along the arrow from its head (0) to its tail (1), and across it.
+                float along = up ? fy / fh : 1.0f - fy / fh;
+                float axis = up ? fw * (0.2f + 0.6f * fy / fh) : fw * (0.8f - 0.6f * fy / fh);
+                float across = std::fabs(fx - axis);
+                float half = along < 0.38f ? along / 0.38f * fw * 0.3f : fw * 0.09f;
+                if (across <= half + 1.0f && along < 0.97f) {
+                    Rgb c = across <= half ? pal.Shade(ramp, 1.0f - 0.55f * along)
+                                           : pal.Shade(ramp, 0.08f);
                     canvas.Put(left + x, top + y, c);
                 }
             }
         }
     };
-    arrow(true, Ramp::Green);
     arrow(false, Ramp::Red);
+    arrow(true, Ramp::Green);
 }
 
 void PaintWord(Canvas& canvas, const SpriteRect& r, const std::string& word, Ramp ramp) {
@@ -150,7 +151,7 @@ IndexedImage PaintCaptionSheet() {
         const SpriteRect& line = rects[6];
         Canvas clip(line.right, line.bottom);
         PaintCaption(clip, line, {"AIMED DROP"}, Ramp::Red, rects[0].left);
-        CrossEmblem(clip, line.left + 6, line.top + 3, 30, line.Height() - 8);
+        CrossEmblem(clip, line.left + 4, line.top + 2, 34, line.Height() - 6);
         for (int y = line.top; y < line.bottom; ++y) {
             for (int x = line.left; x < line.right; ++x) {
                 if (clip.AlphaAt(x, y) > 0) {

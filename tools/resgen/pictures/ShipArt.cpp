@@ -329,8 +329,8 @@ IndexedImage PaintShipSheet() {
             }
             Rgb c = canvas.ColorAt(x, y);
             float lum = (c.r * 0.3f + c.g * 0.5f + c.b * 0.2f) / 255.0f;
-            Rgb hot = lum > 0.55f ? Rgb{255, 250, 230}
-                                  : Mix(Rgb{200, 40, 20}, Rgb{255, 190, 80}, lum / 0.55f);
+            Rgb hot = lum > 0.7f ? Rgb{255, 246, 200}
+                                 : Mix(Rgb{190, 30, 16}, Rgb{255, 170, 50}, lum / 0.7f);
             bool rimPixel = canvas.AlphaAt(std::max(0, x - 1), y) < 0.5f ||
                             canvas.AlphaAt(std::min(245, x + 1), y) < 0.5f ||
                             canvas.AlphaAt(x, std::max(0, y - 1)) < 0.5f ||

@@ -121,10 +121,10 @@ IndexedImage PaintLogoSheet() {
     TextLayout small = Layout(1.7f, 1.2f, 0.0f);
     TextStyle sky = textstyle::Gradient(Ramp::Sky, 1.0f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
     DrawTextCentered(canvas, "FOR LINUX", static_cast<int>(cx), 112, small, sky);
-    TextLayout team = Layout(1.5f, 1.2f, 0.0f);
+    TextLayout team = Layout(1.0f, 1.25f, 0.0f);
     TextStyle cream =
         textstyle::Gradient(Ramp::Cream, 1.0f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
-    DrawTextCentered(canvas, "THE ZANBIT FOR LINUX TEAM", static_cast<int>(cx), 206, team, cream);
+    DrawTextCentered(canvas, "THE ZANBIT FOR LINUX TEAM", static_cast<int>(cx), 198, team, cream);
 
     // The loading notice, in a framed box.
     const SpriteRect& n = layout::kLoading;
