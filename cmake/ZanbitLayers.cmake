@@ -53,6 +53,8 @@ file(GLOB_RECURSE ZANBIT_RESGEN_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/tools/r
 add_executable(resgen ${ZANBIT_RESGEN_SOURCES})
 target_include_directories(resgen PRIVATE ${ZANBIT_ROOT})
 zanbit_warnings(resgen)
+# The generator runs on every build that changes it: keep it quick even in debug builds.
+target_compile_options(resgen PRIVATE -O2)
 
 # The game's resources, drawn and composed by resgen, embedded by id.
 set(ZANBIT_RES_DIR ${CMAKE_BINARY_DIR}/res)
