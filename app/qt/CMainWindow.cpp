@@ -245,8 +245,10 @@ void CMainWindow::OnFrameTimer() {
             m_tickClock.start();
         }
         ++m_ticksThisSecond;
-        if (m_tickClock.elapsed() >= 1000) {
-            std::fprintf(stderr, "ticks/s %d\n", m_ticksThisSecond);
+        const qint64 elapsed = m_tickClock.elapsed();
+        if (elapsed >= 1000) {
+            std::fprintf(stderr, "ticks/s %d in %lld ms\n", m_ticksThisSecond,
+                         static_cast<long long>(elapsed));
             m_ticksThisSecond = 0;
             m_tickClock.start();
         }

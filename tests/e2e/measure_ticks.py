@@ -1,0 +1,79 @@
+"""Measures the window's tick rate and the game's CPU use on a private X display: the game at
+its 960x640 size, in a match, for a given number of seconds. Not a test: it prints figures.
+
+    python3 tests/e2e/measure_ticks.py --game build/release/zanbit --res build/release/res
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession, prepare_game_folder  # noqa: E402
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the whole line, 12 and 13 after the name.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--res", required=True)
+    parser.add_argument("--seconds", type=int, default=30)
+    parser.add_argument("--title", action="store_true", help="measure the title, not a match")
+    parser.add_argument("--set", action="append", default=[],
+                        help="LINE=VALUE for Zanbit.ini, e.g. 4=2 for no music")
+    args = parser.parse_args()
+
+    session = XSession()
+    try:
+        settings = {1: 0}  # the 960x640 window
+        for item in args.set:
+            line, value = item.split("=")
+            settings[int(line)] = int(value)
+        folder = prepare_game_folder(session, args.res, settings)
+        env = dict(session.env)
+        env["ZANBIT_TICK_LOG"] = "1"
+        log_path = os.path.join(session.folder, "ticks.txt")
+        log = open(log_path, "w")
+        game = subprocess.Popen([args.game], cwd=folder, env=env, stdout=log, stderr=log)
+        window = session.find_window()
+        session.xdotool("windowactivate", "--sync", window)
+        print("window geometry (x, y, width, height):", session.geometry(window))
+        time.sleep(2)
+        if not args.title:
+            session.xdotool("key", "space")
+            time.sleep(2)
+        with open(log_path) as f:
+            skip = sum(1 for line in f if line.startswith("ticks/s "))
+        wall0, cpu0 = time.time(), cpu_seconds(game.pid)
+        time.sleep(args.seconds)
+        wall1, cpu1 = time.time(), cpu_seconds(game.pid)
+        session.xdotool("key", "alt+F4")
+        game.wait(20)
+        log.close()
+        with open(log_path) as f:
+            windows = [(int(line.split()[1]), int(line.split()[3])) for line in f
+                       if line.startswith("ticks/s ")]
+        windows = windows[skip:skip + args.seconds]
+        counts = [ticks for ticks, _ in windows]
+        print("ticks in each of %d windows of about a second: %s" % (len(windows), counts))
+        if windows:
+            ticks = sum(counts)
+            ms = sum(ms for _, ms in windows)
+            print("%d ticks in %.3f s = %.2f ticks per second (windows: min %d, max %d)" %
+                  (ticks, ms / 1000.0, 1000.0 * ticks / ms, min(counts), max(counts)))
+        print("CPU %.2f s over %.2f s of wall clock = %.1f %% of one core" %
+              (cpu1 - cpu0, wall1 - wall0, 100.0 * (cpu1 - cpu0) / (wall1 - wall0)))
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    main()
