@@ -86,6 +86,10 @@ void FluidSynthSynth::Close() {
     m_path = nullptr;
 }
 
+int FluidSynthSynth::ActiveVoices() const {
+    return m_synth ? fluid_synth_get_active_voice_count(m_synth) : 0;
+}
+
 void FluidSynthSynth::ShortMessage(std::uint32_t message) {
     if (!m_synth) {
         return;

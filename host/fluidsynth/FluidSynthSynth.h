@@ -31,6 +31,8 @@ public:
     void Close();
     bool IsOpen() const { return m_synth != nullptr; }
     const char* SoundFontPath() const { return m_path; }
+    // Voices sounding now (for measurements).
+    int ActiveVoices() const;
 
     void ShortMessage(std::uint32_t message) override;
     void LongMessage(const std::uint8_t* bytes, std::uint32_t length) override;
