@@ -73,6 +73,13 @@ const char* const kSoloPatterns[3] = {
     "0 2 1 3 2 4 3 5 4 3 2 1 3 2 1 0",
     "5 4 3 2 4 3 2 1 3 2 1 0 1 2 3 4",
 };
+// The solo's second phrase is written out: a line that answers the first phrase's runs.
+const char* const kSoloPhrase[4] = {
+    "b5:2 e6:2 g6:3 f#6:1 e6:2 b5:2 g5:2 b5:2",
+    "c6:2 e6:2 g6:2 e6:2 c6:4 g5:4",
+    "a5:2 d6:2 f#6:2 a6:2 f#6:3 e6:1 d6:4",
+    "f#6:2 e6:2 d#6:2 b5:2 a5:4 f#5:4",
+};
 const char* const kSoloClimax[4] = {
     "e6:2 d6:2 b5:2 g5:2 e6:2 d6:2 b5:2 g5:2",
     "e6:2 c6:2 g5:2 e5:2 g5:2 c6:2 e6:2 g6:2",
@@ -307,9 +314,11 @@ Score ComposeMatchTheme() {
             s.Chord(kBrass, c.tick, c.length - s.Step(), c.symbol, 64, 70);
             s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 104, 0.7);
             Chug(s, c, "X.x.x.x.X.x.X.x.", 74);
-            if (i < 12) {
-                int centre = 71 + (i / 4) * 3;
-                s.Arpeggio(kLead, c.tick, c.length, c.symbol, centre, kSoloPatterns[i / 4],
+            if (i < 4 || (i >= 8 && i < 12)) {
+                // Runs in bars 1-4, then higher and turning in bars 9-12.
+                int pattern = i < 4 ? 0 : (i < 10 ? 1 : 2);
+                int centre = i < 4 ? 71 : 77;
+                s.Arpeggio(kLead, c.tick, c.length, c.symbol, centre, kSoloPatterns[pattern],
                            s.Step(), 96, 0.85);
             }
             if (i % 8 == 7) {
@@ -319,6 +328,7 @@ Score ComposeMatchTheme() {
             }
             ++i;
         }
+        Bars(s, t + 4 * bar, kSoloPhrase, 4, kLead, 104);
         Bars(s, t + 12 * bar, kSoloClimax, 4, kLead, 108);
         Crash(s, t);
         Crash(s, t + 8 * bar);
