@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/qt/CMainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -85,8 +86,12 @@ void CGameApp::OnRaiseRequest() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         socket->disconnectFromServer();
         socket->deleteLater();
-        if (m_window) {
+        if (m_window && m_window->IsCreated()) {
             m_window->BringToFront();
+        } else if (QWidget* modal = QApplication::activeModalWidget()) {
+            // Still starting (the colour warning is up): that box is what there is to show.
+            modal->raise();
+            modal->activateWindow();
         }
     }
 }

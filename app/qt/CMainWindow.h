@@ -24,6 +24,8 @@ public:
     // A second copy of the program asked for this window: restored, raised and activated.
     void BringToFront();
 
+    // The frame is attached and the window shown (until it closes).
+    bool IsCreated() const { return m_created; }
     CGameView* View() const { return m_view; }
     QAction* CommandAction(unsigned id) const;
     bool FrameTimerActive() const { return m_frameTimer.isActive(); }
