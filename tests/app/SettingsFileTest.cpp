@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -30,6 +31,30 @@ struct ParseCase {
     const char* line;
     std::int32_t value;
 };
+
+// Shown in the test's name: the line with its control characters spelled out.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << "line '";
+    for (const char* p = c.line; *p; ++p) {
+        switch (*p) {
+        case '\t':
+            *os << "\\t";
+            break;
+        case '\r':
+            *os << "\\r";
+            break;
+        case '\v':
+            *os << "\\v";
+            break;
+        case '\f':
+            *os << "\\f";
+            break;
+        default:
+            *os << *p;
+        }
+    }
+    *os << "'";
+}
 
 class ParseValueTest : public testing::TestWithParam<ParseCase> {};
 
