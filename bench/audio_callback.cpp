@@ -73,8 +73,45 @@ void BM_AudioCallback(benchmark::State& state, const char* soundFont) {
     host::AudioSystem::Uninstall();
 }
 
+// The slowest buffer of a song's first second, with a freshly loaded SoundFont: instruments
+// are read from disk as the song's blocks are queued, not in the audio callback.
+void BM_SongStartWorstBuffer(benchmark::State& state) {
+    RegisterEmbeddedResources();
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host::FluidSynthSynth synth;
+        if (!synth.Open()) {
+            state.SkipWithError("no SoundFont");
+            return;
+        }
+        host::OfflineAudioDevice device(host::AudioFormat{2, host::SampleType::Float32});
+        host::AudioSystem::Install(&device, &synth);
+        {
+            CMidiPlayer music;
+            music.Load(kMatchSong);
+            state.ResumeTiming();
+            music.Play(true);
+            std::vector<float> buffer(2 * kFrames);
+            for (int i = 0; i < 44100 / kFrames; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                device.PullStereo(kFrames, buffer.data());
+                const double ms = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
+                worst = ms > worst ? ms : worst;
+            }
+            state.PauseTiming();
+        }
+        host::AudioSystem::Uninstall();
+        state.ResumeTiming();
+    }
+    state.counters["worst_buffer_ms"] = worst;
+}
+
 } // namespace
 
+BENCHMARK(BM_SongStartWorstBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_AudioCallback, preferred_soundfont, nullptr)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(4000);

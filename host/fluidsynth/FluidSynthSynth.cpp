@@ -50,6 +50,7 @@ bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
     fluid_settings_setnum(m_settings, "synth.gain", 0.5);
     // Samples are read when a program is chosen, not all at start: FluidR3 is 148 MB.
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(m_settings, "synth.midi-channels", kFirstSpare + kSpareChannels);
     // A modest room and a light chorus.
     fluid_settings_setint(m_settings, "synth.reverb.active", 1);
     fluid_settings_setnum(m_settings, "synth.reverb.room-size", 0.35);
@@ -70,6 +71,10 @@ bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
         Close();
         return false;
     }
+    for (int& program : m_spare) {
+        program = -1;
+    }
+    m_nextSpare = 0;
     m_path = soundFontPath;
     return true;
 }
@@ -128,6 +133,29 @@ void FluidSynthSynth::ShortMessage(std::uint32_t message) {
     default:
         break;
     }
+}
+
+// Reading an instrument's samples can take over 10 ms with FluidR3: done in the audio
+// callback it would make the sound drop out at every song's start.
+void FluidSynthSynth::Prepare(std::uint32_t programChange) {
+    if (!m_synth || (programChange & 0xF0u) != 0xC0u) {
+        return;
+    }
+    const bool drums = (programChange & 0x0Fu) == 9;
+    const int key = (drums ? 128 : 0) + static_cast<int>((programChange >> 8) & 0x7Fu);
+    for (int program : m_spare) {
+        if (program == key) {
+            return;
+        }
+    }
+    // Oldest first when all spares are taken: its samples go when no channel uses them.
+    const int slot = m_nextSpare;
+    m_nextSpare = (m_nextSpare + 1) % kSpareChannels;
+    const int channel = kFirstSpare + slot;
+    fluid_synth_set_channel_type(m_synth, channel,
+                                 drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    fluid_synth_program_change(m_synth, channel, key & 0x7F);
+    m_spare[slot] = key;
 }
 
 void FluidSynthSynth::LongMessage(const std::uint8_t* bytes, std::uint32_t length) {

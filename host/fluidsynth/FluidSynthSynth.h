@@ -37,11 +37,20 @@ public:
     void ShortMessage(std::uint32_t message) override;
     void LongMessage(const std::uint8_t* bytes, std::uint32_t length) override;
     void Render(float* stereo, int frames) override;
+    // Selects the program on a spare channel, which keeps its samples loaded.
+    void Prepare(std::uint32_t programChange) override;
 
 private:
+    // Channels beyond the 16 that MIDI reaches hold prepared programs.
+    static constexpr int kSpareChannels = 48;
+    static constexpr int kFirstSpare = 16;
+
     _fluid_hashtable_t* m_settings = nullptr;
     _fluid_synth_t* m_synth = nullptr;
     const char* m_path = nullptr;
+    // The program each spare channel holds: drum kits as 128 + program, -1 for none.
+    int m_spare[kSpareChannels];
+    int m_nextSpare = 0;
 };
 
 } // namespace host

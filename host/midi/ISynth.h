@@ -16,6 +16,11 @@ public:
     virtual void LongMessage(const std::uint8_t* bytes, std::uint32_t length) = 0;
     // Writes `frames` interleaved stereo frames.
     virtual void Render(float* stereo, int frames) = 0;
+    // A program change that a queued block will send later: a synth that loads instruments
+    // on demand loads this one now, so the audio thread never waits for it. Called on the
+    // thread that queues the block, outside the MIDI layer's lock, maybe while the audio
+    // thread renders.
+    virtual void Prepare(std::uint32_t programChange) { (void)programChange; }
 };
 
 } // namespace host

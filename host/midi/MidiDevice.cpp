@@ -202,7 +202,41 @@ MMRESULT MidiDevice::UnprepareHeader(HMIDISTRM stream, MIDIHDR* header, std::uin
     return MMSYSERR_NOERROR;
 }
 
+// Hands the block's program changes to the synth before the block is queued. The block is the
+// caller's and not queued yet, so it is read here without the lock.
+void MidiDevice::PrepareInstruments(const MIDIHDR* header) {
+    ISynth* synth = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        synth = m_synth;
+    }
+    if (!synth || !header || !header->data) {
+        return;
+    }
+    const std::uint32_t length =
+        header->bytesRecorded < header->bufferLength ? header->bytesRecorded : header->bufferLength;
+    std::uint32_t offset = 0;
+    while (length - offset >= 12) {
+        const std::uint8_t* p = header->data + offset;
+        const std::uint32_t word = static_cast<std::uint32_t>(p[8] | (p[9] << 8) | (p[10] << 16)) |
+                                   (static_cast<std::uint32_t>(p[11]) << 24);
+        offset += 12;
+        if (word & MEVT_F_LONG) {
+            const std::uint32_t room = ((word & 0xFFFFFFu) + 3u) & ~3u;
+            if (room > length - offset) {
+                return;
+            }
+            offset += room;
+        } else if (((word >> 24) & 0xBFu) == MEVT_SHORTMSG && (word & 0xF0u) == 0xC0u) {
+            synth->Prepare(word & 0xFFFFu);
+        }
+    }
+}
+
 MMRESULT MidiDevice::Out(HMIDISTRM stream, MIDIHDR* header, std::uint32_t size) {
+    if (header && size >= sizeof(MIDIHDR) && header->bytesRecorded <= header->bufferLength) {
+        PrepareInstruments(header);
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (!Valid(stream)) {
         return MMSYSERR_INVALHANDLE;

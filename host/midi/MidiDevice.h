@@ -69,6 +69,7 @@ private:
     bool Valid(HMIDISTRM stream) const { return stream == &m_stream && m_stream.open; }
     bool OnNotifier() const { return std::this_thread::get_id() == m_notifierId; }
     bool Idle() const;
+    void PrepareInstruments(const MIDIHDR* header);
     void NotesOff();
     void Wake();
     void NotifierLoop();

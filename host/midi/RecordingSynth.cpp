@@ -29,6 +29,11 @@ void RecordingSynth::Render(float* stereo, int frames) {
     m_frames.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_release);
 }
 
+void RecordingSynth::Prepare(std::uint32_t programChange) {
+    m_lastPrepared.store(programChange);
+    m_preparedCount.fetch_add(1);
+}
+
 std::vector<RecordingSynth::Message> RecordingSynth::Messages() const {
     const std::size_t count = m_count.load(std::memory_order_acquire);
     const std::size_t first = m_first.load(std::memory_order_acquire);

@@ -25,10 +25,14 @@ public:
     void ShortMessage(std::uint32_t message) override;
     void LongMessage(const std::uint8_t* bytes, std::uint32_t length) override;
     void Render(float* stereo, int frames) override;
+    void Prepare(std::uint32_t programChange) override;
 
     // What was recorded since the last Clear.
     std::vector<Message> Messages() const;
     std::uint64_t FramesRendered() const { return m_frames.load(std::memory_order_acquire); }
+    // Program changes handed over ahead of time, and the last of them.
+    int PreparedCount() const { return m_preparedCount.load(); }
+    std::uint32_t LastPrepared() const { return m_lastPrepared.load(); }
     // Forgets what was recorded so far.
     void Clear() { m_first.store(m_count.load(std::memory_order_acquire)); }
 
@@ -40,6 +44,8 @@ private:
     std::atomic<std::size_t> m_count{0};
     std::atomic<std::size_t> m_first{0};
     std::atomic<std::uint64_t> m_frames{0};
+    std::atomic<int> m_preparedCount{0};
+    std::atomic<std::uint32_t> m_lastPrepared{0};
 };
 
 } // namespace host

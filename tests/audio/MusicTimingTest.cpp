@@ -94,3 +94,18 @@ TEST(MusicTiming, TimeDivisionIsSetOnTheStream) {
               host::MMSYSERR_NOERROR);
     EXPECT_EQ(property.timeDiv, 384u);
 }
+
+TEST(MusicTiming, ProgramChangesAreHandedToTheSynthBeforeTheyPlay) {
+    AudioRig rig;
+    rig.AddMids(1,
+                Mids(480, 4096, 0,
+                     {Block{EventBytes({{0, 0xC0u | (48u << 8), {}}, {0, NoteOn(0, 60, 100), {}}})},
+                      Block{EventBytes({{0, host::MEVT_F_LONG | 2, Bytes{0xF0, 0xF7}},
+                                        {960, 0xC9u | (25u << 8), {}}})}}));
+    CMidiPlayer player;
+    ASSERT_TRUE(player.Load(1));
+    ASSERT_TRUE(player.Play(false));
+    // Both, past the long event, before a frame was rendered.
+    EXPECT_EQ(rig.synth.PreparedCount(), 2);
+    EXPECT_EQ(rig.synth.LastPrepared(), 0xC9u | (25u << 8));
+}
