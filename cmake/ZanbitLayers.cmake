@@ -91,6 +91,11 @@ if(ZANBIT_APP)
     add_library(zanbit_devices STATIC ${ZANBIT_DEVICE_SOURCES})
     target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH)
     zanbit_warnings(zanbit_devices)
+    # The headless driver renders the music too when the synth is built.
+    if(TARGET zanbit-sim)
+      target_link_libraries(zanbit-sim PRIVATE zanbit_devices)
+      target_compile_definitions(zanbit-sim PRIVATE ZANBIT_SIM_FLUIDSYNTH=1)
+    endif()
   endif()
 
   find_package(Qt6 COMPONENTS Widgets Network Test QUIET)
