@@ -7,24 +7,56 @@
 namespace host {
 
 Limiter::Limiter() {
-    // Recovers 63 % of the way back to unity gain in 100 ms.
     m_release = 1.0f - std::exp(-1.0f / (0.1f * AUDIO_SAMPLE_RATE));
+    Reset();
+}
+
+void Limiter::Reset() {
+    for (int i = 0; i < kLookAhead; ++i) {
+        m_delay[2 * i] = m_delay[2 * i + 1] = 0.0f;
+        m_needed[i] = 1.0f;
+        m_envelope[i] = 1.0f;
+    }
+    m_envelopeSum = kLookAhead;
+    m_gain = 1.0f;
+    m_lastEnvelope = 1.0f;
+    m_at = 0;
 }
 
 void Limiter::Process(float* stereo, int frames) {
-    float gain = m_gain;
     for (int i = 0; i < frames; ++i) {
-        float l = stereo[2 * i];
-        float r = stereo[2 * i + 1];
-        float peak = std::fabs(l) > std::fabs(r) ? std::fabs(l) : std::fabs(r);
-        gain += (1.0f - gain) * m_release;
-        if (peak * gain > kCeiling) {
-            gain = kCeiling / peak;
+        const float l = stereo[2 * i];
+        const float r = stereo[2 * i + 1];
+        const float peak = std::fabs(l) > std::fabs(r) ? std::fabs(l) : std::fabs(r);
+        m_needed[m_at] = peak > kCeiling ? kCeiling / peak : 1.0f;
+
+        // The lowest gain any frame of the window needs; then back up slowly, never above it.
+        float lowest = 1.0f;
+        for (float needed : m_needed) {
+            lowest = needed < lowest ? needed : lowest;
         }
-        stereo[2 * i] = l * gain;
-        stereo[2 * i + 1] = r * gain;
+        float envelope = m_lastEnvelope + (1.0f - m_lastEnvelope) * m_release;
+        envelope = lowest < envelope ? lowest : envelope;
+        m_lastEnvelope = envelope;
+
+        // Each of the window's envelope values is at most what the oldest frame needs, so
+        // their mean is too: the frame leaving the delay never passes the ceiling.
+        m_envelopeSum += envelope - m_envelope[m_at];
+        m_envelope[m_at] = envelope;
+        m_gain = static_cast<float>(m_envelopeSum / kLookAhead);
+
+        const int oldest = (m_at + 1) % kLookAhead;
+        float outL = m_delay[2 * oldest] * m_gain;
+        float outR = m_delay[2 * oldest + 1] * m_gain;
+        // Rounding in the running sum must not let a sample through above the ceiling.
+        outL = outL > kCeiling ? kCeiling : (outL < -kCeiling ? -kCeiling : outL);
+        outR = outR > kCeiling ? kCeiling : (outR < -kCeiling ? -kCeiling : outR);
+        m_delay[2 * m_at] = l;
+        m_delay[2 * m_at + 1] = r;
+        stereo[2 * i] = outL;
+        stereo[2 * i + 1] = outR;
+        m_at = oldest;
     }
-    m_gain = gain;
 }
 
 } // namespace host

@@ -10,9 +10,9 @@ namespace host {
 
 // Voices the mixer can hold at once: the game's nine slots of three need 27.
 constexpr int MIXER_MAX_VOICES = 48;
-// Level of one voice in the mix: a full-scale effect sits 6 dB below full scale, so an effect
+// Level of one voice in the mix: a full-scale effect sits 3 dB below full scale, so an effect
 // and the music together rarely reach the limiter.
-constexpr float MIXER_VOICE_GAIN = 0.5f;
+constexpr float MIXER_VOICE_GAIN = 0.7f;
 // The largest sound a voice takes (about 6 minutes of 8-bit audio).
 constexpr std::uint32_t MIXER_MAX_VOICE_BYTES = 16u * 1024u * 1024u;
 

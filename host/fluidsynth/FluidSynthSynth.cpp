@@ -47,7 +47,7 @@ bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
     }
     fluid_settings_setnum(m_settings, "synth.sample-rate", AUDIO_SAMPLE_RATE);
     fluid_settings_setint(m_settings, "synth.polyphony", 96);
-    fluid_settings_setnum(m_settings, "synth.gain", 0.5);
+    fluid_settings_setnum(m_settings, "synth.gain", 0.45);
     // Samples are read when a program is chosen, not all at start: FluidR3 is 148 MB.
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(m_settings, "synth.midi-channels", kFirstSpare + kSpareChannels);

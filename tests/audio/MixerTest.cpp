@@ -51,26 +51,71 @@ TEST(Mixer, TwentySevenLoudVoicesStayBelowFullScaleAndKeepTheirShape) {
     // (a clipped one would correlate far worse).
     double dot = 0, energyOut = 0, energyRef = 0;
     for (std::size_t i = 4410; i < 22050; ++i) {
-        double ref = std::sin(2.0 * kPi * static_cast<double>(i) / 100.0);
+        const double t = static_cast<double>(i) - host::Limiter::kLatency;
+        double ref = std::sin(2.0 * kPi * t / 100.0);
         dot += out[2 * i] * ref;
         energyOut += out[2 * i] * out[2 * i];
         energyRef += ref * ref;
     }
     EXPECT_GT(dot / std::sqrt(energyOut * energyRef), 0.999);
+
+    // No flat tops in what the device puts out beyond those the 8-bit sound has itself:
+    // a clipped wave would hold its peak value for many samples.
+    const Bytes source = LoudSine(2000);
+    int sourceRun = 1;
+    for (std::size_t i = 1, run = 1; i < source.size(); ++i) {
+        run = source[i] == source[i - 1] ? run + 1 : 1;
+        sourceRun = std::max(sourceRun, static_cast<int>(run));
+    }
+    std::vector<std::int16_t> pcm(out.size());
+    host::ConvertFrames(out.data(), 22050, host::AudioFormat{2, host::SampleType::Int16},
+                        pcm.data());
+    int longestRun = 1;
+    int run = 1;
+    for (std::size_t i = 2; i < pcm.size(); i += 2) {
+        run = (pcm[i] == pcm[i - 2] && std::abs(pcm[i]) > 20000) ? run + 1 : 1;
+        longestRun = std::max(longestRun, run);
+    }
+    EXPECT_LE(longestRun, sourceRun);
 }
 
-TEST(Mixer, QuietSignalsPassTheLimiterUnchanged) {
+TEST(Mixer, QuietSignalsPassTheLimiterUnchangedButLate) {
     host::Limiter limiter;
-    float frames[2 * 64];
-    for (int i = 0; i < 128; ++i) {
-        frames[i] = 0.5f * std::sin(static_cast<float>(i) * 0.3f);
+    constexpr int kFrames = 256;
+    float frames[2 * kFrames];
+    float input[2 * kFrames];
+    for (int i = 0; i < 2 * kFrames; ++i) {
+        input[i] = frames[i] = 0.5f * std::sin(static_cast<float>(i) * 0.3f);
     }
-    float copy[2 * 64];
-    std::copy(std::begin(frames), std::end(frames), copy);
-    limiter.Process(frames, 64);
-    for (int i = 0; i < 128; ++i) {
-        EXPECT_FLOAT_EQ(frames[i], copy[i]);
+    limiter.Process(frames, kFrames);
+    for (int i = 0; i < 2 * host::Limiter::kLatency; ++i) {
+        EXPECT_EQ(frames[i], 0.0f);
     }
+    for (int i = 2 * host::Limiter::kLatency; i < 2 * kFrames; ++i) {
+        EXPECT_FLOAT_EQ(frames[i], input[i - 2 * host::Limiter::kLatency]);
+    }
+}
+
+TEST(Mixer, LimiterSlopesDownBeforeAPeakInsteadOfCuttingIt) {
+    host::Limiter limiter;
+    constexpr int kFrames = 400;
+    constexpr int kPeak = 200;
+    float frames[2 * kFrames];
+    for (int i = 0; i < kFrames; ++i) {
+        frames[2 * i] = frames[2 * i + 1] = i == kPeak ? 8.0f : 0.25f;
+    }
+    limiter.Process(frames, kFrames);
+    const int peakOut = kPeak + host::Limiter::kLatency;
+    EXPECT_NEAR(frames[2 * peakOut], host::Limiter::kCeiling, 1e-4);
+    // The gain before the peak goes down in small even steps: no jump anywhere.
+    float largestStep = 0;
+    for (int i = peakOut - host::Limiter::kLookAhead; i < peakOut - 1; ++i) {
+        const float step = frames[2 * i] - frames[2 * (i + 1)];
+        EXPECT_GE(step, -1e-6f);
+        largestStep = std::max(largestStep, std::fabs(step));
+    }
+    EXPECT_LT(largestStep, 0.25f / host::Limiter::kLookAhead * 1.01f);
+    EXPECT_LT(frames[2 * (peakOut - 1)], 0.25f * 0.2f); // well down by the peak
 }
 
 TEST(Mixer, RefusesVoicesItCannotPlayAndRunsOutOfRoomGracefully) {

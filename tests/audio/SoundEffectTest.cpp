@@ -1,5 +1,6 @@
 #include "audio/AudioRig.h"
 #include "host/audio/IVoice.h"
+#include "host/audio/Limiter.h"
 #include "host/audio/VoiceMixer.h"
 #include "platform/CSoundEffect.h"
 
@@ -26,10 +27,13 @@ float Mean(const std::vector<float>& stereo, std::size_t firstFrame, std::size_t
     return static_cast<float>(sum / static_cast<double>(frames));
 }
 
-// Voices sounding, measured from the output level.
+constexpr std::size_t kLate = host::Limiter::kLatency;
+
+// Voices sounding now, measured from the output level once it has come through the limiter.
 int Voices(AudioRig& rig, int frames = 100) {
-    std::vector<float> out = rig.Pull(frames);
-    return static_cast<int>(std::lround(Mean(out, 0, static_cast<std::size_t>(frames)) / kLevel));
+    std::vector<float> out = rig.Pull(frames + static_cast<int>(kLate));
+    return static_cast<int>(
+        std::lround(Mean(out, kLate, static_cast<std::size_t>(frames)) / kLevel));
 }
 
 class SoundEffectTest : public ::testing::Test {
@@ -49,8 +53,8 @@ TEST_F(SoundEffectTest, LoadMakesThreeVoicesThatPlayTheSoundOnce) {
     }
     EXPECT_TRUE(slot.Play());
     std::vector<float> out = rig.Pull(kLength + 500);
-    EXPECT_NEAR(Mean(out, 0, kLength), kLevel, 1e-6);
-    EXPECT_NEAR(Mean(out, kLength, 500), 0.0f, 1e-6); // once, no looping
+    EXPECT_NEAR(Mean(out, kLate, kLength), kLevel, 1e-6);
+    EXPECT_NEAR(Mean(out, kLength + kLate, 400), 0.0f, 1e-6); // once, no looping
 }
 
 TEST_F(SoundEffectTest, FourthRequestWhileThreeSoundIsDropped) {
