@@ -1,6 +1,7 @@
 #include "host/video/Blit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -32,6 +33,135 @@ int ScaledIndex(int start, std::int64_t d, std::int64_t srcSize, std::int64_t ds
     return start + static_cast<int>((d * srcSize) / dstSize);
 }
 
+// Keyed copies work on eight pixels at once. The words are read and written with memcpy, so
+// any alignment is fine and the compiler makes each a single load or store. Every operation
+// below acts on each byte on its own, so the byte order of the machine does not matter.
+using Word = std::uint64_t;
+constexpr Word LOW_SEVEN_BITS = 0x7f7f7f7f7f7f7f7fULL;
+constexpr Word TOP_BITS = 0x8080808080808080ULL;
+constexpr int WORD_PIXELS = static_cast<int>(sizeof(Word));
+
+Word LoadWord(const std::uint8_t* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+void StoreWord(std::uint8_t* p, Word w) {
+    std::memcpy(p, &w, sizeof w);
+}
+
+// 0xff in each byte of w that is not 0, 0x00 in each byte that is. Adding 0x7f to a byte's
+// low seven bits sets its top bit exactly when one of them is set, and cannot carry into the
+// next byte; or-ing w itself covers a byte whose only set bit is the top one.
+Word NonZeroBytes(Word w) {
+    const Word top = (((w & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | w) & TOP_BITS;
+    return (top >> 7) * 0xff;
+}
+
+// Copies count values, leaving value 0 out. from and to must not overlap.
+void KeyedRow(std::uint8_t* to, const std::uint8_t* from, int count) {
+    int i = 0;
+    for (; i + WORD_PIXELS <= count; i += WORD_PIXELS) {
+        const Word source = LoadWord(from + i);
+        if (source == 0) {
+            continue; // all transparent: most of a star sheet and a sprite's corners
+        }
+        const Word keep = NonZeroBytes(source);
+        if (keep == ~Word{0}) {
+            StoreWord(to + i, source); // no transparent pixel: the body of a sprite
+            continue;
+        }
+        StoreWord(to + i, (LoadWord(to + i) & ~keep) | (source & keep));
+    }
+    for (; i < count; ++i) {
+        if (from[i] != 0) {
+            to[i] = from[i];
+        }
+    }
+}
+
+// Pixel by pixel, in order: a copy of a surface onto an overlapping part of itself reads the
+// values this very copy has written, and keeps doing so exactly as it always has.
+void KeyedRowInOrder(std::uint8_t* to, const std::uint8_t* from, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (from[i] != 0) {
+            to[i] = from[i];
+        }
+    }
+}
+
+// The source columns of one scaled row, worked out once per copy. A visible row is never
+// wider than the destination surface, so the tables are a fixed size on the stack.
+struct ColumnMap {
+    // Source column of each visible destination column.
+    std::uint16_t columns[PixelSurface::MAX_SIDE];
+    int width = 0;
+    // Runs of destination columns whose source columns follow one another: each is one
+    // memcpy. A playfield shown at nearly its own size is two or three runs a row.
+    static constexpr int MAX_RUNS = 64;
+    struct Run {
+        int offset; // first visible destination column
+        int source; // its source column
+        int length;
+    };
+    Run runs[MAX_RUNS];
+    int runCount = 0; // 0 when there are too many runs to pay off: gather pixel by pixel
+};
+
+void BuildColumnMap(ColumnMap& map, const Rect& visible, const Rect& dstRect, const Rect& srcRect) {
+    const std::int64_t srcWidth = srcRect.right - srcRect.left;
+    const std::int64_t dstWidth = static_cast<std::int64_t>(dstRect.right) - dstRect.left;
+    map.width = visible.right - visible.left;
+    // Offsets are taken in the whole destination rectangle, so clipping does not move the
+    // picture.
+    for (int i = 0; i < map.width; ++i) {
+        map.columns[i] = static_cast<std::uint16_t>(
+            ScaledIndex(srcRect.left, static_cast<std::int64_t>(visible.left) + i - dstRect.left,
+                        srcWidth, dstWidth));
+    }
+    map.runCount = 0;
+    for (int i = 0; i < map.width; ++i) {
+        if (i > 0 && map.columns[i] == map.columns[i - 1] + 1) {
+            ++map.runs[map.runCount - 1].length;
+            continue;
+        }
+        // Short runs cost more as calls than gathering their pixels one by one.
+        if (map.runCount == ColumnMap::MAX_RUNS || map.runCount * 16 > map.width) {
+            map.runCount = 0;
+            return;
+        }
+        map.runs[map.runCount++] = {i, map.columns[i], 1};
+    }
+}
+
+// Writes the scaled form of one source row to `to` (map.width values).
+void ScaleRow(std::uint8_t* to, const std::uint8_t* from, const ColumnMap& map) {
+    if (map.runCount > 0) {
+        for (int r = 0; r < map.runCount; ++r) {
+            const ColumnMap::Run& run = map.runs[r];
+            std::memcpy(to + run.offset, from + run.source, static_cast<std::size_t>(run.length));
+        }
+        return;
+    }
+    // Eight gathered values are put together in a word and stored at once: stores, not
+    // loads, are what limit a byte-wise gather. Shifting by 8*k puts value k at address k on
+    // a little-endian machine; elsewhere the values are stored one by one.
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + WORD_PIXELS <= map.width; i += WORD_PIXELS) {
+            Word w = 0;
+            for (int k = 0; k < WORD_PIXELS; ++k) {
+                w |= static_cast<Word>(from[map.columns[i + k]]) << (8 * k);
+            }
+            StoreWord(to + i, w);
+        }
+    }
+    for (; i < map.width; ++i) {
+        to[i] = from[map.columns[i]];
+    }
+}
+
 } // namespace
 
 int BltFast(PixelSurface& dst, int x, int y, const PixelSurface& src, const Rect& srcRect,
@@ -52,18 +182,17 @@ int BltFast(PixelSurface& dst, int x, int y, const PixelSurface& src, const Rect
     }
     // A keyed copy needs a key on the source; without one every value is copied.
     const bool keyed = useKey && src.HasColorKey();
+    const bool ontoItself = &dst == &src;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* from = src.Row(srcRect.top + row) + srcRect.left;
         std::uint8_t* to = dst.Row(y + row) + x;
         if (!keyed) {
             // memmove: source and destination may be the same surface.
             std::memmove(to, from, static_cast<std::size_t>(width));
-            continue;
-        }
-        for (int col = 0; col < width; ++col) {
-            if (from[col] != 0) {
-                to[col] = from[col];
-            }
+        } else if (ontoItself) {
+            KeyedRowInOrder(to, from, width);
+        } else {
+            KeyedRow(to, from, width);
         }
     }
     return BLIT_OK;
@@ -91,45 +220,50 @@ int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const R
         return BLIT_INVALID_RECT;
     }
 
-    const int srcWidth = srcRect.right - srcRect.left;
-    const int srcHeight = srcRect.bottom - srcRect.top;
-    const std::int64_t dstWidth = static_cast<std::int64_t>(dstRect.right) - dstRect.left;
-    const std::int64_t dstHeight = static_cast<std::int64_t>(dstRect.bottom) - dstRect.top;
     const bool keyed = useKey && src.HasColorKey();
-    // Offsets are taken in the whole destination rectangle, so clipping does not move the
-    // picture. The source column of each visible destination column is worked out once; a
-    // visible row is never wider than the surface, so the table is a fixed size.
-    int columns[PixelSurface::MAX_SIDE];
-    const int visibleWidth = visible.right - visible.left;
-    for (int i = 0; i < visibleWidth; ++i) {
-        columns[i] =
-            ScaledIndex(srcRect.left, static_cast<std::int64_t>(visible.left) + i - dstRect.left,
-                        srcWidth, dstWidth);
+    const int srcHeight = srcRect.bottom - srcRect.top;
+    const std::int64_t dstHeight = static_cast<std::int64_t>(dstRect.bottom) - dstRect.top;
+    ColumnMap map;
+    BuildColumnMap(map, visible, dstRect, srcRect);
+    if (&dst == &src) {
+        // A copy of a surface onto itself goes pixel by pixel in order, reading pixels it has
+        // already written, exactly as it always has. The game never does this.
+        for (int y = visible.top; y < visible.bottom; ++y) {
+            const int sy = ScaledIndex(srcRect.top, static_cast<std::int64_t>(y) - dstRect.top,
+                                       srcHeight, dstHeight);
+            const std::uint8_t* from = src.Row(sy);
+            std::uint8_t* to = dst.Row(y) + visible.left;
+            for (int i = 0; i < map.width; ++i) {
+                const std::uint8_t value = from[map.columns[i]];
+                if (!keyed || value != 0) {
+                    to[i] = value;
+                }
+            }
+        }
+        return BLIT_OK;
     }
-    // Copying a surface onto itself reads pixels already written; the game never does.
+
+    const std::size_t visibleWidth = static_cast<std::size_t>(map.width);
+    // A keyed copy scales each source row into this buffer, then lays it over the destination.
+    std::uint8_t scaled[PixelSurface::MAX_SIDE];
     int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = ScaledIndex(srcRect.top, static_cast<std::int64_t>(y) - dstRect.top,
                                    srcHeight, dstHeight);
         std::uint8_t* to = dst.Row(y) + visible.left;
-        if (!keyed && sy == previousSy && &dst != &src) {
-            // An enlarged row repeats the one above it.
-            std::memcpy(to, dst.Row(y - 1) + visible.left, static_cast<std::size_t>(visibleWidth));
-            continue;
-        }
+        const bool repeated = sy == previousSy;
         previousSy = sy;
-        const std::uint8_t* from = src.Row(sy);
         if (keyed) {
-            for (int i = 0; i < visibleWidth; ++i) {
-                const std::uint8_t value = from[columns[i]];
-                if (value != 0) {
-                    to[i] = value;
-                }
+            // An enlarged row lays the same scaled row over a different destination row.
+            if (!repeated) {
+                ScaleRow(scaled, src.Row(sy), map);
             }
+            KeyedRow(to, scaled, map.width);
+        } else if (repeated) {
+            // An enlarged row repeats the one above it.
+            std::memcpy(to, dst.Row(y - 1) + visible.left, visibleWidth);
         } else {
-            for (int i = 0; i < visibleWidth; ++i) {
-                to[i] = from[columns[i]];
-            }
+            ScaleRow(to, src.Row(sy), map);
         }
     }
     return BLIT_OK;
