@@ -17,9 +17,11 @@ struct Installation {
     Limiter limiter;
 };
 
+// Never destroyed: a player or slot that outlives main() must not find its MIDI layer and
+// voices torn down under it by the order of static destruction.
 Installation& State() {
-    static Installation state;
-    return state;
+    static Installation* state = new Installation;
+    return *state;
 }
 
 bool g_installed = false; // window thread only
