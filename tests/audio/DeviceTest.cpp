@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
@@ -79,7 +80,8 @@ TEST(FluidSynthDevice, MissingSoundFontFailsToOpen) {
 }
 
 TEST(SdlAudioDevice, RendersOnItsOwnThreadWithTheDummyDriver) {
-    // The test environment selects SDL's dummy driver: no sound card needed.
+    // SDL's dummy driver (unless the environment names another): no sound card needed.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     struct Counter {
         std::mutex lock;
         std::condition_variable called;
