@@ -1,11 +1,13 @@
 #include "audio/AudioRig.h"
 #include "host/midi/MidiStream.h"
 #include "platform/CMidiPlayer.h"
+#include "platform/CSoundEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace audiotest;
@@ -96,4 +98,35 @@ TEST(MusicThreads, DestroyingThePlayerWithARestartOnTheWayIsSafe) {
     rig.synth.Clear();
     rig.PullInPieces(4000);
     EXPECT_TRUE(rig.NoteOns().empty());
+}
+
+TEST(MusicThreads, EffectsPlayWhileTheCardMixes) {
+    AudioRig rig;
+    rig.AddWave(1, Wave(Constant(140, 3000)));
+    auto slots = std::make_unique<CSoundEffect[]>(4);
+    for (int s = 0; s < 4; ++s) {
+        ASSERT_TRUE(slots[s].Load(1));
+    }
+    std::atomic<bool> quit{false};
+    std::atomic<int> loudFrames{0};
+    std::thread card([&] {
+        std::vector<float> buffer(2 * 256);
+        while (!quit.load()) {
+            rig.device.PullStereo(256, buffer.data());
+            loudFrames.fetch_add(buffer[2 * 255] > 0.0f ? 1 : 0);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        slots[i % 4].Play();
+        if (i % 500 == 0) {
+            slots[i % 4].SetEnabled(i % 1000 == 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    // Releasing every voice while the card mixes.
+    slots.reset();
+    quit.store(true);
+    card.join();
+    EXPECT_GT(loudFrames.load(), 0);
+    EXPECT_EQ(host::AudioSystem::Mixer()->VoiceCount(), 0);
 }
