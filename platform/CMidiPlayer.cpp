@@ -25,6 +25,7 @@ CMidiPlayer::~CMidiPlayer() {
     Free();
     // A restart posted before Free finds nothing to do; make sure none outlives the player.
     host::CancelMidiTasks(this);
+    delete[] m_storage;
 }
 
 host::MIDIHDR* CMidiPlayer::Block(std::uint32_t index) const {
@@ -86,10 +87,18 @@ bool CMidiPlayer::ReadBlocks(const std::uint8_t* data, std::uint32_t size) {
     if (total > MIDS_MAX_SONG_BYTES) {
         return false;
     }
-    m_blocks = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(total)];
-    if (!m_blocks) {
-        return false;
+    // The block memory only ever grows: songs change during play (round-end jingles, the
+    // match song again), and once the largest song has been loaded no load allocates.
+    if (total > m_storageSize) {
+        delete[] m_storage;
+        m_storageSize = 0;
+        m_storage = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(total)];
+        if (!m_storage) {
+            return false;
+        }
+        m_storageSize = total;
     }
+    m_blocks = m_storage;
     std::memset(m_blocks, 0, static_cast<std::size_t>(total));
     m_blockCount = count;
     m_blockStride = stride;
@@ -289,7 +298,7 @@ void CMidiPlayer::Free() {
 }
 
 void CMidiPlayer::FreeBlocks() {
-    delete[] m_blocks;
+    // The memory stays for the next song; only the destructor gives it back.
     m_blocks = nullptr;
     m_blockCount = 0;
     m_blockStride = 0;

@@ -68,5 +68,8 @@ private:
     void FreeBlocks();
 
     std::uint32_t m_blockStride = 0;
+    // What m_blocks points into while a song is loaded; kept between songs.
+    std::uint8_t* m_storage = nullptr;
+    std::uint64_t m_storageSize = 0;
     std::recursive_mutex m_lock;
 };
