@@ -10,6 +10,8 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc 2>/dev/null || echo 2)"
+# No test may reach a real sound card or display by accident.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 fuzz_seconds="${ZANBIT_FUZZ_SECONDS:-20}"
 started="$(date +%s)"
 summary=()
