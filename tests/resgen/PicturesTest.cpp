@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -312,6 +313,54 @@ TEST_F(Pictures, EnemySheetCaptionsAndTitlePicturesAreWhereTheGameCopiesThem) {
     int opaque = Opaque(title, 0, 0, 480, 320);
     EXPECT_GT(opaque, 4000);
     EXPECT_LT(opaque, 480 * 320 / 3);
+}
+
+TEST_F(Pictures, TitleScreenPartsLieInsideThePartOfThePictureTheWindowShows) {
+    // The window shows picture columns 0-438 and rows 0-318 of the 480x320 title picture. Each
+    // part is given as the sheet rectangle the title code copies and where it lands (credit
+    // bands once fully slid in); centred parts are centred on column 219 (and row 159).
+    struct Part {
+        const char* name;
+        int id, left, top, right, bottom, atX, atY;
+        bool centredX, centredY;
+        int margin;
+    };
+    const Part parts[] = {
+        {"title", 164, 0, 0, 480, 320, 0, 0, true, false, 8},
+        {"logo", 161, 0, 0, 255, 250, 112, 50, true, true, 1},
+        {"loading notice", 161, 0, 256, 256, 299, 192, 200, false, false, 4},
+        {"programming", 170, 0, 0, 281, 74, 429 - 281, 200, false, false, 8},
+        {"character design", 170, 0, 75, 372, 132, 0, 30, false, false, 8},
+        {"music", 170, 0, 133, 308, 222, 429 - 308, 30, false, false, 8},
+        {"assistance", 170, 0, 223, 281, 297, 0, 30, false, false, 8},
+        {"adjustment", 170, 0, 298, 281, 372, 429 - 281, 200, false, false, 8},
+    };
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.name);
+        Bitmap b = Load(p.id);
+        int minX = 1000, minY = 1000, maxX = -1, maxY = -1;
+        for (int y = p.top; y < p.bottom; ++y) {
+            for (int x = p.left; x < p.right; ++x) {
+                if (b.At(x, y) != 0) {
+                    minX = std::min(minX, x - p.left + p.atX);
+                    maxX = std::max(maxX, x - p.left + p.atX);
+                    minY = std::min(minY, y - p.top + p.atY);
+                    maxY = std::max(maxY, y - p.top + p.atY);
+                }
+            }
+        }
+        ASSERT_GE(maxX, 0) << "something is drawn";
+        EXPECT_GE(minX, p.margin);
+        EXPECT_LE(maxX, 438 - p.margin);
+        EXPECT_GE(minY, p.margin);
+        EXPECT_LE(maxY, 318 - p.margin);
+        if (p.centredX) {
+            EXPECT_NEAR((minX + maxX) / 2.0, 219.0, 2.0);
+        }
+        if (p.centredY) {
+            EXPECT_NEAR((minY + maxY) / 2.0, 159.0, 2.0);
+        }
+    }
 }
 
 TEST_F(Pictures, IconsArePngFilesOfTheirSize) {

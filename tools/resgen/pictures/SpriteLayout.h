@@ -73,16 +73,30 @@ constexpr std::array<SpriteRect, 11> kCaptions = {{{42, 310, 235, 339},
 constexpr SpriteRect kWin = {242, 0, 412, 62};
 constexpr SpriteRect kLose = {246, 65, 466, 123};
 
-// Logo sheet (bitmap 161).
+// The title screen's 480x320 picture as the window shows it: columns 0-438 and rows 0-318,
+// stretched to the whole client area, so everything is composed around column 219 and row 159
+// and looks 480/439 times as wide as drawn.
+constexpr SpriteRect kTitleView = {0, 0, 439, 319};
+constexpr int kTitleViewCentreX = 219;
+constexpr int kTitleViewCentreY = 159;
+constexpr float kTitleViewStretch = 480.0f / 439.0f;
+
+// Logo sheet (bitmap 161), and where the title code copies its two parts into the picture.
 constexpr SpriteRect kLogo = {0, 0, 255, 250};
 constexpr SpriteRect kLoading = {0, 256, 256, 299};
+constexpr int kLogoAtX = 112, kLogoAtY = 50;
+constexpr int kLoadingAtX = 192, kLoadingAtY = 200;
 
-// Credits sheet (bitmap 170): the rows of the five bands and how wide each is shown.
+// Credits sheet (bitmap 170): the rows of the five bands and how wide each is shown. Bands
+// 1, 3 and 5 slide in from the right and end at picture column 429; bands 2 and 4 slide in
+// from the left and start at column 0.
 constexpr std::array<SpriteRect, 5> kCreditBands = {{{0, 0, 281, 74},
                                                      {0, 75, 372, 132},
                                                      {0, 133, 308, 222},
                                                      {0, 223, 281, 297},
                                                      {0, 298, 281, 372}}};
+constexpr std::array<bool, 5> kCreditBandFromLeft = {false, true, false, true, false};
+constexpr int kCreditBandsRightEnd = 429;
 
 // Status sheet (bitmap 175 enlarged to 240x12): the part copied, and the gauges that show
 // through it at playfield row 309 (sheet row 1).

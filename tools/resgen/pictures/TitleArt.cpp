@@ -18,17 +18,34 @@ float Sq(float v) {
     return v * v;
 }
 
-// A ship picture enlarged by whole pixels, for the logo.
-void BigShip(Canvas& canvas, int x, int y, int player, int factor) {
+// A ship picture resampled into the box (left, top, w, h), which need not be whole pixels:
+// each pixel takes the share of its sub-samples that fall on the ship, so the edges blend into
+// what is below.
+void ScaledShip(Canvas& canvas, float left, float top, float w, float h, int player) {
     Canvas ship(31, 31);
     PaintPlayerShip(ship, 0, 0, 31, 31, player, 0.0f, 1);
-    for (int sy = 0; sy < 31; ++sy) {
-        for (int sx = 0; sx < 31; ++sx) {
-            if (ship.AlphaAt(sx, sy) >= 0.5f) {
-                for (int k = 0; k < factor * factor; ++k) {
-                    canvas.Put(x + sx * factor + k % factor, y + sy * factor + k / factor,
-                               ship.ColorAt(sx, sy));
+    const int ss = 4;
+    for (int y = static_cast<int>(std::floor(top)); y < static_cast<int>(std::ceil(top + h)); ++y) {
+        for (int x = static_cast<int>(std::floor(left)); x < static_cast<int>(std::ceil(left + w));
+             ++x) {
+            Rgb sum{0, 0, 0};
+            int hits = 0;
+            for (int k = 0; k < ss * ss; ++k) {
+                float px = static_cast<float>(x) + (static_cast<float>(k % ss) + 0.5f) / ss;
+                float py = static_cast<float>(y) + (static_cast<float>(k / ss) + 0.5f) / ss;
+                int sx = static_cast<int>(std::floor((px - left) / w * 31.0f));
+                int sy = static_cast<int>(std::floor((py - top) / h * 31.0f));
+                if (sx < 0 || sy < 0 || sx >= 31 || sy >= 31 || ship.AlphaAt(sx, sy) < 0.5f) {
+                    continue;
                 }
+                const Rgb& c = ship.ColorAt(sx, sy);
+                sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                ++hits;
+            }
+            if (hits > 0 && canvas.Inside(x, y)) {
+                float n = static_cast<float>(hits);
+                canvas.Blend(x, y, Rgb{sum.r / n, sum.g / n, sum.b / n},
+                             n / static_cast<float>(ss * ss));
             }
         }
     }
@@ -48,16 +65,25 @@ TextLayout Layout(float unit, float weight, float slant) {
 IndexedImage PaintLogoSheet() {
     const GamePalette& pal = GamePalette::Get();
     Canvas canvas(257, 300);
-    const SpriteRect& logo = layout::kLogo;
-    float cx = static_cast<float>(logo.Width()) / 2.0f;
-    float cy = static_cast<float>(logo.Height()) / 2.0f;
-    float outer = std::min(cx, cy) - 1.5f;
-    float ring = outer - 12.0f;
+    // The badge is designed on a circle of radius 123.5 ("design units") and drawn so that it
+    // sits on the middle of the part of the picture the window shows, once the title code has
+    // copied the logo to (kLogoAtX, kLogoAtY), and looks round after the window's stretch.
+    const float cx =
+        static_cast<float>(layout::kTitleViewCentreX) + 0.5f - static_cast<float>(layout::kLogoAtX);
+    const float cy =
+        static_cast<float>(layout::kTitleViewCentreY) + 0.5f - static_cast<float>(layout::kLogoAtY);
+    const float outer = 123.5f;
+    const float ring = outer - 12.0f;
+    const float scaleY =
+        (std::min(cy, static_cast<float>(layout::kLogo.Height()) - cy) - 1.5f) / outer;
+    const float scaleX = scaleY / layout::kTitleViewStretch;
+    auto toX = [&](float u) { return cx + u * scaleX; };
+    auto toY = [&](float v) { return cy + v * scaleY; };
     Rng rng(1610);
-    for (int y = 0; y < logo.Height(); ++y) {
-        for (int x = 0; x < logo.Width(); ++x) {
-            float fx = static_cast<float>(x) + 0.5f - cx;
-            float fy = static_cast<float>(y) + 0.5f - cy;
+    for (int y = 0; y < layout::kLogo.Height(); ++y) {
+        for (int x = 0; x < layout::kLogo.Width(); ++x) {
+            float fx = (static_cast<float>(x) + 0.5f - cx) / scaleX;
+            float fy = (static_cast<float>(y) + 0.5f - cy) / scaleY;
             float d = std::sqrt(fx * fx + fy * fy);
             if (d > outer) {
                 continue;
@@ -71,7 +97,7 @@ IndexedImage PaintLogoSheet() {
                     across < 0.2f ? 1.0f - lit : (across > 0.8f ? lit : 0.5f + 0.4f * lit);
                 Rgb c = pal.Shade(Ramp::Steel, 0.25f + 0.7f * bevel);
                 // Notches around the ring.
-                if (std::fmod(ang + 3.14159f, 3.14159f / 12.0f) < 0.03f && across > 0.25f &&
+                if (std::fmod(ang + 3.14159f, 3.14159f / 12.0f) < 0.035f && across > 0.25f &&
                     across < 0.75f) {
                     c = pal.Shade(Ramp::Night, 0.5f);
                 }
@@ -94,40 +120,53 @@ IndexedImage PaintLogoSheet() {
             }
         }
     }
-    // Stars inside the ring.
-    for (int i = 0; i < 60; ++i) {
+    // Stars inside the ring, above the planet.
+    for (int i = 0; i < 50; ++i) {
         float a = rng.Range(0, 6.2831f);
-        float r = std::sqrt(rng.Unit()) * (ring - 4.0f);
-        int x = static_cast<int>(cx + std::cos(a) * r);
-        int y = static_cast<int>(cy + std::sin(a) * r);
-        if (Sq(static_cast<float>(x) - cx + 10.0f) + Sq(static_cast<float>(y) - cy - 190.0f) <
-            150.0f * 150.0f) {
+        float r = std::sqrt(rng.Unit()) * (ring - 6.0f);
+        float u = std::cos(a) * r;
+        float v = std::sin(a) * r;
+        float b = rng.Unit();
+        if (Sq(u + 10.0f) + Sq(v - 190.0f) < 152.0f * 152.0f) {
             continue;
         }
-        float b = rng.Unit();
-        canvas.Put(x, y, b > 0.7f ? Rgb{255, 255, 255} : pal.Shade(Ramp::Sky, 0.4f + b));
+        canvas.Put(static_cast<int>(toX(u)), static_cast<int>(toY(v)),
+                   b > 0.7f ? Rgb{255, 255, 255} : pal.Shade(Ramp::Sky, 0.4f + b));
     }
-    BigShip(canvas, 58, 118, 0, 2);
-    BigShip(canvas, 138, 132, 1, 2);
-    // The name across the middle.
-    TextLayout big = Layout(5.2f, 1.4f, 0.15f);
+    // The two ships, side by side above the planet.
+    const float ship = 62.0f;
+    ScaledShip(canvas, toX(-69.5f), toY(-7.0f), ship * scaleX, ship * scaleY, 0);
+    ScaledShip(canvas, toX(10.5f), toY(7.0f), ship * scaleX, ship * scaleY, 1);
+    // The name across the middle, narrowed as the circle is.
+    auto badgeText = [&](float unit, float weight, float slant) {
+        TextLayout tl = Layout(unit * scaleY, weight, slant);
+        tl.stretchX = 1.0f / layout::kTitleViewStretch;
+        return tl;
+    };
+    const int mid = static_cast<int>(std::lround(cx - 0.5f));
+    TextLayout big = badgeText(5.2f, 1.4f, 0.15f);
     TextStyle chrome = textstyle::Chrome(Ramp::Gold, pal.Shade(Ramp::Night, 0.1f), 1.5f);
     chrome.outerOutline = pal.Shade(Ramp::Gold, 0.98f);
     chrome.outerRadius = 1.0f;
     chrome.shadow = pal.Shade(Ramp::Night, 0.05f);
     chrome.shadowDx = 2;
     chrome.shadowDy = 3;
-    DrawTextCentered(canvas, "ZANBIT", static_cast<int>(cx), 64, big, chrome);
-    TextLayout small = Layout(1.7f, 1.2f, 0.0f);
+    DrawTextCentered(canvas, "ZANBIT", mid, static_cast<int>(toY(-61.0f)), big, chrome);
+    TextLayout small = badgeText(1.7f, 1.2f, 0.0f);
     TextStyle sky = textstyle::Gradient(Ramp::Sky, 1.0f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
-    DrawTextCentered(canvas, "FOR LINUX", static_cast<int>(cx), 112, small, sky);
-    TextLayout team = Layout(1.0f, 1.25f, 0.0f);
+    DrawTextCentered(canvas, "FOR LINUX", mid, static_cast<int>(toY(-13.0f)), small, sky);
+    TextLayout team = badgeText(1.1f, 1.25f, 0.0f);
     TextStyle cream =
         textstyle::Gradient(Ramp::Cream, 1.0f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
-    DrawTextCentered(canvas, "THE ZANBIT FOR LINUX TEAM", static_cast<int>(cx), 198, team, cream);
+    DrawTextCentered(canvas, "THE ZANBIT FOR LINUX TEAM", mid, static_cast<int>(toY(73.0f)), team,
+                     cream);
 
-    // The loading notice, in a framed box.
-    const SpriteRect& n = layout::kLoading;
+    // The loading notice, in a framed box. The window shows only picture columns up to 438, so
+    // the box ends where the credit bands end (column kCreditBandsRightEnd), inside the view.
+    const SpriteRect n = {layout::kLoading.left, layout::kLoading.top,
+                          layout::kLoading.left + layout::kCreditBandsRightEnd -
+                              layout::kLoadingAtX,
+                          layout::kLoading.bottom};
     for (int y = n.top; y < n.bottom; ++y) {
         for (int x = n.left; x < n.right; ++x) {
             int ex = std::min(x - n.left, n.right - 1 - x);
@@ -143,7 +182,7 @@ IndexedImage PaintLogoSheet() {
             }
         }
     }
-    TextLayout load = Layout(2.6f, 1.3f, 0.15f);
+    TextLayout load = Layout(2.5f, 1.3f, 0.15f);
     TextStyle loadStyle = textstyle::Chrome(Ramp::Cyan, pal.Shade(Ramp::Night, 0.05f), 1.2f);
     DrawTextCentered(canvas, "NOW LOADING...", (n.left + n.right) / 2,
                      n.top + (n.Height() - TextHeight(load)) / 2, load, loadStyle);
@@ -153,31 +192,40 @@ IndexedImage PaintLogoSheet() {
 IndexedImage PaintTitlePicture() {
     const GamePalette& pal = GamePalette::Get();
     Canvas canvas(480, 320);
-    // The name: large chrome-gold letters with a blue outer glow line.
-    TextLayout big = Layout(11.5f, 1.45f, 0.16f);
+    // Everything is centred on the part of the picture the window shows (kTitleView); the
+    // columns right of it stay black.
+    const int mid = layout::kTitleViewCentreX;
+    // The name: large chrome-gold letters with a blue outer glow line, as wide as leaves a
+    // margin of about a tenth of the view on each side.
+    TextLayout big = Layout(1.0f, 1.45f, 0.16f);
     big.spacing = 0.55f;
+    big.unit = std::min(11.5f, 0.82f * static_cast<float>(layout::kTitleView.Width()) /
+                                   static_cast<float>(TextWidth("ZANBIT", big)));
     TextStyle chrome = textstyle::Chrome(Ramp::Gold, pal.Shade(Ramp::Night, 0.15f), 2.2f);
     chrome.outerOutline = pal.Shade(Ramp::Sky, 0.8f);
     chrome.outerRadius = 1.3f;
     chrome.shadow = pal.Shade(Ramp::Night, 0.35f);
     chrome.shadowDx = 4;
     chrome.shadowDy = 5;
-    DrawTextCentered(canvas, "ZANBIT", 240, 44, big, chrome);
+    const int nameTop = 38;
+    DrawTextCentered(canvas, "ZANBIT", mid, nameTop, big, chrome);
     TextLayout sub = Layout(2.2f, 1.25f, 0.1f);
     TextStyle subStyle =
         textstyle::Gradient(Ramp::Sky, 1.0f, 0.55f, pal.Shade(Ramp::Night, 0.2f), 1.0f);
-    DrawTextCentered(canvas, "VERSUS SPACE SHOOTING", 240, 148, sub, subStyle);
+    DrawTextCentered(canvas, "VERSUS SPACE SHOOTING", mid, nameTop + TextHeight(big) + 20, sub,
+                     subStyle);
     // The prompt.
     TextLayout prompt = Layout(3.0f, 1.35f, 0.12f);
     TextStyle promptStyle = textstyle::Chrome(Ramp::Yellow, pal.Shade(Ramp::Red, 0.2f), 1.3f);
     promptStyle.shadow = pal.Shade(Ramp::Night, 0.2f);
     promptStyle.shadowDx = 2;
     promptStyle.shadowDy = 2;
-    DrawTextCentered(canvas, "PUSH SPACE KEY", 240, 232, prompt, promptStyle);
+    DrawTextCentered(canvas, "PUSH SPACE KEY", mid, 222, prompt, promptStyle);
     TextLayout foot = Layout(1.5f, 1.2f, 0.0f);
     TextStyle footStyle =
         textstyle::Gradient(Ramp::Cream, 0.95f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
-    DrawTextCentered(canvas, "(C) THE ZANBIT FOR LINUX TEAM", 240, 296, foot, footStyle);
+    DrawTextCentered(canvas, "(C) THE ZANBIT FOR LINUX TEAM", mid,
+                     layout::kTitleView.bottom - 18 - TextHeight(foot), foot, footStyle);
     return canvas.Quantize();
 }
 
@@ -199,9 +247,16 @@ IndexedImage PaintCreditsSheet() {
         TextLayout role = Layout(2.0f, 1.25f, 0.12f);
         TextStyle roleStyle =
             textstyle::Gradient(b.ramp, 1.0f, 0.55f, pal.Shade(b.ramp, 0.05f), 1.0f);
+        // Bands from the right end 10 columns short of the view's right edge and keep 6 more
+        // inside; those from the left start at the view's left edge, so their text keeps the
+        // same distance from it.
+        const int width = r.Width();
+        const int edge = layout::kTitleView.right - layout::kCreditBandsRightEnd + 6;
+        const int left = layout::kCreditBandFromLeft[i] ? edge : 6;
+        const int right = width - 6;
         TextLayout name = Layout(1.0f, 1.35f, 0.12f);
         name.unit =
-            std::min(2.55f, static_cast<float>(r.Width() - 16) /
+            std::min(2.55f, static_cast<float>(right - left - 4) /
                                 static_cast<float>(TextWidth("ZANBIT FOR LINUX TEAM", name)));
         TextStyle nameStyle = textstyle::Chrome(Ramp::Steel, pal.Shade(Ramp::Night, 0.3f), 1.2f);
         int roleH = TextHeight(role);
@@ -209,17 +264,15 @@ IndexedImage PaintCreditsSheet() {
         int gap = 8;
         int total = roleH + gap + nameH;
         int top = r.top + (r.Height() - total) / 2;
-        int width = r.Width();
-        DrawText(canvas, b.role, 6, top, role, roleStyle);
-        // A thin rule under the role name.
+        DrawText(canvas, b.role, left, top, role, roleStyle);
+        // A thin rule under the role name, fading to the right.
         int ruleY = top + roleH + 3;
-        for (int x = 6; x < width - 6; ++x) {
-            float t = 1.0f - static_cast<float>(x - 6) / static_cast<float>(width - 12);
+        for (int x = left; x < right; ++x) {
+            float t = 1.0f - static_cast<float>(x - left) / static_cast<float>(right - left);
             canvas.Put(x, ruleY, pal.Shade(b.ramp, 0.2f + 0.7f * t));
         }
-        DrawText(canvas, "ZANBIT FOR LINUX TEAM",
-                 width - 6 - TextWidth("ZANBIT FOR LINUX TEAM", name), top + roleH + gap, name,
-                 nameStyle);
+        DrawText(canvas, "ZANBIT FOR LINUX TEAM", right - TextWidth("ZANBIT FOR LINUX TEAM", name),
+                 top + roleH + gap, name, nameStyle);
     }
     return canvas.Quantize();
 }
