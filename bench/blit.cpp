@@ -1,5 +1,6 @@
-// The copies every frame is made of: keyed sprite copies into a playfield, the opaque star
-// layer, and the two scaled playfields presented on a 960x640 primary.
+// The copies every frame is made of: keyed sprite copies into a playfield, the opaque and the
+// keyed star layers, scaled keyed explosions, and the two playfields presented on a 960x640
+// primary (the game's window) and on a 480x320 one (the headless driver's).
 #include "host/video/Blit.h"
 #include "host/video/PixelSurface.h"
 
@@ -33,6 +34,41 @@ void KeyedSprite32(benchmark::State& state) {
 }
 BENCHMARK(KeyedSprite32);
 
+// A star sheet as the match makes it: 50 dots on a 240x320 sheet, the rest value 0.
+host::PixelSurface StarSheet() {
+    host::PixelSurface s;
+    s.Create(240, 320);
+    for (int i = 0; i < 50; ++i) {
+        s.Row((i * 131) % 320)[(i * 97) % 240] = static_cast<std::uint8_t>(1 + i % 4);
+    }
+    s.SetColorKey(true);
+    return s;
+}
+
+void KeyedStarLayer(benchmark::State& state) {
+    host::PixelSurface stars = StarSheet();
+    host::PixelSurface field;
+    field.Create(240, 320);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            host::BltFast(field, 0, 0, stars, host::Rect{0, 0, 239, 319}, true));
+    }
+}
+BENCHMARK(KeyedStarLayer);
+
+// A 50x50 explosion picture drawn keyed at the given side: shrunk, about its size, enlarged.
+void ScaledExplosion(benchmark::State& state) {
+    host::PixelSurface sheet = Sheet(246, 126);
+    host::PixelSurface field;
+    field.Create(240, 320);
+    const int side = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(host::Blt(field, host::Rect{20, 30, 20 + side, 30 + side}, sheet,
+                                           host::Rect{0, 0, 50, 50}, true));
+    }
+}
+BENCHMARK(ScaledExplosion)->Arg(30)->Arg(54)->Arg(120);
+
 void OpaqueStarLayer(benchmark::State& state) {
     host::PixelSurface stars = Sheet(240, 320);
     host::PixelSurface field;
@@ -58,5 +94,20 @@ void PresentTwoPlayfields(benchmark::State& state) {
     }
 }
 BENCHMARK(PresentTwoPlayfields);
+
+void PresentTwoPlayfieldsHeadless(benchmark::State& state) {
+    host::PixelSurface left = Sheet(240, 320);
+    host::PixelSurface right = Sheet(240, 320);
+    host::PixelSurface primary;
+    primary.Create(480, 320);
+    for (auto _ : state) {
+        host::Blt(primary, host::Rect{0, 0, 240, 320}, left, host::Rect{0, 0, 239, 319}, false,
+                  true);
+        host::Blt(primary, host::Rect{240, 0, 480, 320}, right, host::Rect{0, 0, 239, 319}, false,
+                  true);
+        benchmark::DoNotOptimize(primary.Pixels());
+    }
+}
+BENCHMARK(PresentTwoPlayfieldsHeadless);
 
 } // namespace

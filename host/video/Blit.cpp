@@ -27,11 +27,34 @@ bool InsideSurface(const Rect& r, const PixelSurface& s) {
     return r.left >= 0 && r.top >= 0 && r.right <= s.Width() && r.bottom <= s.Height();
 }
 
-// Source index of destination offset d when size src is spread over size dst.
-// 64-bit throughout: a clipped destination rectangle may be far larger than the surface.
-int ScaledIndex(int start, std::int64_t d, std::int64_t srcSize, std::int64_t dstSize) {
-    return start + static_cast<int>((d * srcSize) / dstSize);
-}
+// Source index of destination offset d when size srcSize is spread over size dstSize:
+// start + floor(d * srcSize / dstSize), for d = first, first + 1, ... The quotient and
+// remainder are carried from one offset to the next, so a step needs no division. 64-bit
+// throughout: a clipped destination rectangle may be far larger than the surface.
+class ScaledWalk {
+public:
+    ScaledWalk(int start, std::int64_t first, std::int64_t srcSize, std::int64_t dstSize)
+        : m_index(start + (first * srcSize) / dstSize), m_remainder((first * srcSize) % dstSize),
+          m_whole(srcSize / dstSize), m_part(srcSize % dstSize), m_dstSize(dstSize) {}
+
+    int Index() const { return static_cast<int>(m_index); }
+
+    void Next() {
+        m_index += m_whole;
+        m_remainder += m_part;
+        if (m_remainder >= m_dstSize) {
+            m_remainder -= m_dstSize;
+            ++m_index;
+        }
+    }
+
+private:
+    std::int64_t m_index;
+    std::int64_t m_remainder;
+    std::int64_t m_whole;
+    std::int64_t m_part;
+    std::int64_t m_dstSize;
+};
 
 // Keyed copies work on eight pixels at once. The words are read and written with memcpy, so
 // any alignment is fine and the compiler makes each a single load or store. Every operation
@@ -59,20 +82,40 @@ Word NonZeroBytes(Word w) {
     return (top >> 7) * 0xff;
 }
 
+// Lays eight source values over eight destination values, leaving value 0 out.
+void KeyedWord(std::uint8_t* to, Word source) {
+    if (source == 0) {
+        return; // all transparent: a sprite's corners
+    }
+    const Word keep = NonZeroBytes(source);
+    if (keep == ~Word{0}) {
+        StoreWord(to, source); // no transparent pixel: the body of a sprite
+        return;
+    }
+    StoreWord(to, (LoadWord(to) & ~keep) | (source & keep));
+}
+
 // Copies count values, leaving value 0 out. from and to must not overlap.
 void KeyedRow(std::uint8_t* to, const std::uint8_t* from, int count) {
     int i = 0;
-    for (; i + WORD_PIXELS <= count; i += WORD_PIXELS) {
-        const Word source = LoadWord(from + i);
-        if (source == 0) {
-            continue; // all transparent: most of a star sheet and a sprite's corners
-        }
-        const Word keep = NonZeroBytes(source);
-        if (keep == ~Word{0}) {
-            StoreWord(to + i, source); // no transparent pixel: the body of a sprite
+    // Thirty-two values at a time first: a star sheet is nearly all value 0, and one test
+    // skips four words of it.
+    constexpr int BLOCK = 4 * WORD_PIXELS;
+    for (; i + BLOCK <= count; i += BLOCK) {
+        const Word a = LoadWord(from + i);
+        const Word b = LoadWord(from + i + WORD_PIXELS);
+        const Word c = LoadWord(from + i + 2 * WORD_PIXELS);
+        const Word d = LoadWord(from + i + 3 * WORD_PIXELS);
+        if ((a | b | c | d) == 0) {
             continue;
         }
-        StoreWord(to + i, (LoadWord(to + i) & ~keep) | (source & keep));
+        KeyedWord(to + i, a);
+        KeyedWord(to + i + WORD_PIXELS, b);
+        KeyedWord(to + i + 2 * WORD_PIXELS, c);
+        KeyedWord(to + i + 3 * WORD_PIXELS, d);
+    }
+    for (; i + WORD_PIXELS <= count; i += WORD_PIXELS) {
+        KeyedWord(to + i, LoadWord(from + i));
     }
     for (; i < count; ++i) {
         if (from[i] != 0) {
@@ -115,10 +158,10 @@ void BuildColumnMap(ColumnMap& map, const Rect& visible, const Rect& dstRect, co
     map.width = visible.right - visible.left;
     // Offsets are taken in the whole destination rectangle, so clipping does not move the
     // picture.
-    for (int i = 0; i < map.width; ++i) {
-        map.columns[i] = static_cast<std::uint16_t>(
-            ScaledIndex(srcRect.left, static_cast<std::int64_t>(visible.left) + i - dstRect.left,
-                        srcWidth, dstWidth));
+    ScaledWalk column(srcRect.left, static_cast<std::int64_t>(visible.left) - dstRect.left,
+                      srcWidth, dstWidth);
+    for (int i = 0; i < map.width; ++i, column.Next()) {
+        map.columns[i] = static_cast<std::uint16_t>(column.Index());
     }
     map.runCount = 0;
     for (int i = 0; i < map.width; ++i) {
@@ -135,30 +178,48 @@ void BuildColumnMap(ColumnMap& map, const Rect& visible, const Rect& dstRect, co
     }
 }
 
-// Writes the scaled form of one source row to `to` (map.width values).
-void ScaleRow(std::uint8_t* to, const std::uint8_t* from, const ColumnMap& map) {
+// Eight gathered source values in one word, value k at the k-th byte in memory.
+Word GatherWord(const std::uint8_t* from, const std::uint16_t* columns) {
+    Word w = 0;
+    for (int k = 0; k < WORD_PIXELS; ++k) {
+        const int shift = std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+        w |= static_cast<Word>(from[columns[k]]) << shift;
+    }
+    return w;
+}
+
+// Writes the scaled form of one source row to `to` (map.width values); keyed leaves value 0
+// out.
+void ScaleRow(std::uint8_t* to, const std::uint8_t* from, const ColumnMap& map, bool keyed) {
     if (map.runCount > 0) {
         for (int r = 0; r < map.runCount; ++r) {
             const ColumnMap::Run& run = map.runs[r];
-            std::memcpy(to + run.offset, from + run.source, static_cast<std::size_t>(run.length));
+            if (keyed) {
+                KeyedRow(to + run.offset, from + run.source, run.length);
+            } else {
+                std::memcpy(to + run.offset, from + run.source,
+                            static_cast<std::size_t>(run.length));
+            }
         }
         return;
     }
-    // Eight gathered values are put together in a word and stored at once: stores, not
-    // loads, are what limit a byte-wise gather. Shifting by 8*k puts value k at address k on
-    // a little-endian machine; elsewhere the values are stored one by one.
+    // Gathered values go out as whole words: one store in place of eight, and for a keyed
+    // copy one test for eight transparent values.
+    const int width = map.width; // a local: the byte stores below might alias map
     int i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + WORD_PIXELS <= map.width; i += WORD_PIXELS) {
-            Word w = 0;
-            for (int k = 0; k < WORD_PIXELS; ++k) {
-                w |= static_cast<Word>(from[map.columns[i + k]]) << (8 * k);
-            }
+    for (; i + WORD_PIXELS <= width; i += WORD_PIXELS) {
+        const Word w = GatherWord(from, map.columns + i);
+        if (keyed) {
+            KeyedWord(to + i, w);
+        } else {
             StoreWord(to + i, w);
         }
     }
-    for (; i < map.width; ++i) {
-        to[i] = from[map.columns[i]];
+    for (; i < width; ++i) {
+        const std::uint8_t value = from[map.columns[i]];
+        if (!keyed || value != 0) {
+            to[i] = value;
+        }
     }
 }
 
@@ -228,10 +289,10 @@ int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const R
     if (&dst == &src) {
         // A copy of a surface onto itself goes pixel by pixel in order, reading pixels it has
         // already written, exactly as it always has. The game never does this.
-        for (int y = visible.top; y < visible.bottom; ++y) {
-            const int sy = ScaledIndex(srcRect.top, static_cast<std::int64_t>(y) - dstRect.top,
-                                       srcHeight, dstHeight);
-            const std::uint8_t* from = src.Row(sy);
+        ScaledWalk row(srcRect.top, static_cast<std::int64_t>(visible.top) - dstRect.top, srcHeight,
+                       dstHeight);
+        for (int y = visible.top; y < visible.bottom; ++y, row.Next()) {
+            const std::uint8_t* from = src.Row(row.Index());
             std::uint8_t* to = dst.Row(y) + visible.left;
             for (int i = 0; i < map.width; ++i) {
                 const std::uint8_t value = from[map.columns[i]];
@@ -244,27 +305,19 @@ int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const R
     }
 
     const std::size_t visibleWidth = static_cast<std::size_t>(map.width);
-    // A keyed copy scales each source row into this buffer, then lays it over the destination.
-    std::uint8_t scaled[PixelSurface::MAX_SIDE];
+    ScaledWalk row(srcRect.top, static_cast<std::int64_t>(visible.top) - dstRect.top, srcHeight,
+                   dstHeight);
     int previousSy = -1;
-    for (int y = visible.top; y < visible.bottom; ++y) {
-        const int sy = ScaledIndex(srcRect.top, static_cast<std::int64_t>(y) - dstRect.top,
-                                   srcHeight, dstHeight);
+    for (int y = visible.top; y < visible.bottom; ++y, row.Next()) {
+        const int sy = row.Index();
         std::uint8_t* to = dst.Row(y) + visible.left;
-        const bool repeated = sy == previousSy;
-        previousSy = sy;
-        if (keyed) {
-            // An enlarged row lays the same scaled row over a different destination row.
-            if (!repeated) {
-                ScaleRow(scaled, src.Row(sy), map);
-            }
-            KeyedRow(to, scaled, map.width);
-        } else if (repeated) {
+        if (!keyed && sy == previousSy) {
             // An enlarged row repeats the one above it.
             std::memcpy(to, dst.Row(y - 1) + visible.left, visibleWidth);
         } else {
-            ScaleRow(to, src.Row(sy), map);
+            ScaleRow(to, src.Row(sy), map, keyed);
         }
+        previousSy = sy;
     }
     return BLIT_OK;
 }
