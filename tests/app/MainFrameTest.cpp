@@ -314,6 +314,27 @@ TEST_F(MainFrameTest, BeforeTheFirstTickThePlayfieldsAreShownThenTheTitle) {
     EXPECT_EQ(shown.At(240, 0), 0);
 }
 
+TEST_F(MainFrameTest, TheTitleIsShownWithoutItsLastFortyOneColumnsAndItsLastRow) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnTimer();
+    CSurface* title = frame.m_title.GetPictureSurface();
+    ASSERT_NE(title, nullptr);
+    host::PixelSurface& picture = *title->Surface();
+    picture.Row(318)[438] = 7; // the last column and row that are shown
+    for (int x = 439; x < 480; ++x) {
+        picture.Row(0)[x] = 8;
+        picture.Row(100)[x] = 8;
+    }
+    for (int x = 0; x < 480; ++x) {
+        picture.Row(319)[x] = 8;
+    }
+    frame.OnPaint();
+    // 439 by 319 pixels of the title stretched over the 480 by 320 client area.
+    const host::PixelSurface& shown = *frame.m_display.Surface();
+    EXPECT_EQ(shown.At(479, 319), 7);
+    EXPECT_EQ(std::count(shown.Pixels(), shown.Pixels() + 480 * 320, 8), 0);
+}
+
 TEST_F(MainFrameTest, SpaceStartsTheMatchOneTickLaterAtTheFilesLevel) {
     WriteSettings(Settings({{21, 3}}));
     CMainFrame& frame = MakeCreated();
