@@ -274,6 +274,71 @@ TEST_F(EnemyField, AnExplosionAtTheEdgesIsTrimmedToThePlayfieldWithItsPictureInP
     EXPECT_EQ(Pixel(m_field, 239, 10), 0);
 }
 
+// A 40x40 rock grown n times has an area 40 + 4n high and wide, reaching 2n past each edge
+// it sits on. The picture loses trunc(50 / (40 + 4n) * 2n) pixels on that side: the scale is a
+// fraction (not a whole-number quotient, which is 0 from n = 3 on), and the product is cut
+// towards zero, not rounded and not floored (the top and left products are negative).
+TEST_F(EnemyField, AGrowingExplosionCutsItsPictureByAFractionalScaleTruncatedTowardsZero) {
+    struct GrowthCase {
+        int growths;
+        int cut; // worked out by hand from 50 / (40 + 4n) * 2n
+    };
+    const GrowthCase cases[] = {
+        {1, 2},   // 2.27
+        {5, 8},   // 8.33
+        {10, 12}, // 12.5
+        {20, 16}, // 16.67
+        {30, 18}, // 18.75
+    };
+    struct Corner {
+        int x, y;
+        bool topLeft;
+    };
+    const Corner corners[] = {{0, 0, true}, {200, 280, false}};
+    for (const Corner& corner : corners) {
+        ClearSlots();
+        M().m_types[0].m_explosionSize = 8; // 32 growths
+        M().Spawn(corner.x, corner.y, 0, 0, 0);
+        M().Damage(1, 0);
+        int growths = 0;
+        for (int frame = 0; M().m_active[0] == 1 && frame < 200; ++frame) {
+            M().UpdateExplosion(0);
+            if (M().m_active[0] != 1 || frame % 5 != 0) {
+                continue; // over, or a frame without growth
+            }
+            ++growths;
+            for (const GrowthCase& c : cases) {
+                if (c.growths != growths) {
+                    continue;
+                }
+                const int n = c.growths;
+                const host::Rect& d = M().m_explosionDest[0];
+                const host::Rect& s = M().m_explosionSource[0];
+                if (corner.topLeft) {
+                    EXPECT_EQ(d.left, 0);
+                    EXPECT_EQ(d.top, 0);
+                    EXPECT_EQ(d.right, 40 + 2 * n);
+                    EXPECT_EQ(d.bottom, 40 + 2 * n);
+                    EXPECT_EQ(s.left, c.cut) << n;
+                    EXPECT_EQ(s.top, 63 + c.cut) << n;
+                    EXPECT_EQ(s.right, 50);
+                    EXPECT_EQ(s.bottom, 113);
+                } else {
+                    EXPECT_EQ(d.left, 200 - 2 * n);
+                    EXPECT_EQ(d.top, 280 - 2 * n);
+                    EXPECT_EQ(d.right, 239);
+                    EXPECT_EQ(d.bottom, 319);
+                    EXPECT_EQ(s.left, 0);
+                    EXPECT_EQ(s.top, 63);
+                    EXPECT_EQ(s.right, 50 - c.cut) << n;
+                    EXPECT_EQ(s.bottom, 113 - c.cut) << n;
+                }
+            }
+        }
+        EXPECT_EQ(growths, 32);
+    }
+}
+
 TEST_F(EnemyField, AnExplosionGrownFarPastTheCornerStillLiesInsideThePlayfield) {
     M().m_types[0].m_explosionSize = 8;
     M().Spawn(0, 0, 0, 0, 0);
