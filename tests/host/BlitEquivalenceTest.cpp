@@ -364,6 +364,25 @@ TEST(BlitEquivalence, BltMatchesThePixelByPixelScalingOnTheGamesShapes) {
     }
 }
 
+TEST(BlitEquivalence, BltAtEveryWindowWidthFromHalfToMoreThanTwiceTheSource) {
+    // Every ratio a resized window can give a playfield row, from 120 to 500 columns out of 239:
+    // runs of following columns, pairs, threes and singles fall at every place in a word.
+    std::mt19937 rng(9u);
+    PixelSurface src = Random(240, 3, rng, 30);
+    src.SetColorKey(true);
+    for (int width = 120; width <= 500; ++width) {
+        for (bool useKey : {false, true}) {
+            const PixelSurface start = Random(500, 7, rng, 0);
+            PixelSurface fast = Copy(start);
+            PixelSurface slow = Copy(start);
+            const Rect d{0, 0, width, 7};
+            ASSERT_EQ(host::Blt(fast, d, src, Rect{0, 0, 239, 3}, useKey, true), host::BLIT_OK);
+            ASSERT_EQ(ReferenceBlt(slow, d, src, Rect{0, 0, 239, 3}, useKey, true), host::BLIT_OK);
+            ASSERT_EQ(FirstDifference(fast, slow), -1) << width << " keyed " << useKey;
+        }
+    }
+}
+
 TEST(BlitEquivalence, BltOfASurfaceOntoItselfReadsWhatItWrote) {
     const Rect sources[] = {{0, 0, 20, 10}, {5, 2, 25, 12}, {10, 0, 40, 20}};
     const Rect destinations[] = {{2, 1, 42, 21}, {0, 0, 10, 5}, {7, 3, 27, 13}};
