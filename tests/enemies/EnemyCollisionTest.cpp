@@ -286,6 +286,14 @@ TEST_F(EnemyField, EnemiesTouchTheShipAtItsFourTestPoints) {
         {"rock below the rounded test's points", 0, -1, 33, false},
         {"a box there touches", 3, -1, 33, true},
         {"rock's box corner on the ship but not its ellipse", 0, -39, -39, false},
+        // A 40x40 rock's ellipse reaches one column only at its left and right ends (x and
+        // x + 40, at y + 20): each case below puts such an end on one point alone.
+        {"rock's right end on (sx, sy)", 0, -40, -20, true},
+        {"rock's right end one pixel left of (sx, sy)", 0, -41, -20, false},
+        {"rock's right end on (sx, sy + 32)", 0, -40, 12, true},
+        {"rock's right end on (sx, sy + 35), which rocks do not test", 0, -40, 15, false},
+        {"rock's left end on (sx + 30, sy + 32)", 0, 30, 12, true},
+        {"rock's left end on (sx + 30, sy + 35), which rocks do not test", 0, 30, 15, false},
     };
     for (const TouchCase& c : cases) {
         ClearSlots();
@@ -304,6 +312,40 @@ TEST_F(EnemyField, ExplosionsTouchTheShipByTheirArea) {
     M().UpdateExplosion(0); // grows by 2: now holds (sx + 30, sy + 35)
     M().CheckShip(m_ship);
     EXPECT_EQ(m_ship.m_damage, 8);
+}
+
+struct BlastTouchCase {
+    const char* what;
+    host::Rect area; // relative to the ship's corner
+    bool touches;
+};
+
+// An explosion tests (sx, sy), (sx, sy + 35), (sx + 30, sy), (sx + 30, sy + 35) against its area,
+// right and bottom exclusive; each area below holds one of them or just misses it.
+TEST_F(EnemyField, ExplosionsTouchTheShipAtItsFourBoxPoints) {
+    const BlastTouchCase cases[] = {
+        {"holds (sx, sy)", {-10, -10, 1, 1}, true},
+        {"ends just left of (sx, sy)", {-10, -10, 0, 1}, false},
+        {"holds (sx, sy + 35)", {-10, 35, 1, 45}, true},
+        {"ends just above (sx, sy + 35)", {-10, 33, 1, 35}, false},
+        {"holds (sx + 30, sy)", {30, -10, 40, 1}, true},
+        {"starts just right of (sx + 30, sy)", {31, -10, 40, 1}, false},
+        {"holds (sx + 30, sy + 35)", {30, 35, 31, 36}, true},
+        {"starts just below (sx + 30, sy + 35)", {30, 36, 31, 40}, false},
+    };
+    for (const BlastTouchCase& c : cases) {
+        ClearSlots();
+        m_ship.Reset();
+        const int sx = m_ship.m_posX;
+        const int sy = m_ship.m_posY;
+        // The enemy itself lies well away from the ship: only its blast can touch.
+        M().Spawn(0, 0, 0, 0, 3);
+        M().m_state[0] = EXPLODING;
+        M().m_explosionArea[0] = {sx + c.area.left, sy + c.area.top, sx + c.area.right,
+                                  sy + c.area.bottom};
+        M().CheckShip(m_ship);
+        EXPECT_EQ(m_ship.m_damage, c.touches ? 8 : 0) << c.what;
+    }
 }
 
 TEST_F(EnemyField, ThreeEnemiesTouchingInOneFrameHitOnceBecauseOfTheKnockBack) {

@@ -84,8 +84,24 @@ struct DivisorCase {
 
 TEST_F(EnemyField, TheSpawnDivisorFallsEvery101ChecksDownToTwo) {
     const DivisorCase cases[] = {
-        {1, 0, 10}, {1, 101, 9},  {1, 808, 2}, {1, 909, 2}, {0, 0, 10},   {0, 808, 2},
-        {2, 0, 13}, {2, 101, 12}, {2, 808, 5}, {3, 0, 13},  {3, 101, 12}, {3, 808, 5},
+        {1, 0, 10},
+        {1, 101, 9},
+        {1, 808, 2},
+        {1, 909, 2},
+        {0, 0, 10},
+        {0, 808, 2},
+        {2, 0, 13},
+        {2, 101, 12},
+        {2, 808, 5},
+        {3, 0, 13},
+        {3, 101, 12},
+        {3, 808, 5},
+        // The fall comes with the 101st check, not the 100th: still 10 after 100 checks, and
+        // the second fall waits for check 202.
+        {1, 100, 10},
+        {2, 100, 13},
+        {1, 201, 9},
+        {1, 202, 8},
     };
     for (const DivisorCase& c : cases) {
         M().Reset();
