@@ -11,8 +11,10 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 bash "$root/scripts/setup.sh" build play
 cmake --preset release
-if ! cmake --build --preset release -j "$jobs"; then
-    echo "play: the build did not finish; starting what it made" >&2
+# Only the game and what it embeds; the tests are the test command's business.
+if ! cmake --build --preset release -j "$jobs" --target zanbit; then
+    echo "play: the game did not build; see the messages above" >&2
+    exit 1
 fi
 
 build="$root/build/release"
@@ -33,17 +35,5 @@ cd "$data"
 if [ -x "$build/zanbit" ]; then
     exec "$build/zanbit"
 fi
-if [ -x "$build/zanbit-sim" ]; then
-    # Until the window exists: ten seconds of the game run headless, with a few pictures.
-    shots="$data/demo"
-    mkdir -p "$shots"
-    echo "The game window is not built yet; running 1000 ticks of the game headless."
-    if "$build/zanbit-sim" --ticks 1000 --png "$shots" --png-ticks 50,300,600,1000 --bench; then
-        echo "Pictures of the run: $shots"
-        exit 0
-    fi
-    exec "$build/zanbit-sim" --ticks 1000 --bench
-fi
-echo "Neither the game window nor the headless driver is built yet. Built so far:"
-find "$build" -maxdepth 1 -type f -perm -u+x -printf '  %f\n' | sort
-echo "  res/: $(ls "$res" 2>/dev/null | wc -l) generated files in $res"
+echo "play: $build/zanbit is missing after the build" >&2
+exit 1
