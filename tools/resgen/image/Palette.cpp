@@ -100,14 +100,14 @@ GamePalette::GamePalette() {
         m_colors[static_cast<std::size_t>(246 + i)] = statics[static_cast<std::size_t>(10 + i)];
     }
     int next = 10;
-    for (const RampSpec& spec : RampSpecs()) {
-        int r = static_cast<int>(spec.ramp);
+    for (const RampSpec& ramp : RampSpecs()) {
+        int r = static_cast<int>(ramp.ramp);
         m_rampFirst[static_cast<std::size_t>(r)] = next;
-        m_rampSize[static_cast<std::size_t>(r)] = spec.count;
-        for (int i = 0; i < spec.count && next <= 245; ++i) {
+        m_rampSize[static_cast<std::size_t>(r)] = ramp.count;
+        for (int i = 0; i < ramp.count && next <= 245; ++i) {
             float t =
-                spec.count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(spec.count - 1);
-            Rgb8 c = ToRgb8(KeyAt(spec.keys, t));
+                ramp.count == 1 ? 0.0f : static_cast<float>(i) / static_cast<float>(ramp.count - 1);
+            Rgb8 c = ToRgb8(KeyAt(ramp.keys, t));
             // Nudge a colour that some entry already has (a static one included) until it is
             // unique; no entry but 0 may be black.
             for (;;) {

@@ -82,11 +82,11 @@ void RenderRelief(Canvas& canvas, int left, int top, int boxWidth, int boxHeight
             depth[i] = rz;
             ReliefMaterial m = materials(p.material);
             float diffuse = std::max(0.0f, rnx * lx + ny * ly + rnz * lz);
-            float spec = std::pow(std::max(0.0f, rnx * hx + ny * hy + rnz * hz), 28.0f);
+            float highlight = std::pow(std::max(0.0f, rnx * hx + ny * hy + rnz * hz), 28.0f);
             float t = m.dark + (m.light - m.dark) * (0.06f + 0.94f * diffuse);
             t = t * (1.0f - m.glow) + m.light * m.glow;
             Rgb c = palette.Shade(m.ramp, t);
-            c = Mix(c, Rgb{255, 255, 255}, std::min(1.0f, spec * m.shine) * (1.0f - m.glow));
+            c = Mix(c, Rgb{255, 255, 255}, std::min(1.0f, highlight * m.shine) * (1.0f - m.glow));
             color[i] = c;
             matOf[i] = p.material;
         }
