@@ -267,6 +267,30 @@ bool CSpecialWeapon::SlotHolds(int slot, int kind, bool mustBeActive) const {
     return m_opponentBullets->m_kind[slot] == kind;
 }
 
+void CSpecialWeapon::BeginLauncherEffect(int effect, int launcherX) {
+    BeginEffect(effect);
+    m_launcherX = launcherX;
+    m_launcherY = 0;
+}
+
+bool CSpecialWeapon::LowerLauncher(int bottom) {
+    const int y = m_launcherY;
+    m_launcherY = y + 1;
+    return y >= bottom;
+}
+
+bool CSpecialWeapon::RaiseLauncher() {
+    const int y = m_launcherY;
+    m_launcherY = y - 1;
+    return y <= 0;
+}
+
+bool CSpecialWeapon::VolleyDue() {
+    const int t = m_effectTimer;
+    m_effectTimer = t + 1;
+    return t % 5 == 0;
+}
+
 void CSpecialWeapon::FireDiagonals(int x, int y, int* record) {
     for (int d = 0; d < SPLIT_SHOTS; ++d) {
         const int slot = Fire(x, y, DIAGONAL[d][0], DIAGONAL[d][1], KIND_SPLIT);
@@ -443,16 +467,12 @@ void CSpecialWeapon::UpdateSplittingShot() {
 // Spiral burst ----------------------------------------------------------------------------
 
 void CSpecialWeapon::StartSpiralBurst() {
-    BeginEffect(EFFECT_SPIRAL_BURST);
-    m_launcherX = 130;
-    m_launcherY = 0;
+    BeginLauncherEffect(EFFECT_SPIRAL_BURST, 130);
 }
 
 void CSpecialWeapon::UpdateSpiralBurst() {
     if (m_effectPhase == 0) {
-        const int y = m_launcherY;
-        m_launcherY = y + 1;
-        if (y >= 70) {
+        if (LowerLauncher(70)) {
             m_effectPhase = 1;
         }
         m_overlay = OVERLAY_LAUNCHER;
@@ -464,9 +484,7 @@ void CSpecialWeapon::UpdateSpiralBurst() {
         m_effectTimer = 5;
     }
     if (m_effectPhase == 1) {
-        const int y = m_launcherY;
-        m_launcherY = y - 1;
-        if (y <= 0) {
+        if (RaiseLauncher()) {
             m_effectPhase = 3;
         } else {
             m_overlay = OVERLAY_LAUNCHER;
@@ -499,24 +517,18 @@ void CSpecialWeapon::UpdateSpiralBurst() {
 // Eight-way burst -------------------------------------------------------------------------
 
 void CSpecialWeapon::StartEightWayBurst() {
-    BeginEffect(EFFECT_EIGHT_WAY_BURST);
-    m_launcherX = 110;
-    m_launcherY = 0;
+    BeginLauncherEffect(EFFECT_EIGHT_WAY_BURST, 110);
 }
 
 void CSpecialWeapon::UpdateEightWayBurst() {
     // The phases follow on within one frame: the first ring leaves as the launcher arrives.
     if (m_effectPhase == 0) {
-        const int y = m_launcherY;
-        m_launcherY = y + 1;
-        if (y >= 120) {
+        if (LowerLauncher(120)) {
             m_effectPhase = 1;
         }
     }
     if (m_effectPhase == 1) {
-        const int t = m_effectTimer;
-        m_effectTimer = t + 1;
-        if (t % 5 == 0) {
+        if (VolleyDue()) {
             for (const auto& d : RING) {
                 Fire(120, 135, d[0], d[1], KIND_VOLLEY);
             }
@@ -526,9 +538,7 @@ void CSpecialWeapon::UpdateEightWayBurst() {
         }
     }
     if (m_effectPhase == 2) {
-        const int y = m_launcherY;
-        m_launcherY = y - 1;
-        if (y <= 0) {
+        if (RaiseLauncher()) {
             EndEffect();
             return;
         }
@@ -539,18 +549,14 @@ void CSpecialWeapon::UpdateEightWayBurst() {
 // Twin turrets ----------------------------------------------------------------------------
 
 void CSpecialWeapon::StartTwinTurrets() {
-    BeginEffect(EFFECT_TWIN_TURRETS);
-    m_launcherX = 0;
-    m_launcherY = 0;
+    BeginLauncherEffect(EFFECT_TWIN_TURRETS, 0);
     m_launcher2X = 200;
     m_launcher2Y = 288;
 }
 
 void CSpecialWeapon::UpdateTwinTurrets() {
     if (m_effectPhase == 0) {
-        const int y = m_launcherY;
-        m_launcherY = y + 1;
-        if (y >= 50) {
+        if (LowerLauncher(50)) {
             m_effectPhase = 1;
         }
         m_launcherX += 1;
@@ -558,9 +564,7 @@ void CSpecialWeapon::UpdateTwinTurrets() {
         m_launcher2Y -= 1;
     }
     if (m_effectPhase == 1) {
-        const int t = m_effectTimer;
-        m_effectTimer = t + 1;
-        if (t % 5 == 0) {
+        if (VolleyDue()) {
             Fire(60, 60, -1, 0, KIND_VOLLEY);
             Fire(60, 60, 0, -1, KIND_VOLLEY);
             Fire(60, 60, 1, 0, KIND_VOLLEY);
@@ -585,9 +589,7 @@ void CSpecialWeapon::UpdateTwinTurrets() {
         }
     }
     if (m_effectPhase == 2) {
-        const int y = m_launcherY;
-        m_launcherY = y - 1;
-        if (y <= 0) {
+        if (RaiseLauncher()) {
             EndEffect();
             return;
         }

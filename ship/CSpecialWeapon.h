@@ -99,6 +99,14 @@ private:
     // A recorded slot that still holds a bullet of the kind (80, from a full pool, never does).
     bool SlotHolds(int slot, int kind, bool mustBeActive) const;
     void UpdateDrop(bool crossfire);
+    // A launcher effect starts with its launcher at the top of the playfield, at launcherX.
+    void BeginLauncherEffect(int effect, int launcherX);
+    // One pixel down; true when it already stood at bottom (or lower) before the step.
+    bool LowerLauncher(int bottom);
+    // One pixel up; true when it already stood at the top (or higher) before the step.
+    bool RaiseLauncher();
+    // Counts a frame of a volley; true when the count before it is a multiple of five.
+    bool VolleyDue();
     // Four splitting shots from (x, y) on the diagonals; their slots go to record if given.
     void FireDiagonals(int x, int y, int* record);
 };
