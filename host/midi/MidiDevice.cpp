@@ -293,18 +293,9 @@ MMRESULT MidiDevice::StopStream(HMIDISTRM stream) {
 }
 
 MMRESULT MidiDevice::Reset(HMIDISTRM stream) {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (!Valid(stream)) {
-            return MMSYSERR_INVALHANDLE;
-        }
-        m_stream.sequencer.SetRunning(false);
-        m_stream.sequencer.FinishAll();
-        m_stream.sequencer.Rewind();
-        NotesOff();
-    }
-    Wake();
-    return MMSYSERR_NOERROR;
+    // A reset does what a stop does: every queued block is handed back, the song rewinds and
+    // its notes go off.
+    return StopStream(stream);
 }
 
 MMRESULT MidiDevice::Close(HMIDISTRM stream) {

@@ -5,8 +5,26 @@
 namespace host {
 
 namespace {
+
 std::atomic<MidiDevice*> g_device{nullptr};
+
+MidiDevice* Device() {
+    return g_device.load(std::memory_order_acquire);
 }
+
+// The stream calls go to the installed device; without one there is no driver.
+MMRESULT Forward(MMRESULT (MidiDevice::*call)(HMIDISTRM), HMIDISTRM stream) {
+    MidiDevice* device = Device();
+    return device ? (device->*call)(stream) : MMSYSERR_NODRIVER;
+}
+
+MMRESULT Forward(MMRESULT (MidiDevice::*call)(HMIDISTRM, MIDIHDR*, std::uint32_t), HMIDISTRM stream,
+                 MIDIHDR* header, std::uint32_t size) {
+    MidiDevice* device = Device();
+    return device ? (device->*call)(stream, header, size) : MMSYSERR_NODRIVER;
+}
+
+} // namespace
 
 void SetMidiDevice(MidiDevice* device) {
     g_device.store(device, std::memory_order_release);
@@ -24,69 +42,61 @@ MMRESULT midiStreamOpen(HMIDISTRM* stream, std::uint32_t* deviceId, std::uint32_
     if (deviceCount != 1 || flags != CALLBACK_FUNCTION) {
         return MMSYSERR_INVALPARAM;
     }
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
+    MidiDevice* device = Device();
     return device ? device->Open(stream, callback, instance) : MMSYSERR_NODRIVER;
 }
 
 MMRESULT midiStreamProperty(HMIDISTRM stream, void* data, std::uint32_t flags) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
+    MidiDevice* device = Device();
     return device ? device->Property(stream, data, flags) : MMSYSERR_NODRIVER;
 }
 
 MMRESULT midiOutPrepareHeader(HMIDISTRM stream, MIDIHDR* header, std::uint32_t size) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->PrepareHeader(stream, header, size) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::PrepareHeader, stream, header, size);
 }
 
 MMRESULT midiOutUnprepareHeader(HMIDISTRM stream, MIDIHDR* header, std::uint32_t size) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->UnprepareHeader(stream, header, size) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::UnprepareHeader, stream, header, size);
 }
 
 MMRESULT midiStreamOut(HMIDISTRM stream, MIDIHDR* header, std::uint32_t size) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->Out(stream, header, size) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::Out, stream, header, size);
 }
 
 MMRESULT midiStreamRestart(HMIDISTRM stream) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->Restart(stream) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::Restart, stream);
 }
 
 MMRESULT midiStreamPause(HMIDISTRM stream) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->Pause(stream) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::Pause, stream);
 }
 
 MMRESULT midiStreamStop(HMIDISTRM stream) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->StopStream(stream) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::StopStream, stream);
 }
 
 MMRESULT midiOutReset(HMIDISTRM stream) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->Reset(stream) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::Reset, stream);
 }
 
 MMRESULT midiStreamClose(HMIDISTRM stream) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
-    return device ? device->Close(stream) : MMSYSERR_NODRIVER;
+    return Forward(&MidiDevice::Close, stream);
 }
 
 bool PostMidiTask(MidiTaskFunction function, void* context) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
+    MidiDevice* device = Device();
     return device && device->PostTask(function, context);
 }
 
 void CancelMidiTasks(void* context) {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
+    MidiDevice* device = Device();
     if (device) {
         device->CancelTasks(context);
     }
 }
 
 void WaitMidiIdle() {
-    MidiDevice* device = g_device.load(std::memory_order_acquire);
+    MidiDevice* device = Device();
     if (device) {
         device->WaitIdle();
     }
