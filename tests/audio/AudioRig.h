@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/AudioTestData.h"
+#include "support/AudioTestData.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/OfflineAudioDevice.h"
 #include "host/midi/RecordingSynth.h"

@@ -1,5 +1,5 @@
 #include "host/riff/RiffReader.h"
-#include "audio/AudioTestData.h"
+#include "support/AudioTestData.h"
 
 #include <gtest/gtest.h>
 

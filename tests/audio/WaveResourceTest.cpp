@@ -1,4 +1,4 @@
-#include "audio/AudioTestData.h"
+#include "support/AudioTestData.h"
 #include "host/resources/ResourceTable.h"
 #include "platform/CWaveResource.h"
 

@@ -5,6 +5,7 @@
 #include "host/audio/IVoice.h"
 #include "host/input/KeyboardState.h"
 #include "host/video/Display.h"
+#include "support/AudioTestData.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -66,70 +67,18 @@ void Value(std::vector<std::uint8_t>& out, int v) {
     out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
 }
 
-using Bytes = std::vector<std::uint8_t>;
-
-void PutLe32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-void PutTag(Bytes& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
-Bytes Chunk(const char* id, const Bytes& body) {
-    Bytes out;
-    PutTag(out, id);
-    PutLe32(out, static_cast<std::uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
-    if (body.size() & 1) {
-        out.push_back(0);
-    }
-    return out;
-}
-
-Bytes Riff(const char* form, const Bytes& chunks) {
-    Bytes body;
-    PutTag(body, form);
-    body.insert(body.end(), chunks.begin(), chunks.end());
-    return Chunk("RIFF", body);
-}
+using audiotest::Bytes;
 
 // A song of `blocks` blocks of one do-nothing event each.
 Bytes Song(int blocks) {
-    Bytes fmt;
-    PutLe32(fmt, 96);   // ticks per quarter note
-    PutLe32(fmt, 4096); // largest block
-    PutLe32(fmt, 0);    // events carry a stream id
-    Bytes data;
-    PutLe32(data, static_cast<std::uint32_t>(blocks));
-    for (int b = 0; b < blocks; ++b) {
-        PutLe32(data, 0);           // start tick
-        PutLe32(data, 12);          // bytes of events
-        PutLe32(data, 0);           // delta
-        PutLe32(data, 0);           // stream id
-        PutLe32(data, 0x02000000u); // MEVT_NOP
-    }
-    Bytes chunks = Chunk("fmt ", fmt);
-    const Bytes d = Chunk("data", data);
-    chunks.insert(chunks.end(), d.begin(), d.end());
-    return Riff("MIDS", chunks);
+    const audiotest::Block nop{audiotest::EventBytes({{0, audiotest::Nop(), {}}})};
+    return audiotest::Mids(96, 4096, 0,
+                           std::vector<audiotest::Block>(static_cast<std::size_t>(blocks), nop));
 }
 
 // One second of a mono 8-bit 44100 Hz sound.
 Bytes Sound() {
-    Bytes fmt;
-    const std::uint8_t pcm[] = {1, 0, 1, 0};
-    fmt.insert(fmt.end(), pcm, pcm + 4); // PCM, one channel
-    PutLe32(fmt, 44100);
-    PutLe32(fmt, 44100);
-    const std::uint8_t tail[] = {1, 0, 8, 0, 0, 0}; // align 1, 8 bits, no extra
-    fmt.insert(fmt.end(), tail, tail + 6);
-    Bytes chunks = Chunk("fmt ", fmt);
-    const Bytes d = Chunk("data", Bytes(44100, 0x90));
-    chunks.insert(chunks.end(), d.begin(), d.end());
-    return Riff("WAVE", chunks);
+    return audiotest::Wave(audiotest::Constant(0x90, 44100));
 }
 
 constexpr int TEST_WAVE_BASE = 900;

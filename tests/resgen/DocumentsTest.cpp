@@ -1,12 +1,10 @@
 // The default settings file and the help page.
-#include "tools/resgen/ResourceSink.h"
+#include "GeneratedFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,14 +12,9 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string MakeTempDir() {
-    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-docs-XXXXXX").string();
-    return mkdtemp(dir.data());
+std::string ReadText(const GeneratedFolder& folder, const std::string& name) {
+    const audiotest::Bytes bytes = folder.Read(name);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Scan codes the input dialog can show and store: the DIK side of its 98 pairs.
@@ -42,14 +35,12 @@ const std::set<int> kLostByTheDialog = {0x45, 0x94, 0xCF, 0x2B, 0x28};
 class DocumentsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = MakeTempDir();
-        ResourceSink sink(s_dir);
-        GenerateDocuments(sink);
-        ASSERT_TRUE(sink.Ok());
+        s_docs = std::make_unique<GeneratedFolder>("zanbit-docs", GenerateDocuments);
+        ASSERT_TRUE(s_docs->Ok());
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_docs.reset(); }
     static std::vector<int> IniValues() {
-        std::string text = ReadText(s_dir + "/Zanbit.ini");
+        std::string text = ReadText(*s_docs, "Zanbit.ini");
         std::vector<int> values;
         std::size_t start = 0;
         while (start < text.size()) {
@@ -66,10 +57,10 @@ protected:
         }
         return values;
     }
-    static std::string s_dir;
+    static std::unique_ptr<GeneratedFolder> s_docs;
 };
 
-std::string DocumentsTest::s_dir;
+std::unique_ptr<GeneratedFolder> DocumentsTest::s_docs;
 
 TEST_F(DocumentsTest, SettingsFileHasTwentyTwoDecimalLines) {
     std::vector<int> v = IniValues();
@@ -111,7 +102,7 @@ TEST_F(DocumentsTest, PlayerOneUsesTheLeftOfTheKeyboardAndPlayerTwoTheRight) {
 }
 
 TEST_F(DocumentsTest, HelpPageIsOneValidUtf8PageInBothLanguages) {
-    std::string html = ReadText(s_dir + "/Zanbit.html");
+    std::string html = ReadText(*s_docs, "Zanbit.html");
     ASSERT_FALSE(html.empty());
     // Valid UTF-8, byte by byte.
     for (std::size_t i = 0; i < html.size();) {
@@ -141,7 +132,7 @@ TEST_F(DocumentsTest, HelpPageIsOneValidUtf8PageInBothLanguages) {
 }
 
 TEST_F(DocumentsTest, HelpNamesEveryGaugeBandAndTheDefaultKeys) {
-    std::string html = ReadText(s_dir + "/Zanbit.html");
+    std::string html = ReadText(*s_docs, "Zanbit.html");
     for (const char* band : {"10–19", "20–29", "30–39", "40–49", "50–59", "60–69", "70–79", "80–89",
                              "90–99", "<td>100</td>"}) {
         std::size_t first = html.find(band);
@@ -160,13 +151,11 @@ TEST_F(DocumentsTest, HelpNamesEveryGaugeBandAndTheDefaultKeys) {
 }
 
 TEST_F(DocumentsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
-    std::string other = MakeTempDir();
-    ResourceSink sink(other);
-    GenerateDocuments(sink);
+    GeneratedFolder other("zanbit-docs", GenerateDocuments);
+    ASSERT_TRUE(other.Ok());
     for (const char* name : {"Zanbit.ini", "Zanbit.html"}) {
-        EXPECT_EQ(ReadText(s_dir + "/" + name), ReadText(other + "/" + name)) << name;
+        EXPECT_EQ(ReadText(*s_docs, name), ReadText(other, name)) << name;
     }
-    std::filesystem::remove_all(other);
 }
 
 } // namespace

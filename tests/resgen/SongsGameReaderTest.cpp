@@ -1,17 +1,13 @@
 // The generated songs loaded by the game's own music player, from a resource table as the
 // game's executables install it: the player must take every song with its block count, time
 // division and block sizes.
+#include "GeneratedFolder.h"
 #include "host/resources/ResourceTable.h"
 #include "platform/CMidiPlayer.h"
-#include "tools/resgen/ResourceSink.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,17 +23,13 @@ const Expected kSongs[] = {
     {162, 2, 480}, {148, 6, 384}, {171, 69, 480}, {169, 2, 384}, {172, 1, 384}};
 
 TEST(SongsGameReaderTest, TheMusicPlayerLoadsEverySongWithItsBlocks) {
-    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-mids-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    ResourceSink sink(dir);
-    GenerateSongs(sink);
-    ASSERT_TRUE(sink.Ok());
+    GeneratedFolder generated("zanbit-mids", GenerateSongs);
+    ASSERT_TRUE(generated.Ok());
 
     std::vector<std::vector<std::uint8_t>> files;
     std::vector<host::ResourceEntry> table;
     for (const Expected& e : kSongs) {
-        std::ifstream in(dir + "/mids-" + std::to_string(e.id) + ".mids", std::ios::binary);
-        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files.push_back(generated.Read("mids-" + std::to_string(e.id) + ".mids"));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         table.push_back({host::ResourceType::Mids, kSongs[i].id, files[i].data(), files[i].size()});
@@ -61,7 +53,6 @@ TEST(SongsGameReaderTest, TheMusicPlayerLoadsEverySongWithItsBlocks) {
         }
     }
     host::SetResourceTable(nullptr, 0);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -1,38 +1,23 @@
 // Reads every generated song back as the music player will and checks the stream: the
 // RIFF form, the fmt values, the blocks and their size limit, every event record, the
 // tempo, notes that all end, loops that end on a bar line, and the length of each song.
-#include "tools/resgen/ResourceSink.h"
+#include "GeneratedFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using audiotest::Le32At;
+using audiotest::TagAt;
 
-std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-std::string Tag(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
-}
-
-std::string MakeTempDir() {
-    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-songs-XXXXXX").string();
-    return mkdtemp(dir.data());
+std::string SongFile(int id) {
+    return "mids-" + std::to_string(id) + ".mids";
 }
 
 struct Event {
@@ -55,15 +40,15 @@ Song Parse(const std::vector<std::uint8_t>& b) {
     if (b.size() < 12) {
         return song;
     }
-    EXPECT_EQ(Tag(b, 0), "RIFF");
-    EXPECT_EQ(Tag(b, 8), "MIDS");
-    EXPECT_EQ(U32(b, 4), b.size() - 8);
+    EXPECT_EQ(TagAt(b, 0), "RIFF");
+    EXPECT_EQ(TagAt(b, 8), "MIDS");
+    EXPECT_EQ(Le32At(b, 4), b.size() - 8);
     std::size_t at = 12;
     bool haveFmt = false;
     bool haveData = false;
     while (at + 8 <= b.size()) {
-        std::string tag = Tag(b, at);
-        std::uint32_t size = U32(b, at + 4);
+        std::string tag = TagAt(b, at);
+        std::uint32_t size = Le32At(b, at + 4);
         std::size_t body = at + 8;
         EXPECT_LE(body + size, b.size()) << tag;
         if (body + size > b.size()) {
@@ -71,13 +56,13 @@ Song Parse(const std::vector<std::uint8_t>& b) {
         }
         if (tag == "fmt ") {
             EXPECT_EQ(size, 12u);
-            song.division = U32(b, body);
-            song.maxBlock = U32(b, body + 4);
-            song.flags = U32(b, body + 8);
+            song.division = Le32At(b, body);
+            song.maxBlock = Le32At(b, body + 4);
+            song.flags = Le32At(b, body + 8);
             haveFmt = true;
         } else if (tag == "data") {
             haveData = true;
-            std::uint32_t count = U32(b, body);
+            std::uint32_t count = Le32At(b, body);
             std::size_t p = body + 4;
             std::uint64_t tick = 0;
             for (std::uint32_t i = 0; i < count; ++i) {
@@ -85,7 +70,7 @@ Song Parse(const std::vector<std::uint8_t>& b) {
                 if (p + 8 > body + size) {
                     return song;
                 }
-                std::uint32_t bytes = U32(b, p + 4);
+                std::uint32_t bytes = Le32At(b, p + 4);
                 song.blockBytes.push_back(bytes);
                 p += 8;
                 EXPECT_LE(p + bytes, body + size) << "block " << i;
@@ -94,9 +79,9 @@ Song Parse(const std::vector<std::uint8_t>& b) {
                     return song;
                 }
                 for (std::size_t r = p; r + 12 <= p + bytes; r += 12) {
-                    tick += U32(b, r);
-                    EXPECT_EQ(U32(b, r + 4), 0u) << "stream id, block " << i;
-                    song.events.push_back({tick, U32(b, r + 8)});
+                    tick += Le32At(b, r);
+                    EXPECT_EQ(Le32At(b, r + 4), 0u) << "stream id, block " << i;
+                    song.events.push_back({tick, Le32At(b, r + 8)});
                 }
                 p += bytes;
             }
@@ -147,19 +132,15 @@ const Expected kSongs[] = {
 class SongsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = MakeTempDir();
-        ResourceSink sink(s_dir);
-        GenerateSongs(sink);
-        ASSERT_TRUE(sink.Ok());
+        s_songs = std::make_unique<GeneratedFolder>("zanbit-songs", GenerateSongs);
+        ASSERT_TRUE(s_songs->Ok());
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
-    static std::vector<std::uint8_t> Bytes(int id) {
-        return ReadFile(s_dir + "/mids-" + std::to_string(id) + ".mids");
-    }
-    static std::string s_dir;
+    static void TearDownTestSuite() { s_songs.reset(); }
+    static std::vector<std::uint8_t> Bytes(int id) { return s_songs->Read(SongFile(id)); }
+    static std::unique_ptr<GeneratedFolder> s_songs;
 };
 
-std::string SongsTest::s_dir;
+std::unique_ptr<GeneratedFolder> SongsTest::s_songs;
 
 TEST_F(SongsTest, FormatBlockCountAndTimeDivisionAreWhatThePlayerExpects) {
     for (const Expected& e : kSongs) {
@@ -284,14 +265,12 @@ TEST_F(SongsTest, EachSongLastsAsLongAsItsRoleAsks) {
 }
 
 TEST_F(SongsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
-    std::string other = MakeTempDir();
-    ResourceSink sink(other);
-    GenerateSongs(sink);
+    GeneratedFolder other("zanbit-songs", GenerateSongs);
+    ASSERT_TRUE(other.Ok());
     for (const Expected& e : kSongs) {
         SCOPED_TRACE(e.id);
-        EXPECT_EQ(Bytes(e.id), ReadFile(other + "/mids-" + std::to_string(e.id) + ".mids"));
+        EXPECT_EQ(Bytes(e.id), other.Read(SongFile(e.id)));
     }
-    std::filesystem::remove_all(other);
 }
 
 } // namespace

@@ -1,16 +1,12 @@
 // The generated sound effects read back through the game's own WAVE reader, from a resource
 // table as the game's executables install it.
+#include "GeneratedFolder.h"
 #include "host/resources/ResourceTable.h"
 #include "platform/CWaveResource.h"
-#include "tools/resgen/ResourceSink.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,17 +23,13 @@ const Expected kSounds[] = {
 };
 
 TEST(SoundsGameReaderTest, TheGameReadsEveryEffectWithItsFormatAndLength) {
-    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-wave-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    ResourceSink sink(dir);
-    GenerateSounds(sink);
-    ASSERT_TRUE(sink.Ok());
+    GeneratedFolder generated("zanbit-wave", GenerateSounds);
+    ASSERT_TRUE(generated.Ok());
 
     std::vector<std::vector<std::uint8_t>> files;
     std::vector<host::ResourceEntry> table;
     for (const Expected& e : kSounds) {
-        std::ifstream in(dir + "/wave-" + std::to_string(e.id) + ".wav", std::ios::binary);
-        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files.push_back(generated.Read("wave-" + std::to_string(e.id) + ".wav"));
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         table.push_back(
@@ -65,7 +57,6 @@ TEST(SoundsGameReaderTest, TheGameReadsEveryEffectWithItsFormatAndLength) {
         delete[] data;
     }
     host::SetResourceTable(nullptr, 0);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

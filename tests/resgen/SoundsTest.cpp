@@ -1,6 +1,6 @@
 // Reads every generated sound effect back and checks what the game's player relies on:
 // the format, the exact length of each effect, clean starts and ends, and headroom.
-#include "tools/resgen/ResourceSink.h"
+#include "GeneratedFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+using audiotest::Le16At;
+using audiotest::Le32At;
+using audiotest::TagAt;
 
 struct Chunk {
     std::size_t offset = 0; // of the chunk's body
@@ -41,9 +29,8 @@ Chunk FindChunk(const std::vector<std::uint8_t>& b, const char* tag) {
     Chunk c;
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
-        std::uint32_t size = U32(b, at + 4);
-        if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4) ==
-            tag) {
+        std::uint32_t size = Le32At(b, at + 4);
+        if (TagAt(b, at) == tag) {
             c = {at + 8, size, at + 8 + size <= b.size()};
             return c;
         }
@@ -52,9 +39,8 @@ Chunk FindChunk(const std::vector<std::uint8_t>& b, const char* tag) {
     return c;
 }
 
-std::string MakeTempDir() {
-    std::string dir = (std::filesystem::temp_directory_path() / "zanbit-sounds-XXXXXX").string();
-    return mkdtemp(dir.data());
+std::string SoundFile(int id) {
+    return "wave-" + std::to_string(id) + ".wav";
 }
 
 struct Expected {
@@ -70,19 +56,15 @@ const Expected kSounds[] = {
 class SoundsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = MakeTempDir();
-        ResourceSink sink(s_dir);
-        GenerateSounds(sink);
-        ASSERT_TRUE(sink.Ok());
+        s_sounds = std::make_unique<GeneratedFolder>("zanbit-sounds", GenerateSounds);
+        ASSERT_TRUE(s_sounds->Ok());
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
-    static std::vector<std::uint8_t> Wave(int id) {
-        return ReadFile(s_dir + "/wave-" + std::to_string(id) + ".wav");
-    }
-    static std::string s_dir;
+    static void TearDownTestSuite() { s_sounds.reset(); }
+    static std::vector<std::uint8_t> Wave(int id) { return s_sounds->Read(SoundFile(id)); }
+    static std::unique_ptr<GeneratedFolder> s_sounds;
 };
 
-std::string SoundsTest::s_dir;
+std::unique_ptr<GeneratedFolder> SoundsTest::s_sounds;
 
 TEST_F(SoundsTest, EveryEffectIsMonoEightBitPcmAt44100WithItsExactLength) {
     for (const Expected& e : kSounds) {
@@ -91,19 +73,19 @@ TEST_F(SoundsTest, EveryEffectIsMonoEightBitPcmAt44100WithItsExactLength) {
         ASSERT_GE(b.size(), 12u);
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
         EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE");
-        EXPECT_EQ(U32(b, 4), b.size() - 8);
+        EXPECT_EQ(Le32At(b, 4), b.size() - 8);
 
         Chunk fmt = FindChunk(b, "fmt ");
         ASSERT_TRUE(fmt.found);
         // The player copies 18 bytes of this chunk as its format record.
         ASSERT_EQ(fmt.size, 18u);
-        EXPECT_EQ(U16(b, fmt.offset), 1);     // PCM
-        EXPECT_EQ(U16(b, fmt.offset + 2), 1); // mono
-        EXPECT_EQ(U32(b, fmt.offset + 4), 44100u);
-        EXPECT_EQ(U32(b, fmt.offset + 8), 44100u);
-        EXPECT_EQ(U16(b, fmt.offset + 12), 1);
-        EXPECT_EQ(U16(b, fmt.offset + 14), 8);
-        EXPECT_EQ(U16(b, fmt.offset + 16), 0);
+        EXPECT_EQ(Le16At(b, fmt.offset), 1);     // PCM
+        EXPECT_EQ(Le16At(b, fmt.offset + 2), 1); // mono
+        EXPECT_EQ(Le32At(b, fmt.offset + 4), 44100u);
+        EXPECT_EQ(Le32At(b, fmt.offset + 8), 44100u);
+        EXPECT_EQ(Le16At(b, fmt.offset + 12), 1);
+        EXPECT_EQ(Le16At(b, fmt.offset + 14), 8);
+        EXPECT_EQ(Le16At(b, fmt.offset + 16), 0);
 
         Chunk data = FindChunk(b, "data");
         ASSERT_TRUE(data.found);
@@ -155,14 +137,12 @@ TEST_F(SoundsTest, EffectsAreAudibleButLeaveHeadroomForTheMix) {
 }
 
 TEST_F(SoundsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
-    std::string other = MakeTempDir();
-    ResourceSink sink(other);
-    GenerateSounds(sink);
+    GeneratedFolder other("zanbit-sounds", GenerateSounds);
+    ASSERT_TRUE(other.Ok());
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.id);
-        EXPECT_EQ(Wave(e.id), ReadFile(other + "/wave-" + std::to_string(e.id) + ".wav"));
+        EXPECT_EQ(Wave(e.id), other.Read(SoundFile(e.id)));
     }
-    std::filesystem::remove_all(other);
 }
 
 } // namespace

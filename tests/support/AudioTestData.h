@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-// Small WAVE and MIDS files built in the tests, in the formats the game reads.
+// Small WAVE and MIDS files built in the tests, in the formats the game reads, and the
+// readers the tests take such files apart with.
 namespace audiotest {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -46,5 +49,12 @@ Bytes Mids(std::uint32_t division, std::uint32_t maxBuffer, std::uint32_t flags,
 // The same with the block count given outright (to lie about it).
 Bytes MidsWithCount(std::uint32_t division, std::uint32_t maxBuffer, std::uint32_t flags,
                     std::uint32_t count, const std::vector<Block>& blocks);
+
+// Little-endian values and four-character tags at byte `at` (the caller keeps it in range).
+std::uint32_t Le32At(const Bytes& bytes, std::size_t at);
+std::uint16_t Le16At(const Bytes& bytes, std::size_t at);
+std::string TagAt(const Bytes& bytes, std::size_t at);
+// A whole file; empty when it cannot be read.
+Bytes ReadFile(const std::string& path);
 
 } // namespace audiotest

@@ -1,4 +1,7 @@
-#include "audio/AudioTestData.h"
+#include "support/AudioTestData.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace audiotest {
 
@@ -114,6 +117,25 @@ Bytes Mids(std::uint32_t division, std::uint32_t maxBuffer, std::uint32_t flags,
            const std::vector<Block>& blocks) {
     return MidsWithCount(division, maxBuffer, flags, static_cast<std::uint32_t>(blocks.size()),
                          blocks);
+}
+
+std::uint32_t Le32At(const Bytes& bytes, std::size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+std::uint16_t Le16At(const Bytes& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+std::string TagAt(const Bytes& bytes, std::size_t at) {
+    return std::string(bytes.begin() + static_cast<long>(at),
+                       bytes.begin() + static_cast<long>(at) + 4);
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace audiotest
