@@ -2,57 +2,12 @@
 // whole rounds with every kind of action allocate nothing. The songs are left out: loading a
 // song is the music player's business, and it allocates the song's blocks.
 #include "MatchWorld.h"
+#include "tools/sim/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load()) {
-        g_allocations.fetch_add(1);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting.load()) {
-        g_allocations.fetch_add(1);
-    }
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+// The program's operator new is the headless driver's counting one (AllocationCounter.cpp is
+// built into this test), so both count allocations the same way.
 
 using namespace match_test;
 
@@ -66,12 +21,14 @@ TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
     const KeyBindings& k2 = world.P2();
 
     // The count sees an allocation when there is one.
-    g_counting = true;
+    const long beforeProbe = AllocationCounter::Count();
+    AllocationCounter::SetCounting(true);
     delete new int(1);
-    g_counting = false;
-    ASSERT_EQ(g_allocations.exchange(0), 1);
+    AllocationCounter::SetCounting(false);
+    ASSERT_EQ(AllocationCounter::Count() - beforeProbe, 1);
 
-    g_counting = true;
+    const long beforePlay = AllocationCounter::Count();
+    AllocationCounter::SetCounting(true);
     int frames = 0;
     // Each special in turn, with both players steering and shooting, then a round end.
     for (int special = 1; special <= 10; ++special) {
@@ -100,9 +57,9 @@ TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
         b.Step(); // the end of the round, its reset and the start of the next
         ++frames;
     }
-    g_counting = false;
+    AllocationCounter::SetCounting(false);
     EXPECT_EQ(b.m_ships[0].m_wins, 1);
-    EXPECT_EQ(g_allocations.load(), 0) << "over " << frames << " frames";
+    EXPECT_EQ(AllocationCounter::Count() - beforePlay, 0) << "over " << frames << " frames";
 }
 
 } // namespace
