@@ -15,14 +15,18 @@ CDataFile::~CDataFile() {
     }
 }
 
-int CDataFile::Open(const std::string& name, int mode) {
+bool CDataFile::BeginOpen(int mode) {
     if (IsOpen()) {
         Close();
     }
     m_mode = mode;
     m_ranOut = false;
     m_endedInsideValue = false;
-    if (mode != MODE_READ) {
+    return mode == MODE_READ;
+}
+
+int CDataFile::Open(const std::string& name, int mode) {
+    if (!BeginOpen(mode)) {
         return 0;
     }
     m_file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -35,13 +39,7 @@ int CDataFile::Open(const std::string& name, int mode) {
 }
 
 int CDataFile::OpenMemory(const std::uint8_t* data, std::size_t size, int mode) {
-    if (IsOpen()) {
-        Close();
-    }
-    m_mode = mode;
-    m_ranOut = false;
-    m_endedInsideValue = false;
-    if (mode != MODE_READ) {
+    if (!BeginOpen(mode)) {
         return 0;
     }
     // An empty block still counts as an open, empty file.

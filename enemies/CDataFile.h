@@ -33,6 +33,9 @@ public:
     bool EndedInsideValue() const { return m_endedInsideValue; }
 
 private:
+    // What both opens do first: close what is open and start afresh in `mode`; false when
+    // the mode is not one the file can be opened in.
+    bool BeginOpen(int mode);
     bool ReadByte(std::uint8_t& byte);
 
     int m_file = -1; // descriptor of the open file, -1 when none
