@@ -69,16 +69,14 @@ target_link_libraries(zanbit_resources PUBLIC zanbit_host)
 
 # The headless driver.
 file(GLOB ZANBIT_SIM_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/tools/sim/*.cpp)
-if(ZANBIT_SIM_SOURCES)
-  add_executable(zanbit-sim ${ZANBIT_SIM_SOURCES})
-  target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_resources)
-  find_package(PNG QUIET)
-  if(PNG_FOUND)
-    target_link_libraries(zanbit-sim PRIVATE PNG::PNG)
-    target_compile_definitions(zanbit-sim PRIVATE ZANBIT_HAVE_PNG=1)
-  endif()
-  zanbit_warnings(zanbit-sim)
+add_executable(zanbit-sim ${ZANBIT_SIM_SOURCES})
+target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_resources)
+find_package(PNG QUIET)
+if(PNG_FOUND)
+  target_link_libraries(zanbit-sim PRIVATE PNG::PNG)
+  target_compile_definitions(zanbit-sim PRIVATE ZANBIT_HAVE_PNG=1)
 endif()
+zanbit_warnings(zanbit-sim)
 
 # Devices and the window: SDL2 (audio, joystick), FluidSynth (music), Qt 6 (window).
 if(ZANBIT_APP)

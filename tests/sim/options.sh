@@ -38,7 +38,12 @@ expect 2 1 --input badkey.txt
 expect 2 1 --png pictures
 expect 2 1 --png-ticks 1,2
 expect 2 1 --png pictures --png-ticks 1,x
+expect 2 1 --ticks 10000000001
+# A tick count near the largest number once made --bench reserve memory for every tick.
+expect 2 1 --bench --ticks 9223372036854775807
 expect 0 0 --ticks 3
+expect 0 1 --bench --ticks 3
+grep -q "^bench: 3 ticks" err.txt || { echo "--bench does not report its ticks"; cat err.txt; failed=1; }
 
 printf 'not enemies' > Enemy.dat
 expect 1 0 --ticks 3

@@ -1,0 +1,225 @@
+#include "tools/sim/SimRunner.h"
+
+#include "app/CMainFrame.h"
+#include "host/audio/AudioSystem.h"
+#include "host/clock/Clock.h"
+#include "host/input/KeyboardState.h"
+#include "host/midi/MidiStream.h"
+#include "host/resources/ResourceTable.h"
+#include "tools/sim/AllocationCounter.h"
+#include "tools/sim/PngWriter.h"
+#include "tools/sim/StateWriter.h"
+
+#include <chrono>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int CLIENT_WIDTH = 480;
+constexpr int CLIENT_HEIGHT = 320;
+constexpr int FRAMES_PER_TICK = 441; // 10 ms at 44100 Hz
+constexpr int AUDIO_CHANNELS = 2;
+
+} // namespace
+
+SimRunner::SimRunner(const SimOptions& options)
+    : m_options(options),
+      m_timings(TickTimings::DEFAULT_CAPACITY, options.bench ? options.ticks : 0) {}
+
+SimRunner::~SimRunner() {
+    m_frame.reset(); // its slots and player go before the sound they play on
+    if (m_audio) {
+        host::AudioSystem::Uninstall();
+    }
+    if (m_stateOut && m_stateOut != stdout) {
+        std::fclose(m_stateOut);
+    }
+    host::SetJoystick(nullptr);
+    host::SetClock(nullptr);
+}
+
+int SimRunner::Run() {
+    std::string problem;
+    bool done = OpenOutputs(&problem) && StartSound(&problem);
+    if (done) {
+        StartGame();
+        for (long tick = 1; done && tick <= m_options.ticks; ++tick) {
+            done = RunTick(tick, &problem);
+        }
+        done = done && Finish(&problem);
+    }
+    if (!done) {
+        std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
+        return 2;
+    }
+    const long allocations = AllocationCounter::Count();
+    if (m_options.bench) {
+        ReportBench(allocations);
+    }
+    if (m_options.checkAlloc && allocations != 0) {
+        std::fprintf(stderr, "zanbit-sim: %ld allocations during the match's ticks\n", allocations);
+        return 3;
+    }
+    return 0;
+}
+
+bool SimRunner::OpenOutputs(std::string* problem) {
+    if (!m_options.pngDir.empty()) {
+        if (!PngAvailable()) {
+            *problem = "--png: this build has no libpng";
+            return false;
+        }
+        struct stat info;
+        if (stat(m_options.pngDir.c_str(), &info) != 0 &&
+            mkdir(m_options.pngDir.c_str(), 0777) != 0) {
+            *problem = "--png: cannot make the folder " + m_options.pngDir;
+            return false;
+        }
+    }
+    if (!m_options.input.empty() && !m_script.Load(m_options.input, problem)) {
+        return false;
+    }
+    if (m_options.state == "-") {
+        m_stateOut = stdout;
+    } else if (!m_options.state.empty()) {
+        m_stateOut = std::fopen(m_options.state.c_str(), "w");
+        if (!m_stateOut) {
+            *problem = "--state: cannot create " + m_options.state;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimRunner::StartSound(std::string* problem) {
+    m_samples.resize(static_cast<std::size_t>(FRAMES_PER_TICK) * AUDIO_CHANNELS);
+    if (m_options.audioOut.empty()) {
+        return true;
+    }
+    if (!m_wav.Open(m_options.audioOut.c_str(), AUDIO_CHANNELS)) {
+        *problem = "--audio-out: cannot create " + m_options.audioOut;
+        return false;
+    }
+    host::ISynth* music = nullptr;
+#ifdef ZANBIT_SIM_FLUIDSYNTH
+    music = m_synth.Open() ? &m_synth : nullptr;
+#else
+    std::fputs("zanbit-sim: this build has no synth; the music stays silent\n", stderr);
+#endif
+    m_audio = host::AudioSystem::Install(&m_audioDevice, music);
+    if (!m_audio) {
+        *problem = "--audio-out: the offline device did not start";
+        return false;
+    }
+    return true;
+}
+
+void SimRunner::StartGame() {
+    RegisterEmbeddedResources();
+    host::SetClock(&m_clock);
+    if (m_script.UsesJoystick()) {
+        host::SetJoystick(&m_joystick);
+    }
+    m_frame = std::make_unique<CMainFrame>(&m_window);
+    m_window.m_frame = m_frame.get();
+    m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
+    m_frame->OnActivate(true);
+
+    m_writer = std::make_unique<StateWriter>(m_stateOut);
+    if (m_stateOut) {
+        m_writer->WriteTypes(*m_frame);
+    }
+}
+
+bool SimRunner::RunTick(long tick, std::string* problem) {
+    m_clock.m_tick = tick;
+    const TickInput& input = m_script.ForTick(tick);
+    for (int key : input.heldKeys) {
+        host::KeyboardState::SetKey(key, true);
+    }
+    if (m_script.UsesJoystick()) {
+        m_joystick.SetState(input.joyX, input.joyY, input.joyButtons);
+    }
+
+    // Once the match's first frame has prepared its sheets, a tick allocates nothing.
+    const bool counting = !m_frame->m_titleActive && m_frame->m_battle.m_started;
+    AllocationCounter::SetCounting(counting);
+    for (int key : input.keyDowns) {
+        m_frame->OnKeyDown(key);
+    }
+    if (m_window.m_timerRunning) {
+        const auto start = std::chrono::steady_clock::now();
+        m_frame->OnTimer();
+        const auto end = std::chrono::steady_clock::now();
+        if (m_options.bench) {
+            m_timings.Add(std::chrono::duration<double, std::micro>(end - start).count());
+        }
+    }
+    AllocationCounter::SetCounting(false);
+    host::KeyboardState::ReleaseAll();
+
+    if (m_audio) {
+        m_audioDevice.Pull(FRAMES_PER_TICK, m_samples.data());
+        // A song's block reports and its loop restart happen on the MIDI layer's thread;
+        // waiting for them keeps every run's sound the same.
+        host::WaitMidiIdle();
+        if (!m_wav.Write(m_samples.data(), FRAMES_PER_TICK)) {
+            *problem = "cannot write " + m_options.audioOut;
+            return false;
+        }
+    }
+    if (m_stateOut) {
+        m_writer->WriteTick(tick, *m_frame);
+    }
+    return WritePictures(tick, problem);
+}
+
+bool SimRunner::WritePictures(long tick, std::string* problem) {
+    const std::vector<long>& ticks = m_options.pngTicks;
+    for (; m_nextPng < ticks.size() && ticks[m_nextPng] <= tick; ++m_nextPng) {
+        if (ticks[m_nextPng] != tick) {
+            continue;
+        }
+        const std::string path = m_options.pngDir + "/tick-" + std::to_string(tick) + ".png";
+        if (!WritePresentedPicture(m_frame->Display(), path, problem)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimRunner::Finish(std::string* problem) {
+    if (m_stateOut) {
+        std::FILE* out = m_stateOut;
+        m_stateOut = nullptr;
+        const bool failed =
+            std::ferror(out) != 0 || (out == stdout ? std::fflush(stdout) : std::fclose(out)) != 0;
+        if (failed) {
+            *problem = "cannot write the state to " + m_options.state;
+            return false;
+        }
+    }
+    if (m_audio) {
+        m_frame.reset(); // its slots and player go before the sound they play on
+        host::AudioSystem::Uninstall();
+        m_audio = false;
+        if (!m_wav.Close()) {
+            *problem = "cannot finish " + m_options.audioOut;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SimRunner::ReportBench(long allocations) const {
+    if (m_timings.Ticks() == 0) {
+        std::fprintf(stderr, "bench: no tick ran\n");
+        return;
+    }
+    const double mean = m_timings.Mean();
+    std::fprintf(stderr,
+                 "bench: %llu ticks, mean %.1f us, median %.1f us, p99 %.1f us, %.0f ticks/s, "
+                 "%ld allocations during match ticks\n",
+                 static_cast<unsigned long long>(m_timings.Ticks()), mean, m_timings.Median(),
+                 m_timings.Percentile99(), 1e6 / mean, allocations);
+}

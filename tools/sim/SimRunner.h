@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/audio/OfflineAudioDevice.h"
+#include "host/audio/WavWriter.h"
+#include "host/input/ScriptedJoystick.h"
+#include "tools/sim/InputScript.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/SimWindowHost.h"
+#include "tools/sim/TickTimings.h"
+
+#ifdef ZANBIT_SIM_FLUIDSYNTH
+#include "host/fluidsynth/FluidSynthSynth.h"
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class StateWriter;
+
+// One run of the headless driver: it builds the game's frame as the program's start does,
+// runs it tick by tick on the virtual clock and writes what the options ask for.
+class SimRunner {
+public:
+    explicit SimRunner(const SimOptions& options);
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
+
+    // The program's exit status: 0 done, 2 bad input or a file that cannot be written,
+    // 3 allocations during the match's ticks (with --check-alloc). A game that ends itself
+    // exits from inside the run with status 1.
+    int Run();
+
+private:
+    bool OpenOutputs(std::string* problem);
+    bool StartSound(std::string* problem);
+    void StartGame();
+    bool RunTick(long tick, std::string* problem);
+    bool WritePictures(long tick, std::string* problem);
+    bool Finish(std::string* problem);
+    void ReportBench(long allocations) const;
+
+    const SimOptions& m_options;
+    InputScript m_script;
+    std::FILE* m_stateOut = nullptr;
+
+    // The sound goes in before the frame, whose slots and player find it at load.
+    host::OfflineAudioDevice m_audioDevice;
+    host::WavWriter m_wav;
+    bool m_audio = false;
+#ifdef ZANBIT_SIM_FLUIDSYNTH
+    host::FluidSynthSynth m_synth;
+#endif
+    std::vector<std::int16_t> m_samples;
+
+    VirtualClock m_clock;
+    host::ScriptedJoystick m_joystick;
+    SimWindowHost m_window;
+    // The frame is large: it holds every picture of the game.
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<StateWriter> m_writer;
+    TickTimings m_timings;
+    std::size_t m_nextPng = 0;
+};
