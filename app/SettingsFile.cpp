@@ -1,15 +1,13 @@
 #include "app/SettingsFile.h"
 
+#include "host/system/FileAccess.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-SettingsFile::WriteHook g_writeHook = nullptr;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -30,47 +28,8 @@ bool ReadLine(std::FILE* file, std::string* line) {
     return true;
 }
 
-long WriteBlock(int fd, const void* data, unsigned long size) {
-    if (g_writeHook) {
-        return g_writeHook(fd, data, size);
-    }
-    return static_cast<long>(::write(fd, data, size));
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const long written = WriteBlock(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The folder that holds path, so the rename itself can be made to last.
-std::string FolderOf(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    if (!slash) {
-        return ".";
-    }
-    if (slash == path) {
-        return "/";
-    }
-    return std::string(path, slash);
-}
-
-void Complain(const char* path, const char* what, int error) {
-    std::fprintf(stderr, "%s: %s: %s; the settings on disk are unchanged\n", path, what,
-                 std::strerror(error));
+void Complain(const std::string& description) {
+    std::fprintf(stderr, "%s; the settings on disk are unchanged\n", description.c_str());
 }
 
 } // namespace
@@ -133,40 +92,10 @@ bool SettingsFile::Save(const char* path, const std::int32_t (&values)[SETTINGS_
         text += buffer;
     }
 
-    const std::string temporary = std::string(path) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        Complain(temporary.c_str(), "cannot create", errno);
+    host::FileError error;
+    if (!host::WriteFileSafely(path, text, &error)) {
+        Complain(host::DescribeFileError(path, error));
         return false;
-    }
-    if (!WriteAll(fd, text.data(), text.size()) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        Complain(temporary.c_str(), "cannot write", error);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Complain(temporary.c_str(), "cannot write", error);
-        return false;
-    }
-    if (::rename(temporary.c_str(), path) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        Complain(path, "cannot replace", error);
-        return false;
-    }
-    // The new name is only safe once the folder's entry is on disk too.
-    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
     return true;
-}
-
-void SettingsFile::SetWriteHook(WriteHook hook) {
-    g_writeHook = hook;
 }

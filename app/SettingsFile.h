@@ -42,9 +42,4 @@ public:
     // Writes the 22 values as "%d\n" lines. False, with the reason on standard error, when
     // the file could not be written; the file on disk is then the one that was there.
     static bool Save(const char* path, const std::int32_t (&values)[SETTINGS_COUNT]);
-
-    // Tests make a write fail in the middle: the hook is called for every block instead of
-    // write(2) and returns what write would (bytes written, or -1).
-    using WriteHook = long (*)(int fd, const void* data, unsigned long size);
-    static void SetWriteHook(WriteHook hook);
 };

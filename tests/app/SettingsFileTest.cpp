@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include "ScratchFolder.h"
+#include "host/system/FileAccess.h"
 
 #include <cerrno>
 #include <climits>
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SettingsFileTest : public testing::Test {
 protected:
-    void TearDown() override { SettingsFile::SetWriteHook(nullptr); }
+    void TearDown() override { host::SetFileWriteHook(nullptr); }
 
     std::string Path() const { return m_folder.Path() + "/Zanbit.ini"; }
 
@@ -173,7 +174,7 @@ TEST_F(SettingsFileTest, WriteFailingHalfWayKeepsTheOldFile) {
         v = 123456;
     }
     g_bytesBeforeFailure = 20;
-    SettingsFile::SetWriteHook(&FailingWrite);
+    host::SetFileWriteHook(&FailingWrite);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(SettingsFile::Save(Path().c_str(), values));
     const std::string complaint = testing::internal::GetCapturedStderr();
@@ -182,7 +183,7 @@ TEST_F(SettingsFileTest, WriteFailingHalfWayKeepsTheOldFile) {
     EXPECT_NE(access((Path() + ".tmp").c_str(), F_OK), 0) << "the half-written file is gone";
 
     // The next save that can write replaces the file whole.
-    SettingsFile::SetWriteHook(nullptr);
+    host::SetFileWriteHook(nullptr);
     ASSERT_TRUE(SettingsFile::Save(Path().c_str(), values));
     std::int32_t back[SETTINGS_COUNT] = {};
     SettingsFile::Load(Path().c_str(), back);
