@@ -2,10 +2,7 @@
 
 #include "enemies/EnemyDataFormat.h"
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
+static_assert(ENEMY_DATA_MAX_BYTES <= CDataFile::BUFFER_SIZE, "the longest file fits the buffer");
 
 CDataFile::CDataFile() = default;
 
@@ -20,6 +17,7 @@ bool CDataFile::BeginOpen(int mode) {
         Close();
     }
     m_mode = mode;
+    m_openError = {};
     m_ranOut = false;
     m_endedInsideValue = false;
     return mode == MODE_READ;
@@ -29,12 +27,13 @@ int CDataFile::Open(const std::string& name, int mode) {
     if (!BeginOpen(mode)) {
         return 0;
     }
-    m_file = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_file < 0) {
+    std::size_t size = 0;
+    if (!host::ReadFileBounded(name.c_str(), ENEMY_DATA_MAX_BYTES, m_buffer, &size, &m_openError)) {
         return 0;
     }
-    m_bufferFill = 0;
-    m_bufferPos = 0;
+    m_memory = m_buffer;
+    m_memorySize = size;
+    m_memoryPos = 0;
     return 1;
 }
 
@@ -51,28 +50,10 @@ int CDataFile::OpenMemory(const std::uint8_t* data, std::size_t size, int mode) 
 }
 
 bool CDataFile::ReadByte(std::uint8_t& byte) {
-    if (m_memory != nullptr) {
-        if (m_memoryPos >= m_memorySize) {
-            return false;
-        }
-        byte = m_memory[m_memoryPos++];
-        return true;
-    }
-    if (m_file < 0) {
+    if (m_memory == nullptr || m_memoryPos >= m_memorySize) {
         return false;
     }
-    if (m_bufferPos >= m_bufferFill) {
-        ssize_t got = 0;
-        do {
-            got = ::read(m_file, m_buffer, BUFFER_SIZE);
-        } while (got < 0 && errno == EINTR);
-        m_bufferPos = 0;
-        m_bufferFill = got > 0 ? static_cast<std::size_t>(got) : 0;
-        if (m_bufferFill == 0) {
-            return false; // the end, or a read error: no more bytes either way
-        }
-    }
-    byte = m_buffer[m_bufferPos++];
+    byte = m_memory[m_memoryPos++];
     return true;
 }
 
@@ -97,15 +78,9 @@ int CDataFile::ReadValue() {
 }
 
 void CDataFile::Close() {
-    if (m_file >= 0) {
-        ::close(m_file);
-        m_file = -1;
-    }
     m_memory = nullptr;
     m_memorySize = 0;
     m_memoryPos = 0;
-    m_bufferFill = 0;
-    m_bufferPos = 0;
 }
 
 void CDataFile::SetKey(unsigned char key) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "host/system/FileAccess.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 // Reader of the scrambled 16-bit values of the enemy data file, read byte by byte from the
-// start through a 4096-byte buffer of its own. It is read again at every round, so reading
-// allocates nothing: the file is reached through its descriptor alone. It reads a file by name or,
+// start. Open takes the file whole into a 4096-byte buffer of its own, at most the longest file
+// the table can take (ENEMY_DATA_MAX_BYTES; the rest is never read), and only a plain file.
+// It is read again at every round, so reading allocates nothing. It reads a file by name or,
 // for tools and tests, a block of memory. A value that cannot be read comes back as 0 and is
 // remembered in RanOut().
 class CDataFile {
@@ -19,7 +22,7 @@ public:
     CDataFile(const CDataFile&) = delete;
     CDataFile& operator=(const CDataFile&) = delete;
 
-    // Returns 1 on success, 0 if the file cannot be opened.
+    // Returns 1 on success, 0 if the file cannot be opened or read (OpenError says why).
     int Open(const std::string& name, int mode);
     // Reads the given bytes instead of a file; they must outlive the reading.
     int OpenMemory(const std::uint8_t* data, std::size_t size, int mode);
@@ -27,7 +30,8 @@ public:
     void Close();
     void SetKey(unsigned char key);
 
-    bool IsOpen() const { return m_file >= 0 || m_memory != nullptr; }
+    bool IsOpen() const { return m_memory != nullptr; }
+    const host::FileError& OpenError() const { return m_openError; }
     // A read found no byte at all, or only the first byte of a value.
     bool RanOut() const { return m_ranOut; }
     bool EndedInsideValue() const { return m_endedInsideValue; }
@@ -38,13 +42,11 @@ private:
     bool BeginOpen(int mode);
     bool ReadByte(std::uint8_t& byte);
 
-    int m_file = -1; // descriptor of the open file, -1 when none
-    const std::uint8_t* m_memory = nullptr;
+    const std::uint8_t* m_memory = nullptr; // the bytes being read: the buffer or the caller's
     std::size_t m_memorySize = 0;
     std::size_t m_memoryPos = 0;
     std::uint8_t m_buffer[BUFFER_SIZE] = {};
-    std::size_t m_bufferFill = 0;
-    std::size_t m_bufferPos = 0;
+    host::FileError m_openError;
     int m_mode = 0;
     unsigned char m_key = 0;
     bool m_ranOut = false;

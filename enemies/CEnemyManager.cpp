@@ -3,20 +3,13 @@
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyTableLoader.h"
 #include "host/system/ProcessExit.h"
-#include "host/ui/MessageBox.h"
+#include "platform/CDataFileReporter.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
-#include <cstdio>
-#include <string>
-
-#include <unistd.h>
-
 namespace {
-constexpr const char* ENEMY_DATA_NAME = "Enemy.dat";
-
 constexpr int SPAWN_PERIOD = 10;     // a spawn check every eleventh frame
 constexpr int CHECKS_PER_STEP = 100; // the divisor falls every 101st check
 constexpr int MIN_SPAWN_CHANCE = 2;
@@ -51,17 +44,9 @@ int KillPoints(int type) {
         return 0;
     }
 }
-
-// Without allocating: a later round's report must not allocate while the game runs.
-const char* CurrentDirectory(char* out, std::size_t size) {
-    if (getcwd(out, size) == nullptr) {
-        std::snprintf(out, size, "(不明)");
-    }
-    return out;
-}
 } // namespace
 
-CEnemyManager::CEnemyManager() {
+CEnemyManager::CEnemyManager() : m_dataReporter(ENEMY_DATA_FILE_NAME) {
     m_field = {0, 0, 239, 319};
     m_explosionPicture = {0, 63, 50, 113};
     for (int k = 0; k < ENEMY_TYPES; ++k) {
@@ -108,8 +93,9 @@ bool CEnemyManager::LoadEnemyData() {
     }
     m_loadProblem[0] = '\0';
     bool good = false;
-    if (m_dataFile.Open(ENEMY_DATA_NAME, CDataFile::MODE_READ) == 0) {
-        std::snprintf(m_loadProblem, sizeof m_loadProblem, "ファイルを開けません。");
+    if (m_dataFile.Open(ENEMY_DATA_FILE_NAME, CDataFile::MODE_READ) == 0) {
+        CDataFileReporter::DescribeFileError(m_dataFile.OpenError(), m_loadProblem,
+                                             sizeof m_loadProblem);
     } else {
         const int loaded =
             CEnemyTableLoader::Read(m_dataFile, m_loadTable, m_loadProblem, sizeof m_loadProblem);
@@ -124,20 +110,11 @@ bool CEnemyManager::LoadEnemyData() {
         m_tableLoaded = true;
         return true;
     }
-
-    char dirBuffer[4096];
-    const char* dir = CurrentDirectory(dirBuffer, sizeof dirBuffer);
     if (!m_tableLoaded) {
         // The game cannot start without its enemies.
-        const std::string text = std::string("敵のデータファイル \"") + ENEMY_DATA_NAME +
-                                 "\" を読み込めません。\n場所: " + std::string(dir) + "\n" +
-                                 m_loadProblem;
-        host::GetMessageBox().Show(text, "Zanbit", host::MessageBoxButtons::Ok,
-                                   host::MessageBoxIcon::Stop);
-        host::ExitProcess(1);
+        m_dataReporter.ShowFatal(m_loadProblem);
     }
-    std::fprintf(stderr, "%s (%s): %s 前の敵データのまま続けます。\n", ENEMY_DATA_NAME, dir,
-                 m_loadProblem);
+    m_dataReporter.ReportKept(m_loadProblem);
     return false;
 }
 

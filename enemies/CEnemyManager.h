@@ -4,6 +4,7 @@
 #include "enemies/CEnemy.h"
 #include "enemies/EnemyDataFormat.h"
 #include "host/video/Geometry.h"
+#include "platform/CDataFileReporter.h"
 
 class CSurface;
 class CSoundEffect;
@@ -56,6 +57,7 @@ public:
     int m_laserTop = 0;
     int m_laserFired = 0;
     CDataFile m_dataFile;
+    CDataFileReporter m_dataReporter; // tells the player about a file that cannot be used
     host::Rect m_field = {};
     host::Rect m_explosionPicture = {};
     host::Rect m_explosionDest[MAX_ENEMIES] = {};

@@ -59,26 +59,58 @@ TEST(DataFile, AFileEndingInsideAValueYieldsZeroAndSaysSo) {
     EXPECT_TRUE(file.EndedInsideValue());
 }
 
-TEST(DataFile, ReadsAFileByNameThroughItsBufferLikeMemory) {
+TEST(DataFile, ReadsAFileByNameUpToTheLongestTableTheGameCanTake) {
     ScopedWorkDir dir;
     EnemyDataWriter w;
-    // More than one buffer's worth of values.
-    for (int i = 0; i < CDataFile::BUFFER_SIZE + 10; ++i) {
+    // Values well past the longest file: those beyond it are never read.
+    const int written = ENEMY_DATA_MAX_BYTES / 2 + CDataFile::BUFFER_SIZE;
+    for (int i = 0; i < written; ++i) {
         w.Value(i * 7 % 65536);
     }
     w.WriteTo("values.bin");
     CDataFile file;
     file.SetKey(ENEMY_DATA_KEY);
     ASSERT_EQ(file.Open("values.bin", CDataFile::MODE_READ), 1);
-    for (int i = 0; i < CDataFile::BUFFER_SIZE + 10; ++i) {
+    for (int i = 0; i < ENEMY_DATA_MAX_BYTES / 2; ++i) {
         ASSERT_EQ(file.ReadValue(), i * 7 % 65536) << "value " << i;
     }
     EXPECT_FALSE(file.RanOut());
     EXPECT_EQ(file.ReadValue(), 0);
     EXPECT_TRUE(file.RanOut());
+    EXPECT_FALSE(file.EndedInsideValue());
     file.Close();
     EXPECT_EQ(file.Open("missing.bin", CDataFile::MODE_READ), 0);
+    EXPECT_EQ(file.OpenError().problem, host::FileProblem::Missing);
     EXPECT_EQ(file.ReadValue(), 0);
+}
+
+TEST(DataFile, TheLongestFileHoldsTwentyFullRecordsAndTheValueAfterThem) {
+    // Twenty records of ten rectangles and then the end mark: the whole file is read.
+    EnemyDataWriter w;
+    for (int k = 0; k < ENEMY_TYPES; ++k) {
+        TypeRecord r;
+        r.speed = k + 1;
+        for (int f = 0; f < MAX_FRAMES; ++f) {
+            r.frames.push_back({f, 0, f + 10, 10});
+        }
+        w.Record(r);
+    }
+    w.End();
+    ASSERT_EQ(w.bytes.size(), static_cast<std::size_t>(ENEMY_DATA_MAX_BYTES));
+    // Anything after the end mark lies beyond the limit.
+    w.Value(1234);
+    ScopedWorkDir dir;
+    w.WriteTo("full.dat");
+    CDataFile file;
+    file.SetKey(ENEMY_DATA_KEY);
+    ASSERT_EQ(file.Open("full.dat", CDataFile::MODE_READ), 1);
+    CEnemy table[ENEMY_TYPES];
+    char problem[256] = {};
+    EXPECT_EQ(CEnemyTableLoader::Read(file, table, problem, sizeof problem), ENEMY_TYPES)
+        << problem;
+    EXPECT_EQ(table[ENEMY_TYPES - 1].m_speed, ENEMY_TYPES);
+    EXPECT_EQ(file.ReadValue(), 0);
+    EXPECT_TRUE(file.RanOut());
 }
 
 TEST(DataFile, AnyModeButReadingYieldsZero) {

@@ -1,9 +1,14 @@
 #include "enemies/ActorTestKit.h"
 #include "enemies/CEnemyManager.h"
 
+#include "support/BoundedCall.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace actors_test;
 
@@ -73,6 +78,42 @@ TEST_F(EnemyDataLoad, ABadFileAtStartUpIsShownInABoxAndEndsTheProgram) {
     }
 }
 
+// What stands at "Enemy.dat" when it is no plain file that can be read.
+struct UnreadableFile {
+    const char* what;
+    void (*make)();
+    const char* problem; // the box's last line
+};
+
+const UnreadableFile UNREADABLE[] = {
+    {"a directory", [] { ASSERT_EQ(mkdir("Enemy.dat", 0755), 0); },
+     "ファイルを読み込めません (Is a directory)。"},
+    {"a named pipe", [] { ASSERT_EQ(mkfifo("Enemy.dat", 0644), 0); },
+     "ファイルを読み込めません (not a regular file)。"},
+    {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", "Enemy.dat"), 0); },
+     "ファイルを読み込めません (not a regular file)。"},
+    {"a file whose read fails", [] { ASSERT_EQ(symlink("/proc/self/mem", "Enemy.dat"), 0); },
+     "ファイルを読み込めません (Input/output error)。"},
+    {"no file", [] {}, "ファイルを開けません (No such file or directory)。"},
+};
+
+TEST_F(EnemyDataLoad, AFileThatCannotBeReadIsSaidSoAtOnce) {
+    for (const UnreadableFile& c : UNREADABLE) {
+        std::filesystem::remove("Enemy.dat");
+        c.make();
+        m_box.shown.clear();
+        bool returned = false;
+        const int status = CallWithinBound<int>(
+            [] { return ExitStatusOf([] { CEnemyManager manager; }); }, "Enemy.dat", &returned);
+        EXPECT_TRUE(returned) << c.what << ": the load waited";
+        EXPECT_EQ(status, 1) << c.what;
+        ASSERT_EQ(m_box.shown.size(), 1u) << c.what;
+        const std::string& text = m_box.shown[0].text;
+        EXPECT_NE(text.find("\"Enemy.dat\""), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.problem) << c.what;
+    }
+}
+
 TEST_F(EnemyDataLoad, ABadFileAtALaterRoundKeepsTheTableAndTheRoundGoesOn) {
     PlayableFile().WriteTo("Enemy.dat");
     CEnemyManager manager;
@@ -117,6 +158,24 @@ TEST_F(EnemyDataLoad, ABadFileAtALaterRoundKeepsTheTableAndTheRoundGoesOn) {
     EXPECT_TRUE(manager.LoadEnemyData());
     EXPECT_EQ(manager.m_types[0].m_width, 44);
     EXPECT_EQ(manager.m_types[2].m_speed, 9);
+}
+
+TEST_F(EnemyDataLoad, ANamedPipeAtALaterRoundDoesNotHoldTheRoundUp) {
+    PlayableFile().WriteTo("Enemy.dat");
+    CEnemyManager manager;
+    std::filesystem::remove("Enemy.dat");
+    ASSERT_EQ(mkfifo("Enemy.dat", 0644), 0);
+    ::testing::internal::CaptureStderr();
+    bool returned = false;
+    const bool taken =
+        CallWithinBound<bool>([&] { return manager.LoadEnemyData(); }, "Enemy.dat", &returned);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(returned) << "the load waited";
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(m_box.shown.empty());
+    EXPECT_NE(err.find("Enemy.dat"), std::string::npos) << err;
+    EXPECT_NE(err.find("ファイルを読み込めません (not a regular file)"), std::string::npos) << err;
+    EXPECT_EQ(manager.m_types[2].m_width, 60); // the table in use stays
 }
 
 TEST_F(EnemyDataLoad, TypesTheFileDoesNotReachKeepWhatTheyHeld) {

@@ -1,17 +1,15 @@
 #include "host/system/FileAccess.h"
 
+#include "support/BoundedCall.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,25 +29,6 @@ std::string ReadText(const std::string& path) {
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-// Runs a call that must come back at once; one that blocks on a named pipe is released by
-// opening the pipe's other end, and the test fails instead of hanging.
-template <typename Result>
-Result WithinBound(const std::function<Result()>& call, const std::string& pipe, bool* returned) {
-    std::packaged_task<Result()> task(call);
-    std::future<Result> result = task.get_future();
-    std::thread worker(std::move(task));
-    *returned = result.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    if (!*returned) {
-        const int other = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
-        result.wait();
-        if (other >= 0) {
-            ::close(other);
-        }
-    }
-    worker.join();
-    return result.get();
 }
 
 class FileAccessTest : public testing::Test {
@@ -101,7 +80,7 @@ TEST_F(FileAccessTest, WhatIsNoReadablePlainFileIsRefusedAtOnceWithItsReason) {
         std::size_t size = 99;
         host::FileError error;
         bool returned = false;
-        const bool read = WithinBound<bool>(
+        const bool read = CallWithinBound<bool>(
             [&] {
                 return host::ReadFileBounded(path.c_str(), sizeof buffer, buffer, &size, &error);
             },
@@ -239,7 +218,7 @@ TEST_F(FileAccessTest, ASaveThatCannotBeMadeKeepsWhatWasThereAndSaysWhy) {
         const bool wasDirectory = fs::is_directory(path);
         host::FileError error;
         bool returned = false;
-        const bool saved = WithinBound<bool>(
+        const bool saved = CallWithinBound<bool>(
             [&] { return host::WriteFileSafely(path.c_str(), std::string("new\n"), &error); },
             path + ".tmp", &returned);
         host::SetFileWriteHook(nullptr);
