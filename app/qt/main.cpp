@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanbit"));
@@ -28,7 +30,10 @@ int main(int argc, char** argv) {
     host::FluidSynthSynth synth;
     const bool music = synth.Open();
     host::SdlAudioDevice device;
-    host::AudioSystem::Install(&device, music ? &synth : nullptr);
+    if (!host::AudioSystem::Install(&device, music ? &synth : nullptr)) {
+        std::fprintf(stderr, "zanbit: no sound device could be opened (%s); the game runs silent\n",
+                     device.Problem());
+    }
     host::SdlJoystick joystick;
     host::SetJoystick(&joystick);
 

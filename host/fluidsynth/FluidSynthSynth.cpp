@@ -4,11 +4,30 @@
 
 #include <fluidsynth.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 namespace host {
+
+namespace {
+
+struct LoadComplaint {
+    char* text; // null: nobody asked
+    int size;
+};
+
+// FluidSynth's first error while a SoundFont loads is the most telling ("Not a RIFF file");
+// the ones after it only say that the load failed.
+void KeepFirstComplaint(int, const char* message, void* data) {
+    LoadComplaint* complaint = static_cast<LoadComplaint*>(data);
+    if (complaint->text && complaint->text[0] == '\0' && message) {
+        std::snprintf(complaint->text, static_cast<std::size_t>(complaint->size), "%s", message);
+    }
+}
+
+} // namespace
 
 const char* const FluidSynthSynth::kSoundFontPaths[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2", // fluid-soundfont-gm
@@ -22,21 +41,44 @@ FluidSynthSynth::~FluidSynthSynth() {
 }
 
 bool FluidSynthSynth::Open() {
-    for (const char* const* path = kSoundFontPaths; *path; ++path) {
-        if (access(*path, R_OK) == 0 && OpenWith(*path)) {
+    return Open(kSoundFontPaths);
+}
+
+bool FluidSynthSynth::Open(const char* const* soundFontPaths) {
+    bool foundAny = false;
+    for (const char* const* path = soundFontPaths; *path; ++path) {
+        if (access(*path, F_OK) != 0) {
+            continue; // not installed: the next place
+        }
+        foundAny = true;
+        char why[256] = {};
+        if (access(*path, R_OK) != 0) {
+            std::snprintf(why, sizeof why, "%s", std::strerror(errno));
+        } else if (Load(*path, why, sizeof why)) {
             return true;
         }
+        std::fprintf(stderr, "zanbit: the SoundFont %s does not load: %s\n", *path,
+                     why[0] ? why : "FluidSynth refused it");
     }
-    std::fprintf(stderr,
-                 "zanbit: no General MIDI SoundFont found, music is silent (install the package "
-                 "%s)\n",
-                 kPackage);
+    if (foundAny) {
+        std::fputs("zanbit: no SoundFont could be loaded, music is silent\n", stderr);
+    } else {
+        std::fprintf(stderr,
+                     "zanbit: no General MIDI SoundFont found, music is silent (install the "
+                     "package %s)\n",
+                     kPackage);
+    }
     return false;
 }
 
 bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
+    return Load(soundFontPath, nullptr, 0);
+}
+
+bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
     Close();
-    // FluidSynth's own notices would clutter the terminal; errors still get through.
+    // FluidSynth's own notices would clutter the terminal; errors still get through, except
+    // while a SoundFont loads: what goes wrong then is said once, by Open, with the file.
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
@@ -67,7 +109,13 @@ bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
         Close();
         return false;
     }
-    if (fluid_synth_sfload(m_synth, soundFontPath, 1) == FLUID_FAILED) {
+    LoadComplaint complaint{why, whySize};
+    fluid_set_log_function(FLUID_PANIC, &KeepFirstComplaint, &complaint);
+    fluid_set_log_function(FLUID_ERR, &KeepFirstComplaint, &complaint);
+    const int loaded = fluid_synth_sfload(m_synth, soundFontPath, 1);
+    fluid_set_log_function(FLUID_PANIC, fluid_default_log_function, nullptr);
+    fluid_set_log_function(FLUID_ERR, fluid_default_log_function, nullptr);
+    if (loaded == FLUID_FAILED) {
         Close();
         return false;
     }

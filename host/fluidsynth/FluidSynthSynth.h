@@ -23,10 +23,14 @@ public:
     FluidSynthSynth(const FluidSynthSynth&) = delete;
     FluidSynthSynth& operator=(const FluidSynthSynth&) = delete;
 
-    // Creates the synth and loads the first SoundFont found. False with none: one line on
-    // standard error names the package to install, and music stays silent.
+    // Creates the synth with the first SoundFont of kSoundFontPaths that loads. A file that is
+    // there but does not load is named on standard error with FluidSynth's reason, and the
+    // next one is tried. False when none loads: one more line says so (naming the package to
+    // install when there was no file at all), and music stays silent.
     bool Open();
-    // The same with a SoundFont of the caller's choice.
+    // The same over a list of the caller's choice, ended by a null.
+    bool Open(const char* const* soundFontPaths);
+    // The synth with one SoundFont of the caller's choice, silently.
     bool OpenWith(const char* soundFontPath);
     void Close();
     bool IsOpen() const { return m_synth != nullptr; }
@@ -41,6 +45,9 @@ public:
     void Prepare(std::uint32_t programChange) override;
 
 private:
+    // OpenWith, keeping FluidSynth's first complaint in `why` (when not null).
+    bool Load(const char* soundFontPath, char* why, int whySize);
+
     // Channels beyond the 16 that MIDI reaches hold prepared programs.
     static constexpr int kSpareChannels = 48;
     static constexpr int kFirstSpare = 16;

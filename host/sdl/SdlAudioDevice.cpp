@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace host {
@@ -12,12 +13,16 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     Stop();
+    m_problem[0] = '\0';
     if (!render) {
+        std::snprintf(m_problem, sizeof m_problem, "nothing to render");
         return false;
     }
     // Without this hint SDL takes SIGINT and SIGTERM, and the program would ignore them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::snprintf(m_problem, sizeof m_problem, "SDL's audio does not start: %s",
+                      SDL_GetError());
         return false;
     }
     m_subsystem = true;
@@ -36,6 +41,9 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     // No changes allowed: SDL converts our format to the hardware's itself.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        std::snprintf(m_problem, sizeof m_problem, "SDL's %s driver opens no device: %s",
+                      driver ? driver : "audio", SDL_GetError());
         Stop();
         return false;
     }

@@ -19,6 +19,8 @@ public:
     bool Start(AudioRenderFunction render, void* context) override;
     void Stop() override;
     AudioFormat Format() const override { return AudioFormat{2, SampleType::Float32}; }
+    // Why the last Start failed, in SDL's words; empty after a start that worked.
+    const char* Problem() const { return m_problem; }
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int bytes);
@@ -27,6 +29,7 @@ private:
     bool m_subsystem = false;
     AudioRenderFunction m_render = nullptr;
     void* m_context = nullptr;
+    char m_problem[256] = {};
 };
 
 } // namespace host

@@ -11,7 +11,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace audiotest;
@@ -30,6 +33,70 @@ double Rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
     }
     return std::sqrt(sum / static_cast<double>(to - from));
 }
+
+// A folder of its own for files the test writes, removed with what it holds.
+class ScratchFiles {
+public:
+    ScratchFiles() {
+        char pattern[] = "/tmp/zanbit-sf2-XXXXXX";
+        m_dir = mkdtemp(pattern) ? pattern : "";
+    }
+    ~ScratchFiles() {
+        if (!m_dir.empty()) {
+            std::system(("rm -rf '" + m_dir + "'").c_str());
+        }
+    }
+    std::string Write(const char* name, const std::string& bytes) const {
+        const std::string path = m_dir + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    }
+    std::string Path(const char* name) const { return m_dir + "/" + name; }
+
+private:
+    std::string m_dir;
+};
+
+// The start of a real file, cut off: what a full disk or a broken download leaves.
+std::string HeadOf(const char* path, std::size_t bytes) {
+    std::string head(bytes, '\0');
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) {
+        return std::string();
+    }
+    head.resize(std::fread(head.data(), 1, bytes, f));
+    std::fclose(f);
+    return head;
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) {
+            m_old = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (m_had) {
+            setenv(m_name, m_old.c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
 
 } // namespace
 
@@ -109,4 +176,103 @@ TEST(SdlAudioDevice, RendersOnItsOwnThreadWithTheDummyDriver) {
         EXPECT_LE(counter.largest, host::AUDIO_MAX_FRAMES);
     }
     device.Stop();
+}
+
+TEST(FluidSynthDevice, ADamagedSoundFontIsNamedAndTheNextOneTried) {
+    ScratchFiles files;
+    const std::string garbage = files.Write("garbage.sf2", std::string(4096, '\x5a'));
+    // A RIFF header that promises far more than the file holds.
+    const std::string cut =
+        files.Write("cut.sf2", std::string("RIFF\x00\x00\x10\x00sfbkLIST\x00\x01\x00\x00INFO", 24));
+    const std::string empty = files.Write("empty.sf2", std::string());
+    const std::string missing = files.Path("missing.sf2");
+    const char* good = SmallSoundFont();
+    const std::string truncatedReal =
+        good ? files.Write("truncated.sf2", HeadOf(good, 200000)) : "";
+
+    struct Case {
+        std::vector<std::string> paths;
+        bool opens;
+        std::vector<std::string> named; // each failed file, in the order tried
+        const char* closing;            // the last line's words
+    };
+    std::vector<Case> cases = {
+        {{garbage}, false, {garbage}, "no SoundFont could be loaded"},
+        {{missing, cut, empty}, false, {cut, empty}, "no SoundFont could be loaded"},
+        {{missing}, false, {}, "install the package fluid-soundfont-gm"},
+    };
+    if (good) {
+        cases.push_back({{garbage, good}, true, {garbage}, nullptr});
+        cases.push_back({{truncatedReal, missing, good}, true, {truncatedReal}, nullptr});
+    }
+    for (const Case& c : cases) {
+        std::vector<const char*> list;
+        for (const std::string& p : c.paths) {
+            list.push_back(p.c_str());
+        }
+        list.push_back(nullptr);
+        host::FluidSynthSynth synth;
+        testing::internal::CaptureStderr();
+        const bool opened = synth.Open(list.data());
+        const std::string said = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(said);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(synth.IsOpen(), c.opens);
+        std::size_t at = 0;
+        for (const std::string& failed : c.named) {
+            // One line per file: its name and FluidSynth's reason after it.
+            const std::string start = "zanbit: the SoundFont " + failed + " does not load: ";
+            at = said.find(start, at);
+            ASSERT_NE(at, std::string::npos) << failed;
+            at += start.size();
+            EXPECT_NE(said[at], '\n') << "no reason given for " << failed;
+        }
+        if (c.closing) {
+            EXPECT_NE(said.find(c.closing), std::string::npos);
+        } else {
+            EXPECT_EQ(said.find("music is silent"), std::string::npos);
+        }
+        if (!c.named.empty()) {
+            EXPECT_EQ(said.find("install the package"), std::string::npos)
+                << "the package is there; its file is what failed";
+        }
+        EXPECT_EQ(said.find(missing), std::string::npos) << "a place with no file is not news";
+    }
+}
+
+TEST(FluidSynthDevice, AnUnreadableSoundFontSaysWhy) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    ScratchFiles files;
+    const std::string locked = files.Write("locked.sf2", std::string(64, 'x'));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const char* list[] = {locked.c_str(), nullptr};
+    host::FluidSynthSynth synth;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(synth.Open(list));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(locked + " does not load: Permission denied"), std::string::npos) << said;
+}
+
+TEST(SdlAudioDevice, ADriverThatDoesNotStartSaysWhy) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
+    struct Silence {
+        static void Render(void*, float* stereo, int frames) {
+            std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+        }
+    };
+    host::SdlAudioDevice device;
+    EXPECT_STREQ(device.Problem(), "");
+    EXPECT_FALSE(device.Start(&Silence::Render, nullptr));
+    const std::string problem = device.Problem();
+    EXPECT_NE(problem.find("nonexistent"), std::string::npos) << problem;
+    // The audio system says no and installs nothing; the game plays on without sound.
+    EXPECT_FALSE(host::AudioSystem::Install(&device, nullptr));
+    EXPECT_FALSE(host::AudioSystem::Installed());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (device.Start(&Silence::Render, nullptr)) {
+        EXPECT_STREQ(device.Problem(), "") << "a start that works leaves no problem behind";
+        device.Stop();
+    }
 }
