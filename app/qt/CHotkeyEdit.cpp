@@ -58,7 +58,14 @@ CHotkeyEdit::CHotkeyEdit(QWidget* parent) : QLineEdit(parent) {
 
 void CHotkeyEdit::SetValue(int value) {
     m_value = value;
+    m_edited = false;
     setText(KeyName(value));
+}
+
+void CHotkeyEdit::SetUnlisted(const QString& name) {
+    m_value = 0;
+    m_edited = false;
+    setText(name);
 }
 
 QString CHotkeyEdit::KeyName(int value) {
@@ -98,6 +105,7 @@ void CHotkeyEdit::keyPressEvent(QKeyEvent* event) {
         dik = QtKeyToDik(event->key());
     }
     SetValue(CKeyConfigDlg::DikToHotkey(dik));
+    m_edited = true;
 }
 
 void CHotkeyEdit::keyReleaseEvent(QKeyEvent* event) {

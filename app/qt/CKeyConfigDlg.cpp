@@ -124,6 +124,20 @@ constexpr KeyPair KEY_TABLE[] = {
 
 static_assert(sizeof KEY_TABLE / sizeof KEY_TABLE[0] == 98);
 
+struct UnlistedKey {
+    int dik;
+    const char* name;
+};
+
+// Keys the table leaves out, which a settings file edited by hand may still bind.
+constexpr UnlistedKey UNLISTED_KEYS[] = {
+    {0x01, "Esc"},          {0x0E, "Back Space"},  {0x0F, "Tab"},       {0x1C, "Enter"},
+    {0x1D, "Ctrl"},         {0x2A, "Shift"},       {0x36, "右Shift"},   {0x38, "Alt"},
+    {0x39, "Space"},        {0x46, "Scroll Lock"}, {0x9C, "Num Enter"}, {0x9D, "右Ctrl"},
+    {0xB7, "Print Screen"}, {0xB8, "右Alt"},       {0xC5, "Pause"},     {0xD3, "Delete"},
+    {0xDB, "Windows"},      {0xDC, "右Windows"},   {0xDD, "Menu"},
+};
+
 // The seven key controls and the bindings they show, in the order of their ids.
 constexpr int FIRST_KEY_CONTROL = 1023;
 
@@ -198,10 +212,26 @@ int CKeyConfigDlg::HotkeyToDik(int value) {
     return 0;
 }
 
+QString CKeyConfigDlg::UnlistedKeyName(int dik) {
+    for (const UnlistedKey& key : UNLISTED_KEYS) {
+        if (key.dik == dik) {
+            return QString::fromUtf8(key.name);
+        }
+    }
+    return QStringLiteral("ｺｰﾄﾞ %1").arg(dik);
+}
+
 void CKeyConfigDlg::OnPaint() {
     for (int i = 0; i < 7; ++i) {
-        // Only the low byte goes in: keys whose value carries modifier flags come back changed.
-        m_keyControls[i]->SetValue(DikToHotkey(*BindingOfControl(m_bindings, i)) & 0xFF);
+        const int dik = *BindingOfControl(m_bindings, i);
+        const int hotkey = DikToHotkey(dik);
+        if (hotkey == 0 && dik != 0) {
+            m_keyControls[i]->SetUnlisted(UnlistedKeyName(dik));
+        } else {
+            // Only the low byte is shown: keys whose value carries modifier flags show
+            // without them.
+            m_keyControls[i]->SetValue(hotkey & 0xFF);
+        }
     }
     m_joystickField->setText(m_joystickAvailable ? QStringLiteral("使用可")
                                                  : QStringLiteral("使用不可"));
@@ -215,8 +245,12 @@ void CKeyConfigDlg::OnPaint() {
 }
 
 void CKeyConfigDlg::accept() {
+    // A field the player left alone keeps its binding as it was, whatever the field could
+    // show of it; a key pressed into a field (since the dialog last painted) replaces it.
     for (int i = 0; i < 7; ++i) {
-        *BindingOfControl(m_bindings, i) = HotkeyToDik(m_keyControls[i]->Value());
+        if (m_keyControls[i]->Edited()) {
+            *BindingOfControl(m_bindings, i) = HotkeyToDik(m_keyControls[i]->Value());
+        }
     }
     m_bindings.m_useJoystick = (m_joystickBox->isEnabled() && m_joystickBox->isChecked()) ? 1 : 0;
     CGameDialog::accept();

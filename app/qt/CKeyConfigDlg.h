@@ -17,6 +17,9 @@ public:
     // The fixed table between DIK codes and hotkey values; anything not in it gives 0.
     static int DikToHotkey(int dik);
     static int HotkeyToDik(int value);
+    // The name shown for a binding the table has no hotkey value for: the key's name where it
+    // is a well-known one, otherwise its code.
+    static QString UnlistedKeyName(int dik);
 
     int m_player;
     KeyBindings m_bindings;

@@ -90,36 +90,80 @@ KeyBindings Bindings(int up, int left, int right, int down, int activate, int at
     return b;
 }
 
-TEST_F(Dialogs, InputDialogRoundTripDropsTheFlaggedKeys) {
-    // Num Lock, Kanji, End and backslash carry modifier flags and come back unassigned; the
-    // apostrophe comes back as the 7 key.
+TEST_F(Dialogs, InputDialogKeepsTheFlaggedKeysItShowsByTheirLowByte) {
+    // Num Lock, Kanji, End, backslash and the apostrophe have hotkey values with modifier
+    // flags; the fields show the low byte alone, and OK keeps the keys.
     CKeyConfigDlg dialog(1, Bindings(0xC8, 0x45, 0x94, 0xCF, 0x2B, 0x28, 0x1E, 0), true);
     ASSERT_TRUE(ShowAndWait(&dialog));
     EXPECT_EQ(ControlOf<QLineEdit>(dialog, 1037)->text(), QStringLiteral("ﾌﾟﾚｲﾔｰ１のﾌﾟﾛﾊﾟﾃｨ"));
+    EXPECT_EQ(ControlOf<CHotkeyEdit>(dialog, 1024)->text(), QStringLiteral("Num Lock"));
+    EXPECT_EQ(ControlOf<CHotkeyEdit>(dialog, 1026)->text(), QStringLiteral("End"));
     EXPECT_EQ(ControlOf<CHotkeyEdit>(dialog, 1028)->text(), QStringLiteral("7"));
     Click(dialog, 1);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     const KeyBindings& b = dialog.m_bindings;
     EXPECT_EQ(b.m_keyUp, 0xC8);
-    EXPECT_EQ(b.m_keyLeft, 0);
-    EXPECT_EQ(b.m_keyRight, 0);
-    EXPECT_EQ(b.m_keyDown, 0);
-    EXPECT_EQ(b.m_keyActivate, 0);
-    EXPECT_EQ(b.m_keyAttack, 0x08);
+    EXPECT_EQ(b.m_keyLeft, 0x45);
+    EXPECT_EQ(b.m_keyRight, 0x94);
+    EXPECT_EQ(b.m_keyDown, 0xCF);
+    EXPECT_EQ(b.m_keyActivate, 0x2B);
+    EXPECT_EQ(b.m_keyAttack, 0x28);
     EXPECT_EQ(b.m_keyDefend, 0x1E);
 }
 
-TEST_F(Dialogs, InputDialogKeepsEveryUnflaggedKey) {
+TEST_F(Dialogs, InputDialogKeepsEveryKeyLeftAlone) {
+    // Every code a settings file can hold, in the table or not, survives OK untouched.
     for (int dik = -1; dik <= 0x100; ++dik) {
-        const int hotkey = CKeyConfigDlg::DikToHotkey(dik);
-        const int expected =
-            hotkey > 0xFF ? CKeyConfigDlg::HotkeyToDik(hotkey & 0xFF) : (hotkey ? dik : 0);
         CKeyConfigDlg dialog(2, Bindings(dik, dik, dik, dik, dik, dik, dik, 0), false);
         ASSERT_TRUE(ShowAndWait(&dialog));
         Click(dialog, 1);
-        EXPECT_EQ(dialog.m_bindings.m_keyUp, expected) << std::hex << dik;
-        EXPECT_EQ(dialog.m_bindings.m_keyDefend, expected) << std::hex << dik;
+        EXPECT_EQ(dialog.m_bindings.m_keyUp, dik) << std::hex << dik;
+        EXPECT_EQ(dialog.m_bindings.m_keyDefend, dik) << std::hex << dik;
     }
+}
+
+TEST_F(Dialogs, HandWrittenCodesAreShownAndKeptUnlessAKeyReplacesThem) {
+    // Player 1's keys as written by hand: Shift, Ctrl, Alt, pad 8, Escape, Space, pad Enter.
+    CKeyConfigDlg dialog(1, Bindings(42, 29, 56, 72, 1, 57, 156, 0), true);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    struct Shown {
+        int control;
+        const char* text;
+    };
+    for (const Shown& shown :
+         {Shown{1023, "Shift"}, Shown{1024, "Ctrl"}, Shown{1025, "Alt"}, Shown{1026, "Num 8"},
+          Shown{1027, "Esc"}, Shown{1028, "Space"}, Shown{1029, "Num Enter"}}) {
+        EXPECT_EQ(ControlOf<CHotkeyEdit>(dialog, shown.control)->text(),
+                  QString::fromUtf8(shown.text))
+            << shown.control;
+    }
+    EXPECT_EQ(CKeyConfigDlg::UnlistedKeyName(0xEE), QStringLiteral("ｺｰﾄﾞ 238"));
+    // A key pressed into a field replaces its code, also with a key the table lacks.
+    PressPhysicalKey(dialog.Control(1024), Qt::Key_A, 38);
+    PressPhysicalKey(dialog.Control(1025), Qt::Key_Space, 65);
+    Click(dialog, 1);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const KeyBindings& b = dialog.m_bindings;
+    EXPECT_EQ(b.m_keyUp, 42);
+    EXPECT_EQ(b.m_keyLeft, 0x1E);
+    EXPECT_EQ(b.m_keyRight, 0) << "a key outside the table pressed in is no key";
+    EXPECT_EQ(b.m_keyDown, 72);
+    EXPECT_EQ(b.m_keyActivate, 1);
+    EXPECT_EQ(b.m_keyAttack, 57);
+    EXPECT_EQ(b.m_keyDefend, 156);
+}
+
+TEST_F(Dialogs, AKeyPressedBeforeTheDialogRepaintsIsForgottenWithTheField) {
+    CKeyConfigDlg dialog(1, Bindings(42, 0x11, 0, 0, 0, 0, 0, 0), false);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    auto* up = ControlOf<CHotkeyEdit>(dialog, 1023);
+    PressPhysicalKey(up, Qt::Key_A, 38);
+    EXPECT_EQ(up->text(), QStringLiteral("A"));
+    dialog.repaint();
+    EXPECT_EQ(up->text(), QStringLiteral("Shift"));
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.m_bindings.m_keyUp, 42);
+    EXPECT_EQ(dialog.m_bindings.m_keyLeft, 0x11);
 }
 
 TEST_F(Dialogs, PressedKeysBecomeBindingsAndUnknownKeysNone) {
