@@ -29,6 +29,7 @@ std::int32_t UsableKey(std::int32_t code) {
 CMainFrame::CMainFrame(IWindowHost* host)
     : m_host(host), m_title(&m_music), m_battle(m_playfields, &m_input, m_sounds, &m_music) {
     LoadSettings();
+    LoadExtSettings();
     CheckColourDepth();
     m_waitFirstTick = 1;
     m_matchActive = 1;
@@ -80,6 +81,14 @@ int CMainFrame::SaveSettings() {
     values[SETTING_LEVEL] = m_gameLevel;
     values[SETTING_HIDE_WARNING] = m_hideColourWarning;
     return SettingsFile::Save(SETTINGS_FILE_NAME, values) ? 1 : 0;
+}
+
+void CMainFrame::LoadExtSettings() {
+    m_ext.Load(EXT_SETTINGS_FILE_NAME);
+}
+
+bool CMainFrame::SaveExtSettings() {
+    return m_ext.Save(EXT_SETTINGS_FILE_NAME);
 }
 
 void CMainFrame::CheckColourDepth() {
@@ -253,6 +262,18 @@ void CMainFrame::OnAbout() {
 
 void CMainFrame::OnHelpContents() {
     m_host->OpenHelp();
+}
+
+void CMainFrame::OnVolumeSettings() {
+    int effects = m_ext.m_effectsVolume;
+    int music = m_ext.m_musicVolume;
+    if (m_host->ShowVolumeDialog(&effects, &music)) {
+        m_ext.m_effectsVolume = effects;
+        m_ext.m_musicVolume = music;
+        m_ext.Clamp();
+        SaveExtSettings();
+    }
+    StartTimer();
 }
 
 void CMainFrame::StartTimer() {

@@ -4,9 +4,9 @@
 // system; the window it lives in is an IWindowHost. What the window calls, and when:
 //
 //   CMainFrame(host)        once, after the host can answer ScreenBitsPerPixel and show the
-//                           colour warning: builds the members, reads "Zanbit.ini" from the
-//                           current directory, checks the colour depth (may end the process
-//                           with status 0; a bad "Enemy.dat" ends it with status 1)
+//                           colour warning: builds the members, reads "Zanbit.ini" and
+//                           "ZanbitEx.ini" from the current directory, checks the colour depth (may
+//                           end the process with status 0; a bad "Enemy.dat" ends it with status 1)
 //   WindowRect()            the window's first rectangle (screen mode), frame and menu included
 //   OnCreate(w, h)          once, when the window exists, with its client size; starts the timer
 //   OnTimer()               every frame-timer event: one tick, then host->RepaintNow()
@@ -25,10 +25,12 @@
 //   OnInputSettings(id)     menu 32776 (player 1), 32777 (player 2)
 //   OnAbout()               menu 57664
 //   OnHelpContents()        menu 32771
+//   OnVolumeSettings()      "ﾓｰﾄﾞ(&M)" › "音量(&O)..." (ID_MODE_VOLUME)
 // The exit command is the window's own: it closes, nothing is saved.
 //
 // All of it runs on the one UI thread.
 
+#include "app/ExtSettings.h"
 #include "app/IWindowHost.h"
 #include "app/SettingsFile.h"
 #include "host/video/Geometry.h"
@@ -53,6 +55,9 @@ constexpr unsigned ID_INPUT_PLAYER2 = 32777;
 constexpr unsigned ID_HELP_CONTENTS = 32771;
 constexpr unsigned ID_APP_ABOUT = 57664;
 constexpr unsigned ID_APP_EXIT = 57665;
+
+// The commands of the "ﾓｰﾄﾞ(&M)" menu, which the game added beside menu 128.
+constexpr unsigned ID_MODE_VOLUME = 33001;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
@@ -87,9 +92,13 @@ public:
     void OnInputSettings(unsigned id);
     void OnAbout();
     void OnHelpContents();
+    void OnVolumeSettings();
 
     void LoadSettings();
     int SaveSettings();
+    // "ZanbitEx.ini" (ExtSettings.h), read with "Zanbit.ini" and saved on its own.
+    void LoadExtSettings();
+    bool SaveExtSettings();
     void CheckColourDepth();
 
     CSurface& Display() { return m_display; }
@@ -117,6 +126,8 @@ public:
     CMidiPlayer m_music;
     std::int32_t m_soundSetting = 0;
     std::int32_t m_musicSetting = 0;
+    // The settings of the added features.
+    ExtSettings m_ext;
 
 private:
     void StartTimer();

@@ -25,6 +25,13 @@ public:
     virtual bool ShowSoundDialog(bool* effectsOn, bool* musicOn) = 0;
     virtual bool ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) = 0;
     virtual void ShowAbout() = 0;
+    // The volumes dialog: effects and music in percent, 0 to 100. A window without one
+    // answers as a player closing it would.
+    virtual bool ShowVolumeDialog(int* effectsVolume, int* musicVolume) {
+        (void)effectsVolume;
+        (void)musicVolume;
+        return false;
+    }
     // Opens the help document with the desktop's viewer; failures pass silently.
     virtual void OpenHelp() = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CSoundConfigDlg.h"
+#include "app/qt/CVolumeDlg.h"
 #include "app/qt/CWarningDlg.h"
 #include "app/qt/ScanCodeTable.h"
 #include "host/input/KeyboardState.h"
@@ -109,6 +110,9 @@ void CMainWindow::BuildMenu() {
     game->addSeparator();
     AddCommand(game, QStringLiteral("Zanbitの終了(&X)"), ID_APP_EXIT);
 
+    QMenu* mode = menuBar()->addMenu(QStringLiteral("ﾓｰﾄﾞ(&M)"));
+    BuildModeMenu(mode);
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     AddCommand(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), ID_HELP_CONTENTS);
     help->addSeparator();
@@ -116,7 +120,7 @@ void CMainWindow::BuildMenu() {
 
     // A menu bar menu opening is the menu becoming active: the game pauses. Keys held down
     // now lose their release to the menu, so they are let go here.
-    for (QMenu* top : {game, help}) {
+    for (QMenu* top : {game, mode, help}) {
         connect(top, &QMenu::aboutToShow, this, [this] {
             host::KeyboardState::ReleaseAll();
             m_frame->OnInitMenu();
@@ -129,6 +133,20 @@ QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, unsigned id) 
     action->setData(id);
     action->setObjectName(QString::number(id));
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return action;
+}
+
+void CMainWindow::BuildModeMenu(QMenu* mode) {
+    AddModeCommand(mode, QStringLiteral("音量(&O)..."), ID_MODE_VOLUME,
+                   [this] { m_frame->OnVolumeSettings(); });
+}
+
+QAction* CMainWindow::AddModeCommand(QMenu* mode, const QString& text, unsigned id,
+                                     std::function<void()> handler) {
+    QAction* action = mode->addAction(text);
+    action->setData(id);
+    action->setObjectName(QString::number(id));
+    connect(action, &QAction::triggered, this, std::move(handler));
     return action;
 }
 
@@ -225,6 +243,16 @@ bool CMainWindow::ShowKeyDialog(int player, KeyBindings* bindings, bool joystick
 void CMainWindow::ShowAbout() {
     CAboutDlg dialog(this);
     dialog.exec();
+}
+
+bool CMainWindow::ShowVolumeDialog(int* effectsVolume, int* musicVolume) {
+    CVolumeDlg dialog(*effectsVolume, *musicVolume, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    *effectsVolume = dialog.m_effectsVolume;
+    *musicVolume = dialog.m_musicVolume;
+    return true;
 }
 
 void CMainWindow::OpenHelp() {

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
+
 class CGameView;
 class CMainFrame;
 class QAction;
@@ -40,6 +42,7 @@ public:
     bool ShowSoundDialog(bool* effectsOn, bool* musicOn) override;
     bool ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) override;
     void ShowAbout() override;
+    bool ShowVolumeDialog(int* effectsVolume, int* musicVolume) override;
     void OpenHelp() override;
 
 signals:
@@ -56,6 +59,11 @@ protected:
 private:
     void BuildMenu();
     QAction* AddCommand(QMenu* menu, const QString& text, unsigned id);
+    // The "ﾓｰﾄﾞ(&M)" menu: the game's own commands beside menu 128, one line each there.
+    void BuildModeMenu(QMenu* mode);
+    // A command of that menu: found by CommandAction(id) like menu 128's, handled by handler.
+    QAction* AddModeCommand(QMenu* mode, const QString& text, unsigned id,
+                            std::function<void()> handler);
     void OnCommand(unsigned id);
     void OnFrameTimer();
     void FitFrameToRect();

@@ -1,13 +1,16 @@
 #include "app/qt/CHotkeyEdit.h"
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CSoundConfigDlg.h"
+#include "app/qt/CVolumeDlg.h"
 #include "app/qt/CWarningDlg.h"
 #include "qt/QtTestApp.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -88,6 +91,39 @@ KeyBindings Bindings(int up, int left, int right, int down, int activate, int at
     b.m_keyDefend = defend;
     b.m_useJoystick = joystick;
     return b;
+}
+
+TEST_F(Dialogs, VolumeDialogOkTakesTheSlidersAndShowsPercents) {
+    CVolumeDlg dialog(100, 35);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    auto* effects = ControlOf<QSlider>(dialog, CVolumeDlg::ID_EFFECTS_SLIDER);
+    auto* music = ControlOf<QSlider>(dialog, CVolumeDlg::ID_MUSIC_SLIDER);
+    auto* effectsText = ControlOf<QLabel>(dialog, CVolumeDlg::ID_EFFECTS_TEXT);
+    auto* musicText = ControlOf<QLabel>(dialog, CVolumeDlg::ID_MUSIC_TEXT);
+    ASSERT_TRUE(effects && music && effectsText && musicText);
+    EXPECT_EQ(effects->value(), 100);
+    EXPECT_EQ(music->value(), 35);
+    EXPECT_EQ(musicText->text(), QStringLiteral("35%"));
+    EXPECT_EQ(effects->minimum(), 0);
+    EXPECT_EQ(effects->maximum(), 100);
+    effects->setValue(0);
+    music->setValue(120); // held at the slider's end
+    EXPECT_EQ(effectsText->text(), QStringLiteral("0%"));
+    EXPECT_EQ(musicText->text(), QStringLiteral("100%"));
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_effectsVolume, 0);
+    EXPECT_EQ(dialog.m_musicVolume, 100);
+}
+
+TEST_F(Dialogs, VolumeDialogCancelKeepsTheFields) {
+    CVolumeDlg dialog(40, 60);
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    ControlOf<QSlider>(dialog, CVolumeDlg::ID_EFFECTS_SLIDER)->setValue(90);
+    Click(dialog, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_effectsVolume, 40);
+    EXPECT_EQ(dialog.m_musicVolume, 60);
 }
 
 TEST_F(Dialogs, InputDialogKeepsTheFlaggedKeysItShowsByTheirLowByte) {

@@ -2,6 +2,7 @@
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CMainWindow.h"
+#include "app/qt/CVolumeDlg.h"
 #include "host/input/KeyboardState.h"
 #include "host/input/ScriptedJoystick.h"
 #include "host/resources/ResourceTable.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -78,9 +80,10 @@ protected:
 };
 
 TEST_F(MainWindow, MenuHoldsTheGameCommandsWithTheirTexts) {
-    ASSERT_EQ(m_window->menuBar()->actions().size(), 2);
+    // Menu 128's two menus, with the game's added "ﾓｰﾄﾞ(&M)" between them.
+    ASSERT_EQ(m_window->menuBar()->actions().size(), 3);
     QMenu* game = TopMenu(0);
-    QMenu* help = TopMenu(1);
+    QMenu* help = TopMenu(2);
     EXPECT_EQ(game->title(), QStringLiteral("ｹﾞｰﾑ(&G)"));
     EXPECT_EQ(help->title(), QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     const QList<QAction*> items = game->actions();
@@ -138,6 +141,55 @@ TEST_F(MainWindow, OpeningAMenuStopsTheTimerAndALevelStartsIt) {
     emit level->aboutToShow();
     EXPECT_FALSE(m_window->CommandAction(32781)->isChecked());
     EXPECT_TRUE(m_window->CommandAction(32782)->isChecked());
+}
+
+TEST_F(MainWindow, ModeMenuHoldsTheAddedCommandsAndPausesLikeTheOthers) {
+    QMenu* mode = TopMenu(1);
+    EXPECT_EQ(mode->title(), QStringLiteral("ﾓｰﾄﾞ(&M)"));
+    QAction* volume = m_window->CommandAction(ID_MODE_VOLUME);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->text(), QStringLiteral("音量(&O)..."));
+    EXPECT_TRUE(mode->actions().contains(volume));
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    emit mode->aboutToShow();
+    EXPECT_FALSE(m_window->FrameTimerActive());
+}
+
+TEST_F(MainWindow, VolumesChosenInTheDialogAreKeptInTheirOwnFile) {
+    QFile ini(m_folder.filePath("Zanbit.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto* dialog = qobject_cast<CVolumeDlg*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            return;
+        }
+        auto* effects = qobject_cast<QSlider*>(dialog->Control(CVolumeDlg::ID_EFFECTS_SLIDER));
+        auto* music = qobject_cast<QSlider*>(dialog->Control(CVolumeDlg::ID_MUSIC_SLIDER));
+        auto* ok = qobject_cast<QPushButton*>(dialog->Control(1));
+        if (effects && music && ok) {
+            effects->setValue(25);
+            music->setValue(70);
+            answered = true;
+            ok->click();
+        } else {
+            dialog->reject();
+        }
+    });
+    emit TopMenu(1)->aboutToShow();
+    m_window->CommandAction(ID_MODE_VOLUME)->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(m_frame->m_ext.m_effectsVolume, 25);
+    EXPECT_EQ(m_frame->m_ext.m_musicVolume, 70);
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    ExtSettings saved;
+    ASSERT_TRUE(saved.Load(m_folder.filePath(EXT_SETTINGS_FILE_NAME).toUtf8().constData()));
+    EXPECT_EQ(saved.m_effectsVolume, 25);
+    EXPECT_EQ(saved.m_musicVolume, 70);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before);
 }
 
 TEST_F(MainWindow, PhysicalKeysReachTheKeyStateWithoutTheirRepeats) {

@@ -1,0 +1,178 @@
+#include "app/ExtSettings.h"
+
+#include "app/SettingsFile.h"
+#include "host/system/FileAccess.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The file is a dozen short lines; a larger one is read this far and the rest taken as absent,
+// so no file can make the game wait or fill its memory.
+constexpr std::size_t READ_LIMIT = 64 * 1024;
+
+struct IntKey {
+    const char* name;
+    std::int32_t ExtSettings::*field;
+    std::int32_t low;
+    std::int32_t high;
+};
+
+// The keys in the order the file is written.
+const IntKey INT_KEYS[] = {
+    {"fullscreen", &ExtSettings::m_fullscreen, 0, 1},
+    {"keepAspect", &ExtSettings::m_keepAspect, 0, 1},
+    {"integerScale", &ExtSettings::m_integerScale, 0, 1},
+    {"effectsVolume", &ExtSettings::m_effectsVolume, 0, 100},
+    {"musicVolume", &ExtSettings::m_musicVolume, 0, 100},
+    {"mode", &ExtSettings::m_mode, MODE_TWO_PLAYERS, MODE_CPU_WATCH},
+    {"cpuLevel", &ExtSettings::m_cpuLevel, 1, 5},
+    {"netDelay", &ExtSettings::m_netDelay, 0, 8},
+    {"netPort", &ExtSettings::m_netPort, 1, 65535},
+};
+const char* const NET_HOST_KEY = "netHost";
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// [begin, end) without the white space around it.
+void Trim(const char** begin, const char** end) {
+    while (*begin < *end && IsSpace(**begin)) {
+        ++*begin;
+    }
+    while (*end > *begin && IsSpace((*end)[-1])) {
+        --*end;
+    }
+}
+
+bool SameKey(const char* begin, const char* end, const char* name) {
+    const std::size_t length = std::strlen(name);
+    return static_cast<std::size_t>(end - begin) == length && std::memcmp(begin, name, length) == 0;
+}
+
+// A host name or address: printable ASCII without spaces, of a usable length.
+bool UsableHost(const char* begin, const char* end) {
+    if (end - begin > EXT_NET_HOST_MAX) {
+        return false;
+    }
+    for (const char* p = begin; p < end; ++p) {
+        if (*p <= ' ' || *p > '~') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ExtSettings::Reset() {
+    *this = ExtSettings();
+}
+
+void ExtSettings::Clamp() {
+    for (const IntKey& key : INT_KEYS) {
+        std::int32_t& value = this->*key.field;
+        if (value < key.low) {
+            value = key.low;
+        } else if (value > key.high) {
+            value = key.high;
+        }
+    }
+    m_netHost[EXT_NET_HOST_MAX] = '\0';
+    if (!UsableHost(m_netHost, m_netHost + std::strlen(m_netHost))) {
+        m_netHost[0] = '\0';
+    }
+}
+
+bool ExtSettings::ParseLine(const char* line) {
+    const char* begin = line;
+    const char* end = line + std::strlen(line);
+    Trim(&begin, &end);
+    if (begin == end || *begin == '#' || *begin == ';') {
+        return false;
+    }
+    const char* equals = static_cast<const char*>(std::memchr(begin, '=', end - begin));
+    if (!equals) {
+        return false;
+    }
+    const char* keyEnd = equals;
+    const char* value = equals + 1;
+    const char* valueEnd = end;
+    Trim(&begin, &keyEnd);
+    Trim(&value, &valueEnd);
+    for (const IntKey& key : INT_KEYS) {
+        if (SameKey(begin, keyEnd, key.name)) {
+            const std::string text(value, valueEnd);
+            std::int32_t number = SettingsFile::ParseValue(text.c_str());
+            if (number < key.low) {
+                number = key.low;
+            } else if (number > key.high) {
+                number = key.high;
+            }
+            this->*key.field = number;
+            return true;
+        }
+    }
+    if (SameKey(begin, keyEnd, NET_HOST_KEY)) {
+        // A name that cannot be a host is dropped whole: a shortened one would name another.
+        if (!UsableHost(value, valueEnd)) {
+            m_netHost[0] = '\0';
+            return false;
+        }
+        std::memcpy(m_netHost, value, static_cast<std::size_t>(valueEnd - value));
+        m_netHost[valueEnd - value] = '\0';
+        return true;
+    }
+    return false;
+}
+
+bool ExtSettings::Load(const char* path) {
+    Reset();
+    std::string text;
+    host::FileError error;
+    if (!host::ReadFileBounded(path, READ_LIMIT, &text, &error)) {
+        if (error.problem != host::FileProblem::Missing) {
+            std::fprintf(stderr, "%s; using the default settings\n",
+                         host::DescribeFileError(path, error).c_str());
+        }
+        return false;
+    }
+    // A line cut by the read limit is not taken: it may have lost part of its value.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string::npos && text.size() == READ_LIMIT) {
+            break;
+        }
+        const std::size_t stop = newline == std::string::npos ? text.size() : newline;
+        ParseLine(text.substr(start, stop - start).c_str());
+        start = stop + 1;
+    }
+    return true;
+}
+
+bool ExtSettings::Save(const char* path) const {
+    ExtSettings held = *this;
+    held.Clamp();
+    std::string text;
+    for (const IntKey& key : INT_KEYS) {
+        text += key.name;
+        text += '=';
+        text += std::to_string(held.*key.field);
+        text += '\n';
+    }
+    text += NET_HOST_KEY;
+    text += '=';
+    text += held.m_netHost;
+    text += '\n';
+    host::FileError error;
+    if (!host::WriteFileSafely(path, text, &error)) {
+        std::fprintf(stderr, "%s; the settings on disk are unchanged\n",
+                     host::DescribeFileError(path, error).c_str());
+        return false;
+    }
+    return true;
+}

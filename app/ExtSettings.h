@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+// "ZanbitEx.ini", beside "Zanbit.ini": the settings of what the game gained over its first
+// edition (view, volumes, opponents, online play). "Zanbit.ini" stays as it always was, so an
+// older copy of the game still reads it; these settings live here instead.
+//
+// The file is text, one "key=value" line per setting, written in the order of the fields
+// below. Reading is as forgiving as for "Zanbit.ini": numbers are read like atoi, a key that
+// is missing keeps its default, unknown keys and lines without "=" are skipped, blank lines
+// and lines starting with '#' or ';' are comments, and a number outside its range is held at
+// the nearest end of it. The last line of a key that appears twice counts.
+constexpr const char* EXT_SETTINGS_FILE_NAME = "ZanbitEx.ini";
+
+// Longest host name or address kept for online play (a DNS name's limit).
+constexpr int EXT_NET_HOST_MAX = 253;
+
+// Game modes.
+constexpr std::int32_t MODE_TWO_PLAYERS = 0;
+constexpr std::int32_t MODE_VERSUS_CPU = 1;
+constexpr std::int32_t MODE_CPU_WATCH = 2;
+
+class ExtSettings {
+public:
+    // Back to the defaults: what a missing file reads as.
+    void Reset();
+    // Holds every value inside its range.
+    void Clamp();
+
+    // Reads path over the defaults. False when there was no file to read (a missing file, or
+    // one that is not a plain readable file: the reason is then on standard error); the
+    // settings are the defaults then.
+    bool Load(const char* path);
+    // Writes every setting. The old file stays whole until the new one is (host::WriteFileSafely);
+    // false, with the reason on standard error, when it could not be written.
+    bool Save(const char* path) const;
+
+    // Reads one "key=value" line into its field; false when the line sets nothing.
+    bool ParseLine(const char* line);
+
+    // View.
+    std::int32_t m_fullscreen = 0;   // 0 or 1
+    std::int32_t m_keepAspect = 0;   // 0 or 1: scale by the largest factor that fits, centred
+    std::int32_t m_integerScale = 0; // 0 or 1: whole multiples only
+    // Volumes in percent, 0 to 100.
+    std::int32_t m_effectsVolume = 100;
+    std::int32_t m_musicVolume = 100;
+    // Who plays: MODE_TWO_PLAYERS, MODE_VERSUS_CPU or MODE_CPU_WATCH.
+    std::int32_t m_mode = MODE_TWO_PLAYERS;
+    std::int32_t m_cpuLevel = 3; // 1 to 5
+    // Online play.
+    std::int32_t m_netDelay = 2;               // input delay in frames, 0 to 8
+    std::int32_t m_netPort = 47800;            // 1 to 65535
+    char m_netHost[EXT_NET_HOST_MAX + 1] = {}; // printable characters without spaces; "" when unset
+};
