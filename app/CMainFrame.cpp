@@ -1,7 +1,10 @@
 #include "app/CMainFrame.h"
 
 #include "host/system/ProcessExit.h"
+#include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
+
+#include <string>
 
 namespace {
 
@@ -9,6 +12,8 @@ namespace {
 // onto the client area; the last column and row of each source are left out.
 const host::Rect TITLE_SOURCE = {0, 0, 439, 319};
 const host::Rect PLAYFIELD_SOURCE = {0, 0, 239, 319};
+
+const char* const SAVE_FAILED_CAPTION = "Zanbit";
 
 // The file's order of one player's block, against the fields of KeyBindings.
 std::int32_t* BindingInFileOrder(KeyBindings& keys, int index) {
@@ -80,7 +85,15 @@ int CMainFrame::SaveSettings() {
     }
     values[SETTING_LEVEL] = m_gameLevel;
     values[SETTING_HIDE_WARNING] = m_hideColourWarning;
-    return SettingsFile::Save(SETTINGS_FILE_NAME, values) ? 1 : 0;
+    std::string reason;
+    if (SettingsFile::Save(SETTINGS_FILE_NAME, values, &reason)) {
+        return 1;
+    }
+    // The player must not believe the setting was kept; it stays in force for this run.
+    host::GetMessageBox().Show(
+        "設定を保存できませんでした。\n" + reason + "\n変更した設定はゲームを終えるまで有効です。",
+        SAVE_FAILED_CAPTION, host::MessageBoxButtons::Ok, host::MessageBoxIcon::Exclamation);
+    return 0;
 }
 
 void CMainFrame::LoadExtSettings() {

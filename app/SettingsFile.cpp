@@ -2,9 +2,7 @@
 
 #include "host/system/FileAccess.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -13,18 +11,19 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// One line without its line end; at the end of the file an empty string. A line of any
-// length is read whole, so white space in front of a number never hides it.
-bool ReadLine(std::FILE* file, std::string* line) {
-    line->clear();
-    int c = std::getc(file);
-    if (c == EOF) {
+// The line that starts at *pos, without its line end; *pos moves to the next line. False
+// when no line is left.
+bool NextLine(const std::string& text, std::size_t* pos, std::string* line) {
+    if (*pos >= text.size()) {
+        line->clear();
         return false;
     }
-    while (c != EOF && c != '\n') {
-        line->push_back(static_cast<char>(c));
-        c = std::getc(file);
+    std::size_t end = text.find('\n', *pos);
+    if (end == std::string::npos) {
+        end = text.size();
     }
+    line->assign(text, *pos, end - *pos);
+    *pos = end + 1;
     return true;
 }
 
@@ -62,29 +61,41 @@ std::int32_t SettingsFile::ParseValue(const char* line) {
 }
 
 bool SettingsFile::Load(const char* path, std::int32_t (&values)[SETTINGS_COUNT]) {
-    std::FILE* file = std::fopen(path, "r");
-    if (!file) {
-        if (errno != ENOENT) {
-            std::fprintf(stderr, "%s: %s; using the default settings\n", path,
-                         std::strerror(errno));
-        }
+    std::string text;
+    host::FileError error;
+    bool found = host::ReadFileBounded(path, SETTINGS_MAX_BYTES, &text, &error);
+    if (!found && error.problem != host::FileProblem::Missing) {
+        std::fprintf(stderr, "%s; using the default settings\n",
+                     host::DescribeFileError(path, error).c_str());
+    } else if (found && text.empty()) {
+        // What a full disk or another tool can leave behind: no line at all.
+        std::fprintf(stderr, "%s: the file is empty; using the default settings\n", path);
+        found = false;
+    }
+    if (!found) {
         for (int i = 0; i < SETTINGS_COUNT; ++i) {
             values[i] = DEFAULT_SETTINGS[i];
         }
         return false;
     }
+    std::size_t pos = 0;
+    int lines = 0;
     std::string line;
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
-        if (!ReadLine(file, &line)) {
-            line.clear();
+        if (NextLine(text, &pos, &line)) {
+            ++lines;
         }
         values[i] = ParseValue(line.c_str());
     }
-    std::fclose(file);
+    if (lines < SETTINGS_COUNT) {
+        std::fprintf(stderr, "%s: %d of %d lines; the missing ones read as 0\n", path, lines,
+                     SETTINGS_COUNT);
+    }
     return true;
 }
 
-bool SettingsFile::Save(const char* path, const std::int32_t (&values)[SETTINGS_COUNT]) {
+bool SettingsFile::Save(const char* path, const std::int32_t (&values)[SETTINGS_COUNT],
+                        std::string* reason) {
     std::string text;
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
         char buffer[16];
@@ -94,7 +105,11 @@ bool SettingsFile::Save(const char* path, const std::int32_t (&values)[SETTINGS_
 
     host::FileError error;
     if (!host::WriteFileSafely(path, text, &error)) {
-        Complain(host::DescribeFileError(path, error));
+        const std::string why = host::DescribeFileError(path, error);
+        Complain(why);
+        if (reason) {
+            *reason = why;
+        }
         return false;
     }
     return true;

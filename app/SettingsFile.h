@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // "Zanbit.ini": 22 lines, one decimal value each; the meaning of a value is its line.
 constexpr int SETTINGS_COUNT = 22;
 constexpr const char* SETTINGS_FILE_NAME = "Zanbit.ini";
+// 22 short lines take a few hundred bytes; a file is read no further than this, whatever it
+// holds beyond.
+constexpr std::size_t SETTINGS_MAX_BYTES = 64 * 1024;
 
 // Line indices (0-based).
 constexpr int SETTING_SCREEN_MODE = 0;
@@ -27,9 +32,11 @@ constexpr std::int32_t DEFAULT_SETTINGS[SETTINGS_COUNT] = {
     2,   1,                            // level normal, warning silenced
 };
 
-// The settings file on disk. Reading never fails: a missing or unreadable file gives the
-// defaults, a short file leaves its missing lines at 0. Writing goes to a new file beside the
-// old one that is then renamed over it, so the old file stays whole until the new one is.
+// The settings file on disk. Reading never fails and never waits: a missing file, one that
+// cannot be read (a directory, a named pipe, ...) and an empty one give the defaults, a short
+// file leaves its missing lines at 0; all but the missing file say so in one line on standard
+// error. Writing goes to a new file beside the old one that is then renamed over it, so the old
+// file stays whole until the new one is.
 class SettingsFile {
 public:
     // The C library's atoi: leading white space, an optional sign, the digits that follow;
@@ -39,7 +46,8 @@ public:
     // Fills values from the file. False when there was no file to read (values = defaults).
     static bool Load(const char* path, std::int32_t (&values)[SETTINGS_COUNT]);
 
-    // Writes the 22 values as "%d\n" lines. False, with the reason on standard error, when
-    // the file could not be written; the file on disk is then the one that was there.
-    static bool Save(const char* path, const std::int32_t (&values)[SETTINGS_COUNT]);
+    // Writes the 22 values as "%d\n" lines. False, with the reason on standard error and in
+    // reason, when the file could not be written; the file on disk is then the one that was there.
+    static bool Save(const char* path, const std::int32_t (&values)[SETTINGS_COUNT],
+                     std::string* reason = nullptr);
 };

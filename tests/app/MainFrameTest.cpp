@@ -3,6 +3,7 @@
 #include "ScratchFolder.h"
 #include "host/resources/ResourceTable.h"
 #include "support/ExitHook.h"
+#include "support/RecordingMessageBox.h"
 #include "support/ScopedDisplay.h"
 
 #include <algorithm>
@@ -433,5 +434,67 @@ TEST_F(MainFrameTest, InputDialogCancelledKeepsTheKeys) {
     EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 17);
     EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings()));
 }
+
+// A save that cannot be made says so in a box, and what was chosen stays in force until the
+// game ends; the file keeps the old settings.
+struct FailedSave {
+    const char* name;
+    int bitsPerPixel; // not 8: the colour warning is asked at construction
+    void (*change)(CMainFrame& frame, RecordingHost& host);
+    bool (*kept)(const CMainFrame& frame);
+};
+
+class FailedSaveTest : public MainFrameTest, public testing::WithParamInterface<FailedSave> {};
+
+TEST_P(FailedSaveTest, SaysSoInABoxAndKeepsTheSettingForThisRun) {
+    const FailedSave& c = GetParam();
+    const std::vector<int> before = Settings({{22, 0}});
+    WriteSettings(before);
+    // A folder where the new file would go makes its creation fail, even for root.
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.File("Zanbit.ini.tmp")));
+    RecordingMessageBox box;
+    m_host.bitsPerPixel = c.bitsPerPixel;
+    m_host.warningTicked = true;
+    testing::internal::CaptureStderr();
+    CMainFrame& frame = MakeCreated();
+    c.change(frame, m_host);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(box.shown.size(), 1u);
+    const ShownBox& shown = box.shown[0];
+    EXPECT_EQ(shown.text.rfind("設定を保存できませんでした。", 0), 0u) << shown.text;
+    EXPECT_NE(shown.text.find("Zanbit.ini.tmp: cannot create: Is a directory"), std::string::npos)
+        << shown.text;
+    EXPECT_NE(shown.text.find("ゲームを終えるまで有効です"), std::string::npos) << shown.text;
+    EXPECT_EQ(shown.caption, "Zanbit");
+    EXPECT_EQ(shown.buttons, host::MessageBoxButtons::Ok);
+    EXPECT_EQ(shown.icon, host::MessageBoxIcon::Exclamation);
+    EXPECT_TRUE(c.kept(frame));
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(before));
+    EXPECT_EQ(frame.SaveSettings(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, FailedSaveTest,
+    testing::Values(FailedSave{"SoundDialog", 8,
+                               [](CMainFrame& frame, RecordingHost& host) {
+                                   host.answerEffects = false;
+                                   frame.OnSoundSettings();
+                               },
+                               [](const CMainFrame& frame) {
+                                   return frame.m_soundSetting == 2 && !frame.m_sounds[0].m_enabled;
+                               }},
+                    FailedSave{"KeyDialog", 8,
+                               [](CMainFrame& frame, RecordingHost& host) {
+                                   host.answerKeys = frame.m_battle.m_keys[0];
+                                   host.answerKeys.m_keyUp = 0x10;
+                                   frame.OnInputSettings(ID_INPUT_PLAYER1);
+                               },
+                               [](const CMainFrame& frame) {
+                                   return frame.m_battle.m_keys[0].m_keyUp == 0x10;
+                               }},
+                    FailedSave{
+                        "ColourWarningSilenced", 32, [](CMainFrame&, RecordingHost&) {},
+                        [](const CMainFrame& frame) { return frame.m_hideColourWarning == 1; }}),
+    [](const testing::TestParamInfo<FailedSave>& p) { return p.param.name; });
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "ScratchFolder.h"
 #include "host/system/FileAccess.h"
+#include "support/BoundedCall.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -148,6 +150,117 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaults) {
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
         EXPECT_EQ(values[i], expected[i]) << "line " << i + 1;
     }
+}
+
+// What stands at "Zanbit.ini" when it is no file that can be read, and what the one line on
+// standard error gives as the reason.
+struct UnreadableSettings {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+const UnreadableSettings UNREADABLE[] = {
+    {"a directory", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); },
+     ": cannot read: Is a directory"},
+    {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+     ": cannot read: not a regular file"},
+    {"a link to /dev/zero",
+     [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+     ": cannot read: not a regular file"},
+    {"a file whose read fails",
+     [](const std::string& p) { ASSERT_EQ(symlink("/proc/self/mem", p.c_str()), 0); },
+     ": cannot read: Input/output error"},
+    {"an empty file", [](const std::string& p) { WriteText(p, ""); }, ": the file is empty"},
+};
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadOrIsEmptyGivesTheDefaultsAndOneLine) {
+    for (const UnreadableSettings& c : UNREADABLE) {
+        std::filesystem::remove(Path());
+        c.make(Path());
+        std::int32_t values[SETTINGS_COUNT] = {};
+        testing::internal::CaptureStderr();
+        bool returned = false;
+        const bool found = CallWithinBound<bool>(
+            [&] { return SettingsFile::Load(Path().c_str(), values); }, Path(), &returned);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(returned) << c.what << ": the load waited";
+        EXPECT_FALSE(found) << c.what;
+        for (int i = 0; i < SETTINGS_COUNT; ++i) {
+            EXPECT_EQ(values[i], DEFAULT_SETTINGS[i]) << c.what << ", line " << i + 1;
+        }
+        EXPECT_EQ(err, Path() + c.reason + "; using the default settings\n") << c.what;
+    }
+}
+
+TEST_F(SettingsFileTest, AMissingFileSaysNothing) {
+    std::int32_t values[SETTINGS_COUNT] = {};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SettingsFile::Load(Path().c_str(), values));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+struct LineCount {
+    const char* text;
+    const char* said; // on standard error, after the file's name; empty: nothing
+};
+
+TEST_F(SettingsFileTest, AFileOfFewerThanTwentyTwoLinesSaysSo) {
+    std::string full;
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        full += "1\n";
+    }
+    const std::string longer = full + "1\n1\n";
+    const std::string lastUnended = full.substr(0, full.size() - 1);
+    const LineCount cases[] = {
+        {"\n", ": 1 of 22 lines; the missing ones read as 0\n"},
+        {"1\n5\n\n   -3\n7", ": 5 of 22 lines; the missing ones read as 0\n"},
+        {"abc", ": 1 of 22 lines; the missing ones read as 0\n"},
+        {lastUnended.c_str(), ""},
+        {full.c_str(), ""},
+        {longer.c_str(), ""},
+    };
+    for (const LineCount& c : cases) {
+        WriteText(Path(), c.text);
+        std::int32_t values[SETTINGS_COUNT] = {};
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(SettingsFile::Load(Path().c_str(), values));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, *c.said ? Path() + c.said : std::string()) << "file \"" << c.text << "\"";
+    }
+}
+
+TEST_F(SettingsFileTest, NothingPastTheReadingLimitIsRead) {
+    // One line of spaces longer than the limit: the lines after it are not there.
+    WriteText(Path(), std::string(SETTINGS_MAX_BYTES + 10, ' ') + "\n5\n6\n");
+    std::int32_t values[SETTINGS_COUNT];
+    for (std::int32_t& v : values) {
+        v = 99;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(SettingsFile::Load(Path().c_str(), values));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("1 of 22 lines"), std::string::npos);
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        EXPECT_EQ(values[i], 0) << "line " << i + 1;
+    }
+    // Just within the limit, the next line still counts.
+    WriteText(Path(), std::string(SETTINGS_MAX_BYTES - 3, ' ') + "\n5\n");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(SettingsFile::Load(Path().c_str(), values));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(values[1], 5);
+}
+
+TEST_F(SettingsFileTest, AFailedSaveGivesItsReason) {
+    ASSERT_EQ(mkdir((Path() + ".tmp").c_str(), 0755), 0);
+    std::int32_t values[SETTINGS_COUNT] = {};
+    std::string reason;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SettingsFile::Save(Path().c_str(), values, &reason));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              reason + "; the settings on disk are unchanged\n");
+    EXPECT_EQ(reason, Path() + ".tmp: cannot create: Is a directory");
+    rmdir((Path() + ".tmp").c_str());
 }
 
 const char* const OLD_TEXT = "1\n0\n2\n2\n";
