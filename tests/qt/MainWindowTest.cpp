@@ -2,10 +2,13 @@
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CMainWindow.h"
+#include "app/qt/CQtMessageBox.h"
+#include "app/qt/CSoundConfigDlg.h"
 #include "app/qt/CVolumeDlg.h"
 #include "host/input/KeyboardState.h"
 #include "host/input/ScriptedJoystick.h"
 #include "host/resources/ResourceTable.h"
+#include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
 #include "qt/QtTestApp.h"
 
@@ -17,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -188,6 +192,54 @@ TEST_F(MainWindow, VolumesChosenInTheDialogAreKeptInTheirOwnFile) {
     ASSERT_TRUE(saved.Load(m_folder.filePath(EXT_SETTINGS_FILE_NAME).toUtf8().constData()));
     EXPECT_EQ(saved.m_effectsVolume, 25);
     EXPECT_EQ(saved.m_musicVolume, 70);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), before);
+}
+
+TEST_F(MainWindow, ASaveThatFailsIsShownInABoxAndTheSettingStays) {
+    CQtMessageBox qtBox;
+    host::SetMessageBox(&qtBox);
+    // A folder where the new file would go makes the save fail, even for root.
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("Zanbit.ini.tmp")));
+    QFile ini(m_folder.filePath("Zanbit.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray before = ini.readAll();
+    ini.close();
+    bool answered = false;
+    QString shownText;
+    QString shownTitle;
+    // The sound dialog first, then the box that its save brings up; each is answered as soon as
+    // it is the modal widget.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<CSoundConfigDlg*>(modal); dialog && !answered) {
+            auto* effects = qobject_cast<QCheckBox*>(dialog->Control(1030));
+            auto* ok = qobject_cast<QPushButton*>(dialog->Control(1));
+            if (effects && ok) {
+                effects->setChecked(false);
+                answered = true;
+                ok->click();
+            } else {
+                dialog->reject();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            box->accept();
+        }
+    });
+    poll.start(20);
+    m_window->CommandAction(ID_SOUND_SETTINGS)->trigger();
+    poll.stop();
+    host::SetMessageBox(nullptr);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("設定を保存できませんでした。")))
+        << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains(QStringLiteral("Zanbit.ini.tmp: cannot create: Is a directory")))
+        << shownText.toStdString();
+    EXPECT_EQ(shownTitle, QStringLiteral("Zanbit"));
+    EXPECT_EQ(m_frame->m_soundSetting, 2) << "the setting stays in force for this run";
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), before);
 }
