@@ -153,7 +153,16 @@ void CMainFrame::Tick() {
     if (m_titleActive) {
         m_titleActive = m_title.Step();
     } else if (m_matchActive) {
-        m_matchActive = m_battle.Step();
+        FrameInput input = m_battle.ReadInput();
+        input.spaceDowns = m_pendingSpaceDowns;
+        input.level = m_pendingLevel;
+        m_pendingSpaceDowns = 0;
+        m_pendingLevel = 0;
+        if (m_inputSource) {
+            input = m_inputSource->NextInput(input);
+        }
+        m_lastInput = input;
+        m_matchActive = m_battle.Step(input);
     }
 }
 
@@ -203,6 +212,10 @@ void CMainFrame::OnKeyDown(int key) {
     if (key == VK_SPACE) {
         m_title.Start();
         m_battle.SetLevel(m_gameLevel);
+        NoteLevelForMatch();
+        if (m_pendingSpaceDowns < 255) {
+            m_pendingSpaceDowns += 1;
+        }
         m_host->UpdateWindowNow();
     } else if (key == VK_ESCAPE) {
         if (m_timerRunning == 1) {
@@ -225,6 +238,7 @@ void CMainFrame::OnGameLevel(unsigned id) {
     }
     m_gameLevel = static_cast<std::int32_t>(id - (ID_GAME_LEVEL_EASY - 1));
     m_battle.SetLevel(m_gameLevel);
+    NoteLevelForMatch();
     StartTimer();
 }
 
@@ -287,6 +301,13 @@ void CMainFrame::OnVolumeSettings() {
         SaveExtSettings();
     }
     StartTimer();
+}
+
+void CMainFrame::NoteLevelForMatch() {
+    // The match's next frame carries the level, so that a recording of the match knows it. A
+    // level outside 1 to 3 (a hand-edited file) is the game's to apply; the input keeps 0.
+    m_pendingLevel =
+        m_gameLevel >= 1 && m_gameLevel <= 3 ? static_cast<std::uint8_t>(m_gameLevel) : 0;
 }
 
 void CMainFrame::StartTimer() {

@@ -129,7 +129,16 @@ public:
     // The settings of the added features.
     ExtSettings m_ext;
 
+    // The match's input. Each match frame takes the devices' reading plus the Space key-downs
+    // and level changes since the last frame; a source, when set, gives the input instead
+    // (a replay, the CPU player, the network). m_lastInput is what the last match frame took.
+    IFrameInputSource* m_inputSource = nullptr;
+    FrameInput m_lastInput;
+    std::uint8_t m_pendingSpaceDowns = 0;
+    std::uint8_t m_pendingLevel = 0;
+
 private:
+    void NoteLevelForMatch();
     void StartTimer();
     void StopTimer();
     void SplitClientRect(int clientWidth, int clientHeight);

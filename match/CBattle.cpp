@@ -5,6 +5,7 @@
 #include "platform/CInputDevices.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
+#include "platform/FrameSounds.h"
 #include "platform/Random.h"
 
 namespace {
@@ -44,7 +45,10 @@ constexpr Colour FLASH_COLOUR = {255, 255, 0};
 
 CBattle::CBattle(CSurface* playfields, CInputDevices* input, CSoundEffect* sounds,
                  CMidiPlayer* music)
-    : m_playfields(playfields), m_input(input), m_music(music), m_sounds(sounds) {}
+    : m_playfields(playfields), m_input(input), m_music(music), m_sounds(sounds) {
+    // A new match numbers its frames from 1 again, and each of them sounds.
+    FrameSounds::Forget();
+}
 
 CBattle::~CBattle() = default;
 
@@ -52,13 +56,11 @@ void CBattle::LoadSheets() {
     m_starSheet.CreateOffscreen(STAR_SHEET.width, STAR_SHEET.height, false);
     m_starSheet.Clear();
     m_starSheet.SetColorKey();
-    for (int i = 0; i < STAR_DOTS; ++i) {
-        // Three draws per dot, in this order: colour, row, column.
-        const int c = GameRand() % 4;
-        const int y = GameRand() % STAR_SHEET.height;
-        const int x = GameRand() % STAR_SHEET.width;
-        m_starSheet.SetPixelColour(x, y, STAR_COLOURS[c].red, STAR_COLOURS[c].green,
-                                   STAR_COLOURS[c].blue);
+    const std::uint32_t seed = GetGameRandState();
+    DrawStarDots(seed);
+    // The dots use up their draws of the one generator.
+    for (int i = 0; i < STAR_DOTS * 3; ++i) {
+        GameRand();
     }
 
     m_flashSheet.CreateOffscreen(FLASH_SHEET.width, FLASH_SHEET.height, false);
@@ -97,6 +99,21 @@ void CBattle::LoadSheets() {
     LoadBitmapIntoSurface(m_statusSheet, BITMAP_STATUS);
 }
 
+void CBattle::DrawStarDots(std::uint32_t seed) {
+    const std::uint32_t before = GetGameRandState();
+    SetGameRandState(seed);
+    m_starSeed = seed;
+    for (int i = 0; i < STAR_DOTS; ++i) {
+        // Three draws per dot, in this order: colour, row, column.
+        const int c = GameRand() % 4;
+        const int y = GameRand() % STAR_SHEET.height;
+        const int x = GameRand() % STAR_SHEET.width;
+        m_starSheet.SetPixelColour(x, y, STAR_COLOURS[c].red, STAR_COLOURS[c].green,
+                                   STAR_COLOURS[c].blue);
+    }
+    SetGameRandState(before);
+}
+
 void CBattle::SetLevel(int level) {
     m_ships[0].m_level = level;
     m_enemies[0].m_level = level;
@@ -104,34 +121,61 @@ void CBattle::SetLevel(int level) {
     m_enemies[1].m_level = level;
 }
 
+void CBattle::PrepareComponents() {
+    LoadSheets();
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_ships[i].Bind(&m_shipSheet, &m_hudSheet, &m_playfields[i], m_sounds, i);
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].Bind(&m_enemySheet, &m_playfields[i], m_sounds, &m_ships[i], &m_bullets[i]);
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_bullets[i].Bind(&m_shotSheet, &m_playfields[i]);
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        const int other = 1 - i;
+        m_specials[i].Bind(&m_enemies[other], &m_ships[i], &m_ships[other], &m_bullets[other],
+                           &m_playfields[other], &m_captionSheet, &m_flashSheet, &m_enemySheet,
+                           m_sounds, i);
+    }
+}
+
 int CBattle::Step() {
+    return StepFrame(nullptr);
+}
+
+int CBattle::Step(const FrameInput& input) {
+    if (input.level != 0) {
+        SetLevel(input.level);
+    }
+    return StepFrame(&input);
+}
+
+FrameInput CBattle::ReadInput() {
+    // The devices are read exactly when the controls step would read them.
+    if (m_roundResult != RESULT_NONE) {
+        return FrameInput();
+    }
+    return ReadControls();
+}
+
+int CBattle::StepFrame(const FrameInput* input) {
+    m_frames += 1;
+    FrameSounds::BeginFrame(m_frames);
     if (!m_started) {
-        LoadSheets();
-        for (int i = 0; i < PLAYERS; ++i) {
-            m_ships[i].Bind(&m_shipSheet, &m_hudSheet, &m_playfields[i], m_sounds, i);
-        }
-        for (int i = 0; i < PLAYERS; ++i) {
-            m_enemies[i].Bind(&m_enemySheet, &m_playfields[i], m_sounds, &m_ships[i],
-                              &m_bullets[i]);
-        }
-        for (int i = 0; i < PLAYERS; ++i) {
-            m_bullets[i].Bind(&m_shotSheet, &m_playfields[i]);
-        }
-        for (int i = 0; i < PLAYERS; ++i) {
-            const int other = 1 - i;
-            m_specials[i].Bind(&m_enemies[other], &m_ships[i], &m_ships[other], &m_bullets[other],
-                               &m_playfields[other], &m_captionSheet, &m_flashSheet, &m_enemySheet,
-                               m_sounds, i);
-        }
+        PrepareComponents();
         m_started = 1;
         if (m_music) {
-            m_music->Load(SONG_MATCH);
-            m_music->Play(true);
+            PlaySong(SONG_MATCH, true);
         }
     }
 
     if (m_roundResult == RESULT_NONE) {
-        ProcessControls();
+        if (input) {
+            ApplyControls(*input);
+        } else {
+            ProcessControls();
+        }
     }
 
     DrawBackground(0);
@@ -204,13 +248,11 @@ void CBattle::EndOfRound() {
 
     if (m_endFrame == END_JINGLE_FRAME && m_music) {
         if (m_roundResult == RESULT_PLAYER1_BEATEN && m_jingleStarted == 0) {
-            m_music->Load(SONG_PLAYER1_BEATEN);
-            m_music->Play(false);
+            PlaySong(SONG_PLAYER1_BEATEN, false);
             m_jingleStarted = 1;
         }
         if (m_roundResult == RESULT_PLAYER2_BEATEN && m_jingleStarted == 0) {
-            m_music->Load(SONG_PLAYER2_BEATEN);
-            m_music->Play(false);
+            PlaySong(SONG_PLAYER2_BEATEN, false);
             m_jingleStarted = 1;
         }
     }
@@ -260,9 +302,17 @@ void CBattle::ResetRound() {
         m_bullets[i].Reset();
     }
     if (m_music) {
-        m_music->Load(SONG_MATCH);
-        m_music->Play(true);
+        PlaySong(SONG_MATCH, true);
     }
+}
+
+void CBattle::PlaySong(int song, bool loop) {
+    // A frame run again after a restore leaves the music as it is.
+    if (!FrameSounds::Audible()) {
+        return;
+    }
+    m_music->Load(song);
+    m_music->Play(loop);
 }
 
 bool CBattle::KeyDown(int code) const {
@@ -279,41 +329,89 @@ bool CBattle::ButtonDown(int button) const {
 }
 
 void CBattle::ProcessControls() {
+    ApplyControls(ReadControls());
+}
+
+FrameInput CBattle::ReadControls() {
     m_input->ReadDevices();
+    FrameInput input;
     for (int i = 0; i < PLAYERS; ++i) {
         const KeyBindings& keys = m_keys[i];
+        PlayerInput& out = input.players[i];
+        const struct {
+            std::int32_t code;
+            std::uint8_t bit;
+        } held[] = {{keys.m_keyUp, INPUT_KEY_UP},
+                    {keys.m_keyDown, INPUT_KEY_DOWN},
+                    {keys.m_keyLeft, INPUT_KEY_LEFT},
+                    {keys.m_keyRight, INPUT_KEY_RIGHT},
+                    {keys.m_keyActivate, INPUT_KEY_ACTIVATE},
+                    {keys.m_keyAttack, INPUT_KEY_ATTACK},
+                    {keys.m_keyDefend, INPUT_KEY_DEFEND}};
+        for (const auto& key : held) {
+            if (KeyDown(key.code)) {
+                out.keys |= key.bit;
+            }
+        }
+        if (keys.m_useJoystick == 0 || !m_input->m_hasJoystick) {
+            continue;
+        }
+        const struct {
+            int code;
+            std::uint8_t bit;
+        } directions[] = {{JOY_UP, INPUT_JOY_UP},
+                          {JOY_DOWN, INPUT_JOY_DOWN},
+                          {JOY_LEFT, INPUT_JOY_LEFT},
+                          {JOY_RIGHT, INPUT_JOY_RIGHT}};
+        for (const auto& direction : directions) {
+            if (m_input->TestJoystick(direction.code)) {
+                out.joystick |= direction.bit;
+            }
+        }
+        for (int b = 0; b < 4; ++b) {
+            if (ButtonDown(b)) {
+                out.joystick |= static_cast<std::uint8_t>(INPUT_JOY_BUTTON0 << b);
+            }
+        }
+    }
+    return input;
+}
+
+void CBattle::ApplyControls(const FrameInput& input) {
+    for (int i = 0; i < PLAYERS; ++i) {
+        const std::uint8_t keys = input.players[i].keys;
+        const std::uint8_t joy = input.players[i].joystick;
         CPlayerShip& ship = m_ships[i];
-        const bool joystick = keys.m_useJoystick != 0 && m_input->m_hasJoystick;
 
         if (m_vulcanDelay[i] < 6) {
             m_vulcanDelay[i] += 1;
         }
 
         // Up before down and right before left: with opposite keys the later one wins.
-        if (KeyDown(keys.m_keyUp) || (joystick && m_input->TestJoystick(JOY_UP))) {
+        if ((keys & INPUT_KEY_UP) || (joy & INPUT_JOY_UP)) {
             ship.Move(0, -1);
         }
-        if (KeyDown(keys.m_keyDown) || (joystick && m_input->TestJoystick(JOY_DOWN))) {
+        if ((keys & INPUT_KEY_DOWN) || (joy & INPUT_JOY_DOWN)) {
             ship.Move(0, 1);
         }
-        if (KeyDown(keys.m_keyRight) || (joystick && m_input->TestJoystick(JOY_RIGHT))) {
+        if ((keys & INPUT_KEY_RIGHT) || (joy & INPUT_JOY_RIGHT)) {
             ship.Move(1, 0);
         }
-        if (KeyDown(keys.m_keyLeft) || (joystick && m_input->TestJoystick(JOY_LEFT))) {
+        if ((keys & INPUT_KEY_LEFT) || (joy & INPUT_JOY_LEFT)) {
             ship.Move(-1, 0);
         }
 
-        const bool activate = KeyDown(keys.m_keyActivate);
-        const bool attackKey = KeyDown(keys.m_keyAttack);
-        const bool defendKey = KeyDown(keys.m_keyDefend);
+        const bool activate = (keys & INPUT_KEY_ACTIVATE) != 0;
+        const bool attackKey = (keys & INPUT_KEY_ATTACK) != 0;
+        const bool defendKey = (keys & INPUT_KEY_DEFEND) != 0;
 
-        if ((attackKey && activate) || (joystick && ButtonDown(2))) {
+        if ((attackKey && activate) || (joy & INPUT_JOY_BUTTON2)) {
             m_specials[i].Attack();
         }
-        if ((defendKey && activate) || (joystick && ButtonDown(3))) {
+        if ((defendKey && activate) || (joy & INPUT_JOY_BUTTON3)) {
             m_specials[i].Defend();
         }
-        if ((attackKey && !activate) || (joystick && ButtonDown(1))) {
+        if ((attackKey && !activate) || (joy & INPUT_JOY_BUTTON1)) {
             if (ship.TryFireLaser() == 1) {
                 if (m_sounds) {
                     m_sounds[1].Play();
@@ -321,7 +419,7 @@ void CBattle::ProcessControls() {
                 m_enemies[i].FireLaser(ship.m_posX + 20, ship.m_posY);
             }
         }
-        if ((defendKey && !activate) || (joystick && ButtonDown(0))) {
+        if ((defendKey && !activate) || (joy & INPUT_JOY_BUTTON0)) {
             if (m_vulcanDelay[i] >= 5) {
                 if (m_sounds) {
                     m_sounds[0].Play();

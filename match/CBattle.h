@@ -4,8 +4,11 @@
 //   CBattle(CSurface* playfields /* two */, CInputDevices*, CSoundEffect* sounds /* ten */,
 //           CMidiPlayer*)        builds the components; reads "Enemy.dat" (through the managers)
 //   m_keys[2]                    the players' KeyBindings, read and written in place
-//   int Step()                   one frame; always 1. The first call loads the sheets, binds
-//                                the components and starts the match song
+//   int Step()                   one frame on the devices' input; always 1. The first call
+//                                loads the sheets, binds the components and starts the match song
+//   FrameInput ReadInput()       the devices' input for the next frame (read only while the
+//                                round is on, as the controls step reads them)
+//   int Step(const FrameInput&)  one frame on the given input (the level it carries first)
 //   void SetLevel(int level)     1 easy, 2 normal, 3 hard, into both ships and both managers
 // State for reports (all public, read only from outside): m_ships, m_enemies, m_bullets,
 // m_specials (index 0 is player 1), m_roundResult (RESULT_*), m_endFrame, m_resultSlide,
@@ -14,10 +17,13 @@
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
 #include "host/video/Geometry.h"
+#include "match/FrameInput.h"
 #include "match/KeyBindings.h"
 #include "platform/CSurface.h"
 #include "ship/CPlayerShip.h"
 #include "ship/CSpecialWeapon.h"
+
+#include <cstdint>
 
 class CInputDevices;
 class CSoundEffect;
@@ -49,8 +55,18 @@ public:
     CBattle& operator=(const CBattle&) = delete;
 
     int Step();
+    int Step(const FrameInput& input);
     void SetLevel(int level);
     void LoadSheets();
+    // The first frame's preparation: the sheets, and every component bound to them.
+    void PrepareComponents();
+    // The star sheet's dots, drawn from the generator started at seed; the generator itself
+    // is left as it was.
+    void DrawStarDots(std::uint32_t seed);
+    FrameInput ReadInput();
+    // The keys and joystick as the controls step sees them (reads the devices).
+    FrameInput ReadControls();
+    void ApplyControls(const FrameInput& input);
     void ProcessControls();
     void DrawBackground(int player);
     void DrawStarLayer(int x, int y, int player, int layer);
@@ -90,9 +106,13 @@ public:
     int m_resultSlide = 0;               // position of the sliding result pictures, 0 to 131
     int m_jingleStarted = 0;             // the end-of-round song was started in this round
     int m_vulcanDelay[PLAYERS] = {5, 5}; // frames since each player's last vulcan shot, to 6
+    int m_frames = 0;                    // frames stepped; sounds of a frame play once
+    std::uint32_t m_starSeed = 0;        // the generator's state when the star dots were drawn
 
 private:
     bool KeyDown(int code) const;
     bool ButtonDown(int button) const;
     void EndOfRound();
+    int StepFrame(const FrameInput* input);
+    void PlaySong(int song, bool loop);
 };

@@ -4,6 +4,7 @@
 #include "host/audio/IVoice.h"
 #include "host/audio/SoundDevice.h"
 #include "platform/CWaveResource.h"
+#include "platform/FrameSounds.h"
 
 CSoundEffect::CSoundEffect() = default;
 
@@ -68,7 +69,8 @@ bool CSoundEffect::CreateBuffers(CWaveResource& wave) {
 }
 
 bool CSoundEffect::Play() {
-    if (!m_enabled) {
+    // A frame heard once before stays silent when it runs again.
+    if (!m_enabled || !FrameSounds::Audible()) {
         return true;
     }
     for (host::IVoice* voice : m_buffers) {
