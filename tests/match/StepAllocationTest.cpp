@@ -2,6 +2,7 @@
 // whole rounds with every kind of action allocate nothing. The songs are left out: loading a
 // song is the music player's business, and it allocates the song's blocks.
 #include "MatchWorld.h"
+#include "match/CMatchState.h"
 #include "tools/sim/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
     // The count sees an allocation when there is one.
     const long beforeProbe = AllocationCounter::Count();
     AllocationCounter::SetCounting(true);
-    delete new int(1);
+    // Through a volatile pointer, so that the optimiser cannot leave the allocation out.
+    int* volatile probe = new int(1);
+    delete probe;
     AllocationCounter::SetCounting(false);
     ASSERT_EQ(AllocationCounter::Count() - beforeProbe, 1);
 
@@ -60,6 +63,25 @@ TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
     AllocationCounter::SetCounting(false);
     EXPECT_EQ(b.m_ships[0].m_wins, 1);
     EXPECT_EQ(AllocationCounter::Count() - beforePlay, 0) << "over " << frames << " frames";
+}
+
+TEST(StepAllocationTest, SavingRestoringAndHashingTheStateAllocateNothing) {
+    MatchWorld world(nullptr, false);
+    world.Start();
+    world.Steps(100);
+    CMatchState state;
+    const long before = AllocationCounter::Count();
+    AllocationCounter::SetCounting(true);
+    std::uint64_t hashes = 0;
+    for (int i = 0; i < 50; ++i) {
+        state.Save(world.Battle());
+        hashes += state.Hash();
+        world.Battle().Step();
+        state.Restore(world.Battle());
+    }
+    AllocationCounter::SetCounting(false);
+    EXPECT_NE(hashes, 0u);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
 }
 
 } // namespace
