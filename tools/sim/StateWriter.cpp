@@ -1,5 +1,6 @@
 #include "tools/sim/StateWriter.h"
 
+#include "app/CGameState.h"
 #include "app/CMainFrame.h"
 #include "platform/Random.h"
 
@@ -102,6 +103,11 @@ void StateWriter::WriteTick(long tick, CMainFrame& frame) {
                      p ? "," : "", w.m_activeEffect, w.m_effectPhase, w.m_effectTimer, w.m_caption);
     }
 
-    std::fprintf(m_out, "],\"hash\":[\"%016" PRIx64 "\",\"%016" PRIx64 "\"]}\n",
-                 PlayfieldHash(frame, 0), PlayfieldHash(frame, 1));
+    // The whole run's state (match, title, which of the two runs): what replays check.
+    CGameState state;
+    state.Save(frame);
+    std::fprintf(m_out,
+                 "],\"hash\":[\"%016" PRIx64 "\",\"%016" PRIx64 "\"],\"statehash\":\"%016" PRIx64
+                 "\"}\n",
+                 PlayfieldHash(frame, 0), PlayfieldHash(frame, 1), state.Hash());
 }
