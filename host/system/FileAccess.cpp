@@ -34,6 +34,14 @@ void FailNotRegularTemporary(FileError* error, mode_t mode) {
     Fail(error, FileProblem::CannotCreate, S_ISDIR(mode) ? EISDIR : 0);
 }
 
+// Opened without waiting, a plain file is then read and written the ordinary way.
+void ClearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+}
+
 void CloseKeepingErrno(int fd) {
     const int saved = errno;
     ::close(fd);
@@ -155,6 +163,7 @@ bool ReadFileBounded(const char* path, std::size_t maxBytes, void* buffer, std::
         ::close(fd);
         return false;
     }
+    ClearNonBlocking(fd);
     char* out = static_cast<char*>(buffer);
     std::size_t got = 0;
     while (got < maxBytes) {
@@ -219,6 +228,7 @@ bool WriteFileSafely(const char* path, const void* data, std::size_t size, FileE
         ::close(fd);
         return false;
     }
+    ClearNonBlocking(fd);
     if (!WriteAll(fd, static_cast<const char*>(data), size) || ::fsync(fd) != 0) {
         Fail(error, FileProblem::CannotWrite, errno);
         CloseKeepingErrno(fd);
