@@ -21,12 +21,13 @@ TEST(StepAllocationTest, WholeRoundsOfPlayAllocateNothing) {
     const KeyBindings& k1 = world.P1();
     const KeyBindings& k2 = world.P2();
 
-    // The count sees an allocation when there is one.
+    // The count sees an allocation when there is one. The probe calls the allocation function
+    // itself and keeps its result in a volatile: an implementation may leave out the allocation
+    // of a new-expression, even one whose pointer is volatile, but not a direct call.
     const long beforeProbe = AllocationCounter::Count();
     AllocationCounter::SetCounting(true);
-    // Through a volatile pointer, so that the optimiser cannot leave the allocation out.
-    int* volatile probe = new int(1);
-    delete probe;
+    void* volatile probe = ::operator new(sizeof(int));
+    ::operator delete(probe);
     AllocationCounter::SetCounting(false);
     ASSERT_EQ(AllocationCounter::Count() - beforeProbe, 1);
 
