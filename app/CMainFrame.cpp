@@ -123,7 +123,7 @@ void CMainFrame::CheckColourDepth() {
 int CMainFrame::OnCreate(int clientWidth, int clientHeight) {
     SplitClientRect(clientWidth, clientHeight);
     m_display.CreatePrimary(clientWidth, clientHeight);
-    m_display.LoadPalette("#131");
+    m_display.LoadPalette(PALETTE_RESOURCE);
     for (CSurface& playfield : m_playfields) {
         playfield.CreateOffscreen(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT, true);
         playfield.Clear();
@@ -134,7 +134,7 @@ int CMainFrame::OnCreate(int clientWidth, int clientHeight) {
         slot.SetEnabled(m_soundSetting == 1);
     }
     for (int i = 0; i < LOADED_SOUND_SLOTS; ++i) {
-        m_sounds[i].Load(SOUND_WAVES[i]);
+        m_sounds[i].Load(SOUND_SLOT_WAVES[i]);
     }
     if (m_musicSetting != 1) {
         m_music.SetEnabled(false);

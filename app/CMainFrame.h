@@ -39,6 +39,7 @@
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
+#include "platform/GameIds.h"
 #include "title/CTitleScreen.h"
 
 #include <cstdint>
@@ -61,10 +62,6 @@ constexpr unsigned ID_MODE_VOLUME = 33001;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
-
-// The sound-effect slots 0 to 8 and the WAVE resources they hold; slot 9 stays empty.
-constexpr int LOADED_SOUND_SLOTS = 9;
-constexpr int SOUND_WAVES[LOADED_SOUND_SLOTS] = {143, 144, 138, 138, 139, 154, 156, 160, 167};
 
 class CMainFrame {
 public:

@@ -7,6 +7,7 @@
 #include "host/resources/ResourceTable.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
+#include "platform/GameIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +16,10 @@
 
 namespace {
 
-constexpr int kMatchSong = 171;
-constexpr int kWaves[9] = {143, 144, 138, 138, 139, 154, 156, 160, 167};
 constexpr int kFrames = 512;
 
 void PlayAll(CSoundEffect* slots) {
-    for (int s = 0; s < 9; ++s) {
+    for (int s = 0; s < LOADED_SOUND_SLOTS; ++s) {
         for (int v = 0; v < SOUND_VOICES; ++v) {
             slots[s].Play(); // busy voices drop the request; ended ones start again
         }
@@ -37,12 +36,12 @@ void BM_AudioCallback(benchmark::State& state, const char* soundFont) {
     host::OfflineAudioDevice device(host::AudioFormat{2, host::SampleType::Float32});
     host::AudioSystem::Install(&device, &synth);
     {
-        CSoundEffect slots[9];
-        for (int s = 0; s < 9; ++s) {
-            slots[s].Load(kWaves[s]);
+        CSoundEffect slots[LOADED_SOUND_SLOTS];
+        for (int s = 0; s < LOADED_SOUND_SLOTS; ++s) {
+            slots[s].Load(SOUND_SLOT_WAVES[s]);
         }
         CMidiPlayer music;
-        if (!music.Load(kMatchSong) || !music.Play(true)) {
+        if (!music.Load(SONG_MATCH) || !music.Play(true)) {
             state.SkipWithError("match song not playable");
         }
         std::vector<float> buffer(2 * kFrames);
@@ -89,7 +88,7 @@ void BM_SongStartWorstBuffer(benchmark::State& state) {
         host::AudioSystem::Install(&device, &synth);
         {
             CMidiPlayer music;
-            music.Load(kMatchSong);
+            music.Load(SONG_MATCH);
             state.ResumeTiming();
             music.Play(true);
             std::vector<float> buffer(2 * kFrames);

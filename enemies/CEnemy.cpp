@@ -3,6 +3,7 @@
 #include "enemies/CBulletPool.h"
 #include "host/system/ProcessExit.h"
 #include "platform/CSurface.h"
+#include "platform/GameIds.h"
 #include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
@@ -45,15 +46,15 @@ void CEnemy::Bind(CSurface* playfield, CSurface* sheet, int typeIndex, CPlayerSh
 int CEnemy::Move(host::Point& pos, host::Point& dir, int& frame, int& state, int& fireTimer,
                  int& turnTimer) {
     switch (m_typeIndex) {
-    case 0:
-    case 1:
-    case 2:
-    case 5:
+    case ENEMY_SMALL_ROCK:
+    case ENEMY_MEDIUM_ROCK:
+    case ENEMY_LARGE_ROCK:
+    case ENEMY_FRAGMENT:
         MoveStraight(pos, dir);
         frame = 0;
         break;
-    case 3:
-    case 4:
+    case ENEMY_FIGHTER_FROM_PLAYER1:
+    case ENEMY_FIGHTER_FROM_PLAYER2:
         MoveEvasive(pos, dir, state, fireTimer, turnTimer);
         frame = 0;
         break;
@@ -185,7 +186,7 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
     if (wantsToFire && fireTimer > FIRE_GAP) {
         fireTimer = 0;
         if (m_bullets != nullptr) {
-            m_bullets->Fire(pos.x, pos.y + 32, 0, 1, 0);
+            m_bullets->Fire(pos.x, pos.y + 32, 0, 1, KIND_SHOT);
         }
     }
     fireTimer += 1;

@@ -6,6 +6,7 @@
 #include "platform/CDataFileReporter.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
+#include "platform/GameIds.h"
 #include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
@@ -15,7 +16,6 @@ constexpr int CHECKS_PER_STEP = 100; // the divisor falls every 101st check
 constexpr int MIN_SPAWN_CHANCE = 2;
 constexpr int START_SPAWN_CHANCE = 10;
 
-constexpr int SOUND_ENEMY_HIT = 5;
 constexpr int EXPLOSION_PICTURE_SIZE = 50;
 
 constexpr int FIELD_WIDTH = 240;
@@ -29,16 +29,16 @@ bool ValidSlot(int slot) {
     return slot >= 0 && slot < MAX_ENEMIES;
 }
 bool IsRock(int type) {
-    return type >= 0 && type <= 2;
+    return type >= ENEMY_SMALL_ROCK && type <= ENEMY_LARGE_ROCK;
 }
 
 int KillPoints(int type) {
     switch (type) {
-    case 0:
+    case ENEMY_SMALL_ROCK:
         return 1;
-    case 1:
+    case ENEMY_MEDIUM_ROCK:
         return 2;
-    case 2:
+    case ENEMY_LARGE_ROCK:
         return 3;
     default:
         return 0;
@@ -278,13 +278,13 @@ void CEnemyManager::Damage(int amount, int slot) {
     const int type = m_type[slot];
     const CEnemy& record = m_types[type];
     const int c = record.m_explosionSize;
-    PlaySound(c + 1);
+    PlaySound(SOUND_EXPLOSION + c - 1);
     m_state[slot] = EXPLODING * c;
     const int x = m_pos[slot].x;
     const int y = m_pos[slot].y;
     m_explosionArea[slot] = {x, y, x + record.m_width, y + record.m_height};
 
-    if (type == 1) {
+    if (type == ENEMY_MEDIUM_ROCK) {
         const int a = x + 18;
         const int b = y + 4;
         if (GameRand() % 2 == 0) {
@@ -298,7 +298,7 @@ void CEnemyManager::Damage(int amount, int slot) {
             Spawn(a - 15, b + 10, -1, 1, 5);
             Spawn(a + 15, b + 10, 1, 1, 5);
         }
-    } else if (type == 2) {
+    } else if (type == ENEMY_LARGE_ROCK) {
         const int a = x + 26;
         const int b = y + 12;
         Spawn(a, b - 10, 0, -1, 5);
@@ -401,7 +401,7 @@ void CEnemyManager::CheckShots(CBulletPool& bullets) {
             // destroys it again. Damage never moves enemy i, so its shape holds for the pass.
             const EnemyShape shape = ShapeOf(m_types[m_type[i]], m_type[i], m_pos[i]);
             for (int j = 0; j <= bullets.m_lastIndex; ++j) {
-                if (bullets.m_active[j] != 0 && bullets.m_kind[j] == 0 &&
+                if (bullets.m_active[j] != 0 && bullets.m_kind[j] == KIND_SHOT &&
                     ShapeContains(shape, bullets.m_pos[j].x, bullets.m_pos[j].y)) {
                     Damage(1, i);
                     bullets.Remove(j);

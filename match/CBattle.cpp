@@ -24,13 +24,6 @@ constexpr SheetSize HUD_SHEET = {209, 115};
 constexpr SheetSize CAPTION_SHEET = {640, 480};
 constexpr SheetSize STATUS_SHEET = {240, 12};
 
-constexpr int BITMAP_SHOTS = 135;
-constexpr int BITMAP_ENEMIES = 158;
-constexpr int BITMAP_SHIPS = 131;
-constexpr int BITMAP_HUD = 152;
-constexpr int BITMAP_CAPTIONS = 159;
-constexpr int BITMAP_STATUS = 175;
-
 struct Colour {
     std::uint8_t red;
     std::uint8_t green;
@@ -78,7 +71,7 @@ void CBattle::LoadSheets() {
     m_enemySheet.CreateOffscreen(ENEMY_SHEET.width, ENEMY_SHEET.height, false);
     m_enemySheet.SetColorKey();
     host::PaletteEntry palette[host::PALETTE_SIZE];
-    CreateSheetPalette("#131", palette);
+    CreateSheetPalette(PALETTE_RESOURCE, palette);
     m_enemySheet.SetPalette(palette);
     LoadBitmapIntoSurface(m_enemySheet, BITMAP_ENEMIES);
 
@@ -414,7 +407,7 @@ void CBattle::ApplyControls(const FrameInput& input) {
         if ((attackKey && !activate) || (joy & INPUT_JOY_BUTTON1)) {
             if (ship.TryFireLaser() == 1) {
                 if (m_sounds) {
-                    m_sounds[1].Play();
+                    m_sounds[SOUND_LASER].Play();
                 }
                 m_enemies[i].FireLaser(ship.m_posX + 20, ship.m_posY);
             }
@@ -422,9 +415,9 @@ void CBattle::ApplyControls(const FrameInput& input) {
         if ((defendKey && !activate) || (joy & INPUT_JOY_BUTTON0)) {
             if (m_vulcanDelay[i] >= 5) {
                 if (m_sounds) {
-                    m_sounds[0].Play();
+                    m_sounds[SOUND_VULCAN].Play();
                 }
-                m_bullets[i].Fire(ship.m_posX, ship.m_posY, 0, -1, 0);
+                m_bullets[i].Fire(ship.m_posX, ship.m_posY, 0, -1, KIND_SHOT);
                 m_vulcanDelay[i] = 0;
             } else {
                 m_vulcanDelay[i] += 1;

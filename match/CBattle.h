@@ -17,11 +17,12 @@
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
 #include "host/video/Geometry.h"
+#include "match/CSpecialWeapon.h"
 #include "match/FrameInput.h"
 #include "match/KeyBindings.h"
 #include "platform/CSurface.h"
+#include "platform/GameIds.h"
 #include "ship/CPlayerShip.h"
-#include "ship/CSpecialWeapon.h"
 
 #include <cstdint>
 
@@ -35,12 +36,6 @@ constexpr int RESULT_PLAYER2_BEATEN = 2;
 
 constexpr int PLAYERS = 2;
 constexpr int STAR_DOTS = 50;
-
-// Songs and the sound of the round's end.
-constexpr int SONG_MATCH = 171;
-constexpr int SONG_PLAYER1_BEATEN = 169;
-constexpr int SONG_PLAYER2_BEATEN = 172;
-constexpr int SOUND_ROUND_END = 4;
 
 // Frames of the end-of-round sequence.
 constexpr int END_JINGLE_FRAME = 30;

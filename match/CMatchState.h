@@ -19,7 +19,7 @@
 
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
-#include "ship/CSpecialWeapon.h"
+#include "match/CSpecialWeapon.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,14 +3,13 @@
 #include "host/system/ProcessExit.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
+#include "platform/GameIds.h"
 #include "platform/Random.h"
 
 int CPlayerShip::s_explosionToggle = 1;
 int CPlayerShip::s_explosionCounter = 0;
 
 namespace {
-constexpr int SOUND_SHIP_HIT = 8;
-
 constexpr int MIN_X = 16;
 constexpr int MAX_X = 189;
 constexpr int MIN_Y = 16;

@@ -116,7 +116,7 @@ void CTitleScreen::PreparePictures() {
     LoadBitmapIntoSurface(m_logoSheet, BITMAP_LOGO);
 
     m_shipSheet.CreateOffscreen(246, 126, false);
-    LoadBitmapIntoSurface(m_shipSheet, BITMAP_TITLE_SHIPS);
+    LoadBitmapIntoSurface(m_shipSheet, BITMAP_SHIPS);
 
     m_creditsSheet.CreateOffscreen(373, 373, false);
     m_creditsSheet.SetColorKey();

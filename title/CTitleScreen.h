@@ -2,20 +2,11 @@
 
 #include "host/video/Geometry.h"
 #include "platform/CSurface.h"
+#include "platform/GameIds.h"
 
 #include <cstdint>
 
 class CMidiPlayer;
-
-// Songs of the title.
-constexpr int SONG_OPENING = 162;
-constexpr int SONG_TITLE = 148;
-
-// Bitmaps of the title's sheets.
-constexpr int BITMAP_LOGO = 161;
-constexpr int BITMAP_TITLE_SHIPS = 131;
-constexpr int BITMAP_CREDITS = 170;
-constexpr int BITMAP_TITLE = 164;
 
 constexpr int TITLE_WIDTH = 480;
 constexpr int TITLE_HEIGHT = 320;

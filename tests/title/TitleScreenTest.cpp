@@ -64,7 +64,7 @@ protected:
         logo.colours[1] = {128, 0, 0};
         logo.colours[2] = {0, 128, 0};
         m_resources.AddBitmap(BITMAP_LOGO, logo);
-        m_resources.AddBitmap(BITMAP_TITLE_SHIPS, Filled(246, 126, 0, 128, 128));
+        m_resources.AddBitmap(BITMAP_SHIPS, Filled(246, 126, 0, 128, 128));
         m_resources.AddBitmap(BITMAP_CREDITS, Filled(373, 373, 0, 0, 128));
         host::DecodedBitmap title =
             MakeBitmap(480, 320, [](int, int y) { return y < TITLE_ROWS ? 1 : 0; });

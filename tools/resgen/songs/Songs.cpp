@@ -1,3 +1,4 @@
+#include "platform/GameIds.h"
 #include "tools/resgen/ResourceSink.h"
 #include "tools/resgen/songs/Compositions.h"
 #include "tools/resgen/songs/MidsWriter.h"
@@ -12,11 +13,11 @@ struct SongEntry {
 
 // Ids and block counts are what the music player expects of each song.
 const SongEntry kSongs[] = {
-    {162, 2, ComposeOpeningTune},
-    {148, 6, ComposeTitleTheme},
-    {171, 69, ComposeMatchTheme},
-    {169, 2, ComposeRoundEndAfterPlayer1Lost},
-    {172, 1, ComposeRoundEndAfterPlayer2Lost},
+    {SONG_OPENING, 2, ComposeOpeningTune},
+    {SONG_TITLE, 6, ComposeTitleTheme},
+    {SONG_MATCH, 69, ComposeMatchTheme},
+    {SONG_PLAYER1_BEATEN, 2, ComposeRoundEndAfterPlayer1Lost},
+    {SONG_PLAYER2_BEATEN, 1, ComposeRoundEndAfterPlayer2Lost},
 };
 
 } // namespace

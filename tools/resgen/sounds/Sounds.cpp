@@ -2,6 +2,7 @@
 // pitch sweeps. Each effect is normalised to its own peak level: up to 27 voices can sound
 // at once, so none of them comes near full scale, and the frequent ones (vulcan, laser,
 // hits) are the quietest.
+#include "platform/GameIds.h"
 #include "tools/resgen/ResourceSink.h"
 #include "tools/resgen/sounds/Envelope.h"
 #include "tools/resgen/sounds/NoiseSource.h"
@@ -377,8 +378,10 @@ struct SoundDesign {
 };
 
 const SoundDesign kSounds[] = {
-    {143, 8820, Vulcan},   {144, 3413, Laser},   {138, 29184, Explosion}, {139, 116350, Blast},
-    {154, 4410, MetalHit}, {156, 45184, Launch}, {160, 34667, Flash},     {167, 10757, ShipHit},
+    {WAVE_VULCAN, 8820, Vulcan},        {WAVE_LASER, 3413, Laser},
+    {WAVE_EXPLOSION, 29184, Explosion}, {WAVE_BLAST, 116350, Blast},
+    {WAVE_METAL_HIT, 4410, MetalHit},   {WAVE_LAUNCH, 45184, Launch},
+    {WAVE_FLASH, 34667, Flash},         {WAVE_SHIP_HIT, 10757, ShipHit},
 };
 
 } // namespace

@@ -34,6 +34,8 @@ constexpr int OVERLAY_TWO_LAUNCHERS = 9;
 // lasts. Everything an attack does happens on the opponent's side: its bullets go into the
 // opponent's pool, its enemies into the opponent's manager, its pictures into the opponent's
 // playfield. Only one timed effect runs at a time, and it keeps running across a round reset.
+// The specials and the steps the effects share are in CSpecialWeapon.cpp; each effect (or
+// family of effects) has a source of its own, CSpecialWeapon<Effect>.cpp.
 class CSpecialWeapon {
 public:
     CSpecialWeapon();
@@ -109,4 +111,6 @@ private:
     bool VolleyDue();
     // Four splitting shots from (x, y) on the diagonals; their slots go to record if given.
     void FireDiagonals(int x, int y, int* record);
+    // Four volley shots from one point, in the ring directions the cross lists.
+    void FireCross(host::Point from, const int (&cross)[4]);
 };

@@ -1,0 +1,86 @@
+// The splitting shot: one slow shot that splits into four diagonal shots in mid-field, which
+// split again into up to sixteen as soon as one of them nears a side.
+#include "match/CSpecialWeapon.h"
+
+#include "enemies/CBulletPool.h"
+#include "platform/GameIds.h"
+
+namespace {
+
+// The four diagonal directions of a split, in the order the splits are fired and recorded.
+constexpr int DIAGONAL[SPLIT_SHOTS][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
+} // namespace
+
+void CSpecialWeapon::FireDiagonals(int x, int y, int* record) {
+    for (int d = 0; d < SPLIT_SHOTS; ++d) {
+        const int slot = Fire(x, y, DIAGONAL[d][0], DIAGONAL[d][1], KIND_SPLIT);
+        if (record) {
+            record[d] = slot;
+        }
+    }
+}
+
+void CSpecialWeapon::StartSplittingShot() {
+    BeginEffect(EFFECT_SPLITTING_SHOT);
+}
+
+void CSpecialWeapon::UpdateSplittingShot() {
+    switch (m_effectPhase) {
+    case 0:
+        m_splitShots[0] = Fire(120, 0, 0, 1, KIND_SPLIT);
+        m_effectPhase = 1;
+        break;
+    case 1:
+        if (!SlotHolds(m_splitShots[0], KIND_SPLIT, true)) {
+            EndEffect(); // it hit the opponent or the pool had no room for it
+            break;
+        }
+        if (m_opponentBullets->m_pos[m_splitShots[0]].y > 155) {
+            m_effectPhase = 2;
+        }
+        break;
+    case 2: {
+        const int slot = m_splitShots[0];
+        const host::Point from = m_opponentBullets->m_pos[slot];
+        m_opponentBullets->Remove(slot);
+        FireDiagonals(from.x, from.y, m_splitShots);
+        m_effectPhase = 3;
+        break;
+    }
+    case 3: {
+        // Only the kinds are looked at: after a round reset the old slots still tell where
+        // their bullets were.
+        const CBulletPool& pool = *m_opponentBullets;
+        const int* s = m_splitShots;
+        const bool nearSide = (SlotHolds(s[0], KIND_SPLIT, false) && pool.m_pos[s[0]].x <= 60) ||
+                              (SlotHolds(s[1], KIND_SPLIT, false) && pool.m_pos[s[1]].x >= 180) ||
+                              (SlotHolds(s[2], KIND_SPLIT, false) && pool.m_pos[s[2]].x <= 60) ||
+                              (SlotHolds(s[3], KIND_SPLIT, false) && pool.m_pos[s[3]].x >= 180);
+        if (!nearSide) {
+            break;
+        }
+        // All four are taken out before any new bullet is fired: a new bullet may land in
+        // the freed slot of a later entry, and must neither split again nor be removed.
+        bool splits[SPLIT_SHOTS];
+        host::Point from[SPLIT_SHOTS];
+        for (int e = 0; e < SPLIT_SHOTS; ++e) {
+            splits[e] = SlotHolds(s[e], KIND_SPLIT, false);
+            if (splits[e]) {
+                from[e] = pool.m_pos[s[e]];
+                m_opponentBullets->Remove(s[e]);
+            }
+        }
+        for (int e = 0; e < SPLIT_SHOTS; ++e) {
+            if (splits[e]) {
+                FireDiagonals(from[e].x, from[e].y, nullptr);
+            }
+        }
+        EndEffect();
+        break;
+    }
+    default:
+        EndEffect();
+        break;
+    }
+}
