@@ -32,6 +32,7 @@ public:
         (void)musicVolume;
         return false;
     }
-    // Opens the help document with the desktop's viewer; failures pass silently.
+    // Opens the help document with the desktop's viewer; when it cannot be shown, a message
+    // box names the document's path.
     virtual void OpenHelp() = 0;
 };

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -42,23 +43,33 @@ bool CGameApp::InitInstance() {
         folder = QDir::tempPath();
     }
     m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(InstanceName() + ".lock"));
+    // The socket lives beside the lock, so that copies with runtime folders of their own
+    // (other sessions, tests) never reach each other through the shared temporary folder.
+    m_socketPath = QDir(folder).filePath(InstanceName() + ".socket");
     // A lock left by a copy that died is taken over; a live copy's lock is never stale.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
         if (m_lock->error() == QLockFile::LockFailedError) {
+            bool reached = false;
             QElapsedTimer waited;
             waited.start();
-            while (waited.elapsed() < REACH_FIRST_COPY_MS) {
+            while (!reached && waited.elapsed() < REACH_FIRST_COPY_MS) {
                 QLocalSocket socket;
-                socket.connectToServer(InstanceName());
+                socket.connectToServer(m_socketPath);
                 if (socket.waitForConnected(500)) {
                     socket.write("raise\n");
-                    socket.waitForBytesWritten(500);
+                    reached = socket.waitForBytesWritten(500) || socket.bytesToWrite() == 0;
                     socket.disconnectFromServer();
-                    break;
+                } else {
+                    QThread::msleep(100);
                 }
-                QThread::msleep(100);
             }
+            // A player who started the game from a terminal learns where it is.
+            std::fputs(reached ? "zanbit: the game is already running; its window was brought "
+                                 "to the front\n"
+                               : "zanbit: the game is already running, but its window could not "
+                                 "be reached\n",
+                       stderr);
             m_lock.reset();
             return false;
         }
@@ -67,10 +78,10 @@ bool CGameApp::InitInstance() {
         return true;
     }
     // The lock is ours, so a socket left by a copy that died can go.
-    QLocalServer::removeServer(InstanceName());
+    QLocalServer::removeServer(m_socketPath);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &CGameApp::OnRaiseRequest);
-    m_server.listen(InstanceName());
+    m_server.listen(m_socketPath);
     return true;
 }
 

@@ -12,15 +12,16 @@ class CMainWindow;
 
 // The application: lets one copy of the game run, then builds the window and its frame.
 // The copy that runs holds a lock file in the user's runtime folder and listens on a local
-// socket, both named after the program; a second copy finds the lock taken, asks the first
-// through the socket to come to the front and ends without a window.
+// socket beside it, both named after the program; a second copy finds the lock taken, asks the
+// first through the socket to come to the front and ends without a window.
 class CGameApp : public QObject {
     Q_OBJECT
 public:
     explicit CGameApp(const QString& programName = QStringLiteral("zanbit"));
     ~CGameApp() override;
 
-    // False when another copy runs (it was asked to come to the front): this copy ends.
+    // False when another copy runs: it was asked to come to the front, one line on standard
+    // error says so, and this copy ends.
     bool InitInstance();
     // Builds the frame and its window and shows it.
     void CreateMainWindow();
@@ -31,6 +32,8 @@ public:
 
     // The name of the lock and of the socket: the program's name and the user's id.
     QString InstanceName() const;
+    // Where the copy that runs listens (set by InitInstance).
+    QString SocketPath() const { return m_socketPath; }
 
 private:
     void OnRaiseRequest();
@@ -38,6 +41,7 @@ private:
 
     QString m_programName;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_socketPath;
     QLocalServer m_server;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<CMainFrame> m_frame;

@@ -10,6 +10,7 @@
 #include "app/qt/ScanCodeTable.h"
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
+#include "host/ui/MessageBox.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,10 +23,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -257,10 +260,35 @@ bool CMainWindow::ShowVolumeDialog(int* effectsVolume, int* musicVolume) {
 
 void CMainWindow::OpenHelp() {
     const QString path = QDir::current().absoluteFilePath(QString::fromUtf8(HELP_DOCUMENT));
-    // No document, no viewer: nothing happens, as when the viewer cannot be started.
-    if (QFileInfo::exists(path)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!QFileInfo::exists(path)) {
+        ShowHelpProblem("ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。", path);
+        return;
     }
+    // The opener's own words (xdg-open: "no method available ...") still reach standard
+    // error; the player, who may not have a terminal, gets a box that says where the file is.
+    auto* opener = new QProcess(this);
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(opener, &QProcess::errorOccurred, this, [this, opener, path](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            opener->deleteLater();
+            ShowHelpProblem("ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。", path);
+        }
+    });
+    connect(opener, &QProcess::finished, this,
+            [this, opener, path](int code, QProcess::ExitStatus status) {
+                opener->deleteLater();
+                if (status != QProcess::NormalExit || code != 0) {
+                    ShowHelpProblem("ﾍﾙﾌﾟを表示できませんでした。", path);
+                }
+            });
+    opener->start(m_helpOpener, {path});
+}
+
+void CMainWindow::ShowHelpProblem(const char* what, const QString& path) {
+    const std::string text =
+        std::string(what) + "\n次のﾌｧｲﾙをﾌﾞﾗｳｻﾞなどで開いてください:\n" + path.toStdString();
+    host::GetMessageBox().Show(text, "Zanbit", host::MessageBoxButtons::Ok,
+                               host::MessageBoxIcon::Information);
 }
 
 void CMainWindow::OnFrameTimer() {

@@ -31,6 +31,9 @@ public:
     CGameView* View() const { return m_view; }
     QAction* CommandAction(unsigned id) const;
     bool FrameTimerActive() const { return m_frameTimer.isActive(); }
+    // The program that opens the help document (xdg-open); it is given the document's path
+    // and must end with status 0 once the document is shown.
+    void SetHelpOpener(const QString& program) { m_helpOpener = program; }
 
     // IWindowHost
     void StartFrameTimer() override;
@@ -67,6 +70,8 @@ private:
     void OnCommand(unsigned id);
     void OnFrameTimer();
     void FitFrameToRect();
+    // The help could not be shown: a box that names the document, to be opened by hand.
+    void ShowHelpProblem(const char* what, const QString& path);
     static int KeyEventDik(const QKeyEvent* event);
 
     CMainFrame* m_frame = nullptr;
@@ -77,6 +82,7 @@ private:
     bool m_frameFitted = false;
     QRect m_frameRect;
     QAction* m_levelActions[3] = {};
+    QString m_helpOpener = QStringLiteral("xdg-open");
     // Ticks per second to standard error, when ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;
     int m_ticksThisSecond = 0;

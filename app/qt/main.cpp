@@ -1,5 +1,6 @@
 #include "app/qt/CGameApp.h"
 #include "app/qt/CQtMessageBox.h"
+#include "app/qt/DisplayProbe.h"
 #include "host/audio/AudioSystem.h"
 #include "host/fluidsynth/FluidSynthSynth.h"
 #include "host/input/Joystick.h"
@@ -11,14 +12,21 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
+    // Without a display Qt would abort; one line that says which display is more use.
+    std::string problem;
+    if (!ProbeDisplay(argc, argv, &problem)) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanbit"));
 
     CGameApp game;
     if (!game.InitInstance()) {
-        return 0; // the copy already running was brought to the front
+        return 0; // the copy already running was asked to come to the front
     }
 
     RegisterEmbeddedResources();

@@ -160,13 +160,17 @@ def main():
         time.sleep(0.5)
         check(window not in session.visible_windows(), "the window is minimized")
         second = subprocess.Popen([args.game], cwd=folder, env=session.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         try:
-            second_status = second.wait(20)
+            _, second_said = second.communicate(timeout=20)
+            second_status = second.returncode
         except subprocess.TimeoutExpired:
             second.kill()
+            _, second_said = second.communicate()
             second_status = None
         check(second_status == 0, "the second start ends with status 0")
+        check("already running; its window was brought to the front" in second_said,
+              "the second start says so on standard error")
         deadline = time.time() + 5
         while time.time() < deadline and window not in session.visible_windows():
             time.sleep(0.2)

@@ -11,6 +11,7 @@
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
 #include "qt/QtTestApp.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -347,6 +349,48 @@ TEST_F(MainWindow, ExitClosesTheWindowAndSavesNothing) {
     EXPECT_FALSE(m_window->FrameTimerActive());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// The help command with openers that work, fail or are not there, and without its document.
+TEST_F(MainWindow, HelpThatCannotBeShownNamesTheDocumentInABox) {
+    const QString document = m_folder.filePath("Zanbit.html");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANBIT_GENERATED_RES) + "/Zanbit.html", document));
+    struct Case {
+        const char* opener;
+        bool document;
+        const char* says; // null: no box
+    };
+    const Case cases[] = {
+        {"true", true, nullptr},
+        {"false", true, "ﾍﾙﾌﾟを表示できませんでした。"},
+        {"/nonexistent/opener", true, "ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。"},
+        {"true", false, "ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        if (!c.document) {
+            ASSERT_TRUE(QFile::remove(document));
+        }
+        RecordingMessageBox box;
+        m_window->SetHelpOpener(QString::fromUtf8(c.opener));
+        m_window->CommandAction(32771)->trigger();
+        // The opener runs on its own; waiting for it delivers its end.
+        const QList<QProcess*> openers = m_window->findChildren<QProcess*>();
+        if (c.document) {
+            ASSERT_FALSE(openers.isEmpty());
+            openers.last()->waitForFinished(10000);
+        }
+        QApplication::processEvents();
+        if (!c.says) {
+            EXPECT_TRUE(box.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].text.rfind(c.says, 0), 0u) << box.shown[0].text;
+        EXPECT_NE(box.shown[0].text.find(document.toStdString()), std::string::npos)
+            << box.shown[0].text;
+        EXPECT_EQ(box.shown[0].buttons, host::MessageBoxButtons::Ok);
+    }
 }
 
 } // namespace
