@@ -22,11 +22,6 @@
 
 namespace {
 
-void PutValue(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ ENEMY_DATA_KEY));
-    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
-}
-
 // Six types that stand still, so that the load stays full frame after frame; the evasive ones
 // still run their whole course, dodge and firing logic.
 void WriteEnemyData(const std::string& name) {
@@ -41,17 +36,17 @@ void WriteEnemyData(const std::string& name) {
     };
     std::vector<std::uint8_t> bytes;
     for (const Type& t : types) {
-        PutValue(bytes, 1);
-        PutValue(bytes, t.speed);
-        PutValue(bytes, 0);
-        PutValue(bytes, t.size);
-        PutValue(bytes, t.hp);
-        PutValue(bytes, t.frame.left);
-        PutValue(bytes, t.frame.top);
-        PutValue(bytes, t.frame.right);
-        PutValue(bytes, t.frame.bottom);
+        AppendEnemyDataValue(bytes, 1);
+        AppendEnemyDataValue(bytes, t.speed);
+        AppendEnemyDataValue(bytes, 0);
+        AppendEnemyDataValue(bytes, t.size);
+        AppendEnemyDataValue(bytes, t.hp);
+        AppendEnemyDataValue(bytes, t.frame.left);
+        AppendEnemyDataValue(bytes, t.frame.top);
+        AppendEnemyDataValue(bytes, t.frame.right);
+        AppendEnemyDataValue(bytes, t.frame.bottom);
     }
-    PutValue(bytes, END_OF_TYPES);
+    AppendEnemyDataValue(bytes, END_OF_TYPES);
     std::ofstream(name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -72,9 +72,7 @@ int CDataFile::ReadValue() {
         m_endedInsideValue = true;
         return 0;
     }
-    const int high = b0 ^ m_key;
-    const int low = b1 ^ m_key ^ ENEMY_DATA_FIXED;
-    return high * 256 + low;
+    return DecodeEnemyDataValue(b0, b1, m_key);
 }
 
 void CDataFile::Close() {

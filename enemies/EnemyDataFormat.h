@@ -1,12 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // "Enemy.dat": 16-bit values, high byte first, each byte scrambled. The game's reader and the
-// resource generator's writer share these constants.
+// resource generator's writer share these constants and the two functions below.
 //   high = b0 ^ ENEMY_DATA_KEY;  low = b1 ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED
 constexpr std::uint8_t ENEMY_DATA_KEY = 0x5A;
 constexpr std::uint8_t ENEMY_DATA_FIXED = 0xC3;
+
+// The value of the two bytes b0, b1 of the file, read with key.
+constexpr int DecodeEnemyDataValue(std::uint8_t b0, std::uint8_t b1, std::uint8_t key) {
+    return (b0 ^ key) * 256 + (b1 ^ key ^ ENEMY_DATA_FIXED);
+}
+
+// Appends value's two bytes, scrambled with key (a wrong key makes a file the game refuses).
+inline void AppendEnemyDataValue(std::vector<std::uint8_t>& out, int value,
+                                 std::uint8_t key = ENEMY_DATA_KEY) {
+    const auto v = static_cast<unsigned>(value);
+    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ key));
+    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ key ^ ENEMY_DATA_FIXED));
+}
 constexpr int END_OF_TYPES = 1000;
 constexpr int MAX_FRAMES = 10;
 constexpr int ENEMY_TYPES = 20;

@@ -1,5 +1,7 @@
 #include "platform/CMidiPlayer.h"
 
+#include "host/bytes/LittleEndian.h"
+#include "host/midi/MidiEventRecord.h"
 #include "host/midi/MidiStream.h"
 #include "host/resources/ResourceTable.h"
 #include "host/riff/RiffReader.h"
@@ -10,12 +12,6 @@
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
 
 } // namespace
 
@@ -148,7 +144,7 @@ bool CMidiPlayer::ExpandEvents(host::MIDIHDR* header, const std::uint8_t* events
     std::uint32_t in = 0;
     std::uint32_t written = 0;
     while (in < length) {
-        if (room - written < 12) {
+        if (room - written < host::MidiEventRecord::BYTES) {
             return false;
         }
         // The delta time must be followed by its event word.
@@ -158,12 +154,10 @@ bool CMidiPlayer::ExpandEvents(host::MIDIHDR* header, const std::uint8_t* events
         const std::uint32_t delta = host::ReadLe32(events + in);
         const std::uint32_t event = host::ReadLe32(events + in + 4);
         in += 8;
-        PutLe32(out + written, delta);
-        PutLe32(out + written + 4, 0); // stream id
-        PutLe32(out + written + 8, event);
-        written += 12;
-        if (event & host::MEVT_F_LONG) {
-            const std::uint32_t params = ((event & 0xFFFFFFu) + 3u) & ~3u;
+        host::MidiEventRecord::Write(out + written, delta, event);
+        written += host::MidiEventRecord::BYTES;
+        const std::uint32_t params = host::MidiEventRecord::ParamRoom(event);
+        if (params > 0) {
             if (params > length - in || params > room - written) {
                 return false;
             }

@@ -1,21 +1,11 @@
 #include "host/audio/WavWriter.h"
 
 #include "host/audio/AudioDevice.h"
+#include "host/bytes/LittleEndian.h"
 
 namespace host {
 
 namespace {
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
-
-void PutLe16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
 
 void MakeHeader(std::uint8_t* h, int channels, std::uint32_t dataBytes) {
     const std::uint16_t blockAlign = static_cast<std::uint16_t>(2 * channels);

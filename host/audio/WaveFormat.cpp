@@ -1,6 +1,6 @@
 #include "host/audio/WaveFormat.h"
 
-#include "host/riff/RiffReader.h"
+#include "host/bytes/LittleEndian.h"
 
 namespace host {
 

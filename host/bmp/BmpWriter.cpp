@@ -1,22 +1,10 @@
 #include "host/bmp/BmpWriter.h"
 
+#include "host/bytes/LittleEndian.h"
+
 #include <cstddef>
 
 namespace host {
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    out[at] = static_cast<std::uint8_t>(v);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    Put16(out, at, v & 0xFFFF);
-    Put16(out, at + 2, v >> 16);
-}
-
-} // namespace
 
 std::vector<std::uint8_t> WriteBmp(const DecodedBitmap& bitmap, const BmpWriteOptions& options) {
     const int bits = options.bitsPerPixel;
@@ -46,21 +34,22 @@ std::vector<std::uint8_t> WriteBmp(const DecodedBitmap& bitmap, const BmpWriteOp
     if (options.fileHeader) {
         out[0] = 'B';
         out[1] = 'M';
-        Put32(out, 2, static_cast<std::uint32_t>(total));
-        Put32(out, 10, static_cast<std::uint32_t>(pixelStart));
+        PutLe32(out.data() + 2, static_cast<std::uint32_t>(total));
+        PutLe32(out.data() + 10, static_cast<std::uint32_t>(pixelStart));
     }
     const std::size_t h = fileHeader;
-    Put32(out, h, static_cast<std::uint32_t>(options.infoHeaderSize));
-    Put32(out, h + 4, static_cast<std::uint32_t>(bitmap.width));
+    PutLe32(out.data() + h, static_cast<std::uint32_t>(options.infoHeaderSize));
+    PutLe32(out.data() + h + 4, static_cast<std::uint32_t>(bitmap.width));
     const std::int32_t height = options.topDown ? -bitmap.height : bitmap.height;
-    Put32(out, h + 8, static_cast<std::uint32_t>(height));
-    Put16(out, h + 12, 1);
-    Put16(out, h + 14, static_cast<std::uint32_t>(bits));
-    Put32(out, h + 20,
-          static_cast<std::uint32_t>(stride * static_cast<std::size_t>(bitmap.height)));
-    Put32(out, h + 24, 2835); // 72 dots per inch
-    Put32(out, h + 28, 2835);
-    Put32(out, h + 32, options.colourCount == 0 ? 0u : static_cast<std::uint32_t>(colours));
+    PutLe32(out.data() + h + 8, static_cast<std::uint32_t>(height));
+    PutLe16(out.data() + h + 12, 1);
+    PutLe16(out.data() + h + 14, static_cast<std::uint16_t>(bits));
+    PutLe32(out.data() + h + 20,
+            static_cast<std::uint32_t>(stride * static_cast<std::size_t>(bitmap.height)));
+    PutLe32(out.data() + h + 24, 2835); // 72 dots per inch
+    PutLe32(out.data() + h + 28, 2835);
+    PutLe32(out.data() + h + 32,
+            options.colourCount == 0 ? 0u : static_cast<std::uint32_t>(colours));
     for (int i = 0; i < colours; ++i) {
         const std::size_t at = tableStart + static_cast<std::size_t>(i) * 4;
         out[at] = bitmap.colours[i].blue;

@@ -1,6 +1,7 @@
 #include "host/fluidsynth/FluidSynthSynth.h"
 
 #include "host/audio/AudioDevice.h"
+#include "host/midi/MidiTypes.h"
 
 #include <fluidsynth.h>
 
@@ -147,15 +148,15 @@ void FluidSynthSynth::ShortMessage(std::uint32_t message) {
     if (!m_synth) {
         return;
     }
-    const int status = static_cast<int>(message & 0xF0u);
-    const int channel = static_cast<int>(message & 0x0Fu);
+    const int status = static_cast<int>(message & MIDI_STATUS_KIND_MASK);
+    const int channel = static_cast<int>(message & MIDI_CHANNEL_MASK);
     const int data1 = static_cast<int>((message >> 8) & 0x7Fu);
     const int data2 = static_cast<int>((message >> 16) & 0x7Fu);
     switch (status) {
-    case 0x80:
+    case MIDI_NOTE_OFF:
         fluid_synth_noteoff(m_synth, channel, data1);
         break;
-    case 0x90:
+    case MIDI_NOTE_ON:
         // A note-on with velocity 0 is a note-off.
         if (data2 == 0) {
             fluid_synth_noteoff(m_synth, channel, data1);
@@ -163,19 +164,19 @@ void FluidSynthSynth::ShortMessage(std::uint32_t message) {
             fluid_synth_noteon(m_synth, channel, data1, data2);
         }
         break;
-    case 0xA0:
+    case MIDI_KEY_PRESSURE:
         fluid_synth_key_pressure(m_synth, channel, data1, data2);
         break;
-    case 0xB0:
+    case MIDI_CONTROL_CHANGE:
         fluid_synth_cc(m_synth, channel, data1, data2);
         break;
-    case 0xC0:
+    case MIDI_PROGRAM_CHANGE:
         fluid_synth_program_change(m_synth, channel, data1);
         break;
-    case 0xD0:
+    case MIDI_CHANNEL_PRESSURE:
         fluid_synth_channel_pressure(m_synth, channel, data1);
         break;
-    case 0xE0:
+    case MIDI_PITCH_BEND:
         fluid_synth_pitch_bend(m_synth, channel, data1 | (data2 << 7));
         break;
     default:
@@ -186,10 +187,10 @@ void FluidSynthSynth::ShortMessage(std::uint32_t message) {
 // Reading an instrument's samples can take over 10 ms with FluidR3: done in the audio
 // callback it would make the sound drop out at every song's start.
 void FluidSynthSynth::Prepare(std::uint32_t programChange) {
-    if (!m_synth || (programChange & 0xF0u) != 0xC0u) {
+    if (!m_synth || (programChange & MIDI_STATUS_KIND_MASK) != MIDI_PROGRAM_CHANGE) {
         return;
     }
-    const bool drums = (programChange & 0x0Fu) == 9;
+    const bool drums = (programChange & MIDI_CHANNEL_MASK) == MIDI_DRUM_CHANNEL;
     const int key = (drums ? 128 : 0) + static_cast<int>((programChange >> 8) & 0x7Fu);
     for (int program : m_spare) {
         if (program == key) {
@@ -208,11 +209,11 @@ void FluidSynthSynth::Prepare(std::uint32_t programChange) {
 
 void FluidSynthSynth::LongMessage(const std::uint8_t* bytes, std::uint32_t length) {
     // FluidSynth takes the message without its F0 and F7.
-    if (!m_synth || length < 2 || bytes[0] != 0xF0) {
+    if (!m_synth || length < 2 || bytes[0] != MIDI_SYSTEM_EXCLUSIVE) {
         return;
     }
     std::uint32_t inner = length - 1;
-    if (bytes[length - 1] == 0xF7) {
+    if (bytes[length - 1] == MIDI_END_OF_EXCLUSIVE) {
         --inner;
     }
     fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(inner),

@@ -1,5 +1,7 @@
 #include "host/midi/MidiDevice.h"
 
+#include "host/midi/MidiEventRecord.h"
+
 namespace host {
 
 namespace {
@@ -111,9 +113,9 @@ void MidiDevice::NotesOff() {
     if (!m_synth) {
         return;
     }
-    for (std::uint32_t channel = 0; channel < 16; ++channel) {
-        m_synth->ShortMessage(0xB0u | channel | (64u << 8));  // sustain pedal up
-        m_synth->ShortMessage(0xB0u | channel | (123u << 8)); // all notes off
+    for (std::uint32_t channel = 0; channel < MIDI_CHANNELS; ++channel) {
+        m_synth->ShortMessage(MIDI_CONTROL_CHANGE | channel | (MIDI_CC_SUSTAIN << 8));
+        m_synth->ShortMessage(MIDI_CONTROL_CHANGE | channel | (MIDI_CC_ALL_NOTES_OFF << 8));
     }
 }
 
@@ -215,19 +217,12 @@ void MidiDevice::PrepareInstruments(const MIDIHDR* header) {
     }
     const std::uint32_t length =
         header->bytesRecorded < header->bufferLength ? header->bytesRecorded : header->bufferLength;
-    std::uint32_t offset = 0;
-    while (length - offset >= 12) {
-        const std::uint8_t* p = header->data + offset;
-        const std::uint32_t word = static_cast<std::uint32_t>(p[8] | (p[9] << 8) | (p[10] << 16)) |
-                                   (static_cast<std::uint32_t>(p[11]) << 24);
-        offset += 12;
-        if (word & MEVT_F_LONG) {
-            const std::uint32_t room = ((word & 0xFFFFFFu) + 3u) & ~3u;
-            if (room > length - offset) {
-                return;
-            }
-            offset += room;
-        } else if (((word >> 24) & 0xBFu) == MEVT_SHORTMSG && (word & 0xF0u) == 0xC0u) {
+    MidiEventRecord record;
+    for (std::uint32_t offset = 0; record.Read(header->data, length, offset);
+         offset += record.size) {
+        const std::uint32_t word = record.word;
+        if (MidiEventType(word) == MEVT_SHORTMSG &&
+            (word & MIDI_STATUS_KIND_MASK) == MIDI_PROGRAM_CHANGE) {
             synth->Prepare(word & 0xFFFFu);
         }
     }

@@ -1,15 +1,11 @@
 #include "host/midi/MidiSequencer.h"
 
 #include "host/audio/AudioDevice.h"
-#include "host/riff/RiffReader.h"
+#include "host/midi/MidiEventRecord.h"
 
 #include <cstring>
 
 namespace host {
-
-namespace {
-constexpr std::uint32_t kRecordBytes = 12; // delta time, stream id, event
-}
 
 void MidiSequencer::Reset(std::uint32_t timeDivision) {
     m_head = m_tail = nullptr;
@@ -108,26 +104,13 @@ bool MidiSequencer::LoadNext() {
         MIDIHDR* h = m_head;
         const std::uint32_t length =
             h->bytesRecorded < h->bufferLength ? h->bytesRecorded : h->bufferLength;
-        const std::uint32_t offset = h->offset;
-        if (offset <= length && length - offset >= kRecordBytes) {
-            const std::uint8_t* p = h->data + offset;
-            const std::uint32_t delta = ReadLe32(p);
-            const std::uint32_t word = ReadLe32(p + 8);
-            std::uint32_t paramLength = 0;
-            std::uint32_t paramRoom = 0;
-            if (word & MEVT_F_LONG) {
-                paramLength = word & 0xFFFFFFu;
-                paramRoom = (paramLength + 3u) & ~3u;
-                if (paramRoom > length - offset - kRecordBytes) {
-                    h->offset = length;
-                    FinishHead();
-                    continue;
-                }
-            }
-            h->offset = offset + kRecordBytes + paramRoom;
-            m_eventWord = word;
-            m_eventParams = p + kRecordBytes;
-            m_eventParamLength = paramLength;
+        MidiEventRecord record;
+        if (record.Read(h->data, length, h->offset)) {
+            h->offset += record.size;
+            m_eventWord = record.word;
+            m_eventParams = record.params;
+            m_eventParamLength = record.paramLength;
+            const std::uint32_t delta = record.delta;
             m_eventUnits = m_lastEventUnits + static_cast<Units>(delta) * m_tempo *
                                                   static_cast<Units>(AUDIO_SAMPLE_RATE);
             const Units unitsPerSample = static_cast<Units>(1000000u) * m_division;
@@ -135,6 +118,7 @@ bool MidiSequencer::LoadNext() {
             m_haveEvent = true;
             return true;
         }
+        h->offset = length;
         FinishHead();
     }
     return false;
@@ -143,18 +127,18 @@ bool MidiSequencer::LoadNext() {
 void MidiSequencer::Dispatch(ISynth* synth) {
     m_haveEvent = false;
     m_lastEventUnits = m_eventUnits;
-    const std::uint32_t type = (m_eventWord >> 24) & 0xBFu; // without the callback flag
-    const std::uint32_t data = m_eventWord & 0xFFFFFFu;
+    const std::uint32_t type = MidiEventType(m_eventWord);
+    const std::uint32_t data = MidiEventData(m_eventWord);
     if (type == MEVT_SHORTMSG) {
         // Channel messages only; a stream has no use for running status or system messages.
         const std::uint32_t status = data & 0xFFu;
-        if (synth && status >= 0x80 && status < 0xF0) {
+        if (synth && status >= MIDI_NOTE_OFF && status < MIDI_SYSTEM_EXCLUSIVE) {
             synth->ShortMessage(data);
         }
     } else if (type == MEVT_TEMPO) {
         SetTempo(data);
     } else if (type == MEVT_LONGMSG) {
-        if (synth && m_eventParamLength > 0 && m_eventParams[0] == 0xF0) {
+        if (synth && m_eventParamLength > 0 && m_eventParams[0] == MIDI_SYSTEM_EXCLUSIVE) {
             synth->LongMessage(m_eventParams, m_eventParamLength);
         }
     }

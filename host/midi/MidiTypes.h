@@ -29,6 +29,35 @@ constexpr std::uint32_t MEVT_SHORTMSG = 0x00;
 constexpr std::uint32_t MEVT_TEMPO = 0x01;
 constexpr std::uint32_t MEVT_NOP = 0x02;
 constexpr std::uint32_t MEVT_LONGMSG = 0x80;
+// The event word's type, without the callback flag, and its 24 bits of data (a short
+// message, a tempo, or the byte count of a long event's parameters).
+constexpr std::uint32_t MidiEventType(std::uint32_t word) {
+    return (word >> 24) & 0xBFu;
+}
+constexpr std::uint32_t MidiEventData(std::uint32_t word) {
+    return word & 0xFFFFFFu;
+}
+
+// A short message's status byte: the kind in the high nibble, the channel in the low one.
+constexpr std::uint32_t MIDI_STATUS_KIND_MASK = 0xF0u;
+constexpr std::uint32_t MIDI_CHANNEL_MASK = 0x0Fu;
+constexpr std::uint32_t MIDI_NOTE_OFF = 0x80u;
+constexpr std::uint32_t MIDI_NOTE_ON = 0x90u;
+constexpr std::uint32_t MIDI_KEY_PRESSURE = 0xA0u;
+constexpr std::uint32_t MIDI_CONTROL_CHANGE = 0xB0u;
+constexpr std::uint32_t MIDI_PROGRAM_CHANGE = 0xC0u;
+constexpr std::uint32_t MIDI_CHANNEL_PRESSURE = 0xD0u;
+constexpr std::uint32_t MIDI_PITCH_BEND = 0xE0u;
+// The first status byte that is not a channel message; also the start of a system-exclusive
+// message.
+constexpr std::uint32_t MIDI_SYSTEM_EXCLUSIVE = 0xF0u;
+constexpr std::uint32_t MIDI_END_OF_EXCLUSIVE = 0xF7u;
+constexpr std::uint32_t MIDI_CHANNELS = 16;
+constexpr std::uint32_t MIDI_DRUM_CHANNEL = 9;
+// Controller numbers.
+constexpr std::uint32_t MIDI_CC_SUSTAIN = 64;
+constexpr std::uint32_t MIDI_CC_ALL_NOTES_OFF = 123;
+
 // Microseconds per quarter note until a tempo event says otherwise.
 constexpr std::uint32_t MIDI_DEFAULT_TEMPO = 500000;
 

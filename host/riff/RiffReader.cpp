@@ -1,17 +1,10 @@
 #include "host/riff/RiffReader.h"
 
+#include "host/bytes/LittleEndian.h"
+
 #include <cstring>
 
 namespace host {
-
-std::uint32_t ReadLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::uint16_t ReadLe16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 RiffReader::RiffReader(const std::uint8_t* data, std::size_t size) {
     if (data) {

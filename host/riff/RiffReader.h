@@ -42,8 +42,4 @@ private:
     std::uint32_t m_position = 0;
 };
 
-// Little-endian numbers as RIFF stores them; the caller checks the bounds.
-std::uint32_t ReadLe32(const std::uint8_t* p);
-std::uint16_t ReadLe16(const std::uint8_t* p);
-
 } // namespace host

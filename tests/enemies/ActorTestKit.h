@@ -128,8 +128,7 @@ class EnemyDataWriter {
 public:
     explicit EnemyDataWriter(std::uint8_t key = ENEMY_DATA_KEY) : m_key(key) {}
     EnemyDataWriter& Value(int v) {
-        bytes.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ m_key));
-        bytes.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ m_key ^ ENEMY_DATA_FIXED));
+        AppendEnemyDataValue(bytes, v, m_key);
         return *this;
     }
     EnemyDataWriter& Record(const TypeRecord& r) {

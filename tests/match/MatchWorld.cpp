@@ -62,11 +62,6 @@ int CaptionSheetPixel(int x, int y) {
     return value;
 }
 
-void Value(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ ENEMY_DATA_KEY));
-    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
-}
-
 using audiotest::Bytes;
 
 // A song of `blocks` blocks of one do-nothing event each.
@@ -143,17 +138,17 @@ std::vector<std::uint8_t> EnemyData() {
     };
     std::vector<std::uint8_t> out;
     for (const Type& t : types) {
-        Value(out, 1);
-        Value(out, t.speed);
-        Value(out, t.reserved);
-        Value(out, t.explosion);
-        Value(out, t.hp);
-        Value(out, t.frame.left);
-        Value(out, t.frame.top);
-        Value(out, t.frame.right);
-        Value(out, t.frame.bottom);
+        AppendEnemyDataValue(out, 1);
+        AppendEnemyDataValue(out, t.speed);
+        AppendEnemyDataValue(out, t.reserved);
+        AppendEnemyDataValue(out, t.explosion);
+        AppendEnemyDataValue(out, t.hp);
+        AppendEnemyDataValue(out, t.frame.left);
+        AppendEnemyDataValue(out, t.frame.top);
+        AppendEnemyDataValue(out, t.frame.right);
+        AppendEnemyDataValue(out, t.frame.bottom);
     }
-    Value(out, END_OF_TYPES);
+    AppendEnemyDataValue(out, END_OF_TYPES);
     return out;
 }
 

@@ -1,19 +1,11 @@
 #include "tools/resgen/image/ImageFiles.h"
 
+#include "host/bytes/LittleEndian.h"
+
 #include <array>
 #include <string>
 
 namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 void PutBe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 24));
@@ -35,20 +27,20 @@ std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image, const std::vector
     out.reserve(fileSize);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, fileSize);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, width);
-    Put32(out, height); // positive: bottom-up rows
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bits));
-    Put32(out, 0); // no compression
-    Put32(out, rowBytes * height);
-    Put32(out, 2835); // 72 dpi
-    Put32(out, 2835);
-    Put32(out, colors);
-    Put32(out, colors);
+    host::AppendLe32(out, fileSize);
+    host::AppendLe32(out, 0);
+    host::AppendLe32(out, offset);
+    host::AppendLe32(out, 40);
+    host::AppendLe32(out, width);
+    host::AppendLe32(out, height); // positive: bottom-up rows
+    host::AppendLe16(out, 1);
+    host::AppendLe16(out, static_cast<std::uint16_t>(bits));
+    host::AppendLe32(out, 0); // no compression
+    host::AppendLe32(out, rowBytes * height);
+    host::AppendLe32(out, 2835); // 72 dpi
+    host::AppendLe32(out, 2835);
+    host::AppendLe32(out, colors);
+    host::AppendLe32(out, colors);
     for (const Rgb8& c : table) {
         out.push_back(c.b);
         out.push_back(c.g);

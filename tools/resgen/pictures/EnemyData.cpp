@@ -36,12 +36,6 @@ constexpr std::array<EnemyType, 6> kTypes = {{
     {3, 1, 1}, // fragment
 }};
 
-void PutValue(std::vector<std::uint8_t>& out, int value) {
-    auto v = static_cast<unsigned>(value);
-    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ ENEMY_DATA_KEY));
-    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
-}
-
 } // namespace
 
 std::vector<std::uint8_t> EncodeEnemyData() {
@@ -49,16 +43,16 @@ std::vector<std::uint8_t> EncodeEnemyData() {
     for (std::size_t i = 0; i < kTypes.size(); ++i) {
         const EnemyType& t = kTypes[i];
         const SpriteRect& r = layout::kEnemyFrames[i];
-        PutValue(out, 1); // one picture: only frame 0 is ever drawn
-        PutValue(out, t.speed);
-        PutValue(out, 0); // reserved
-        PutValue(out, t.explosionSize);
-        PutValue(out, t.hitPoints);
-        PutValue(out, r.left);
-        PutValue(out, r.top);
-        PutValue(out, r.right);
-        PutValue(out, r.bottom);
+        AppendEnemyDataValue(out, 1); // one picture: only frame 0 is ever drawn
+        AppendEnemyDataValue(out, t.speed);
+        AppendEnemyDataValue(out, 0); // reserved
+        AppendEnemyDataValue(out, t.explosionSize);
+        AppendEnemyDataValue(out, t.hitPoints);
+        AppendEnemyDataValue(out, r.left);
+        AppendEnemyDataValue(out, r.top);
+        AppendEnemyDataValue(out, r.right);
+        AppendEnemyDataValue(out, r.bottom);
     }
-    PutValue(out, END_OF_TYPES);
+    AppendEnemyDataValue(out, END_OF_TYPES);
     return out;
 }

@@ -1,15 +1,13 @@
 #include "tools/resgen/songs/MidsWriter.h"
 
+#include "host/bytes/LittleEndian.h"
+#include "host/midi/MidiEventRecord.h"
+#include "host/midi/MidiTypes.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
 
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
@@ -26,7 +24,7 @@ std::vector<std::uint8_t> MidsWriter::Write(const Score& score, int blockCount) 
     }
 
     std::vector<std::uint8_t> data;
-    PutU32(data, static_cast<std::uint32_t>(blocks));
+    host::AppendLe32(data, static_cast<std::uint32_t>(blocks));
     int previousTick = 0;
     for (std::size_t b = 0; b < blocks; ++b) {
         std::size_t first = b * total / blocks;
@@ -36,28 +34,30 @@ std::vector<std::uint8_t> MidsWriter::Write(const Score& score, int blockCount) 
             throw std::runtime_error("block " + std::to_string(b) + " holds " +
                                      std::to_string(bytes) + " bytes");
         }
-        PutU32(data, static_cast<std::uint32_t>(events[first].tick));
-        PutU32(data, bytes);
+        host::AppendLe32(data, static_cast<std::uint32_t>(events[first].tick));
+        host::AppendLe32(data, bytes);
         for (std::size_t i = first; i < last; ++i) {
             const ScoreEvent& e = events[i];
-            PutU32(data, static_cast<std::uint32_t>(e.tick - previousTick));
-            PutU32(data, 0); // stream id
-            PutU32(data, (static_cast<std::uint32_t>(e.kind) << 24) | (e.data & 0xFFFFFFu));
+            std::uint8_t record[host::MidiEventRecord::BYTES];
+            host::MidiEventRecord::Write(record, static_cast<std::uint32_t>(e.tick - previousTick),
+                                         (static_cast<std::uint32_t>(e.kind) << 24) |
+                                             host::MidiEventData(e.data));
+            data.insert(data.end(), record, record + host::MidiEventRecord::BYTES);
             previousTick = e.tick;
         }
     }
 
     std::vector<std::uint8_t> out;
     PutTag(out, "RIFF");
-    PutU32(out, static_cast<std::uint32_t>(4 + 8 + 12 + 8 + data.size()));
+    host::AppendLe32(out, static_cast<std::uint32_t>(4 + 8 + 12 + 8 + data.size()));
     PutTag(out, "MIDS");
     PutTag(out, "fmt ");
-    PutU32(out, 12);
-    PutU32(out, static_cast<std::uint32_t>(score.Division()));
-    PutU32(out, kMaxBlockBytes);
-    PutU32(out, 0); // flags: every record carries its stream id
+    host::AppendLe32(out, 12);
+    host::AppendLe32(out, static_cast<std::uint32_t>(score.Division()));
+    host::AppendLe32(out, kMaxBlockBytes);
+    host::AppendLe32(out, 0); // flags: every record carries its stream id
     PutTag(out, "data");
-    PutU32(out, static_cast<std::uint32_t>(data.size()));
+    host::AppendLe32(out, static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }

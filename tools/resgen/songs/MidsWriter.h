@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/midi/MidiEventRecord.h"
 #include "tools/resgen/songs/Score.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 class MidsWriter {
 public:
     static constexpr std::uint32_t kMaxBlockBytes = 4096;
-    static constexpr std::uint32_t kRecordBytes = 12;
+    static constexpr std::uint32_t kRecordBytes = host::MidiEventRecord::BYTES;
 
     // Throws when a block would not fit or a block would be empty.
     static std::vector<std::uint8_t> Write(const Score& score, int blockCount);

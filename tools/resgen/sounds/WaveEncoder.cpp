@@ -1,21 +1,12 @@
 #include "tools/resgen/sounds/WaveEncoder.h"
 
+#include "host/bytes/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
@@ -58,19 +49,19 @@ std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal)
     std::vector<std::uint8_t> out;
     const std::uint32_t fmtSize = 18;
     PutTag(out, "RIFF");
-    PutU32(out, static_cast<std::uint32_t>(4 + 8 + fmtSize + 8 + count + (count & 1)));
+    host::AppendLe32(out, static_cast<std::uint32_t>(4 + 8 + fmtSize + 8 + count + (count & 1)));
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutU32(out, fmtSize);
-    PutU16(out, 1); // PCM
-    PutU16(out, 1); // mono
-    PutU32(out, kSampleRate);
-    PutU32(out, kSampleRate); // bytes per second: one byte per sample
-    PutU16(out, 1);           // block align
-    PutU16(out, 8);           // bits per sample
-    PutU16(out, 0);           // no extra format bytes
+    host::AppendLe32(out, fmtSize);
+    host::AppendLe16(out, 1); // PCM
+    host::AppendLe16(out, 1); // mono
+    host::AppendLe32(out, kSampleRate);
+    host::AppendLe32(out, kSampleRate); // bytes per second: one byte per sample
+    host::AppendLe16(out, 1);           // block align
+    host::AppendLe16(out, 8);           // bits per sample
+    host::AppendLe16(out, 0);           // no extra format bytes
     PutTag(out, "data");
-    PutU32(out, static_cast<std::uint32_t>(count));
+    host::AppendLe32(out, static_cast<std::uint32_t>(count));
     out.insert(out.end(), pcm.begin(), pcm.end());
     if (count & 1) {
         out.push_back(0); // RIFF chunks are padded to an even size
