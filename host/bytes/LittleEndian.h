@@ -43,4 +43,11 @@ inline void AppendLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     }
 }
 
+// A RIFF chunk id or form type: four characters, as written.
+inline void AppendTag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(tag[i]));
+    }
+}
+
 } // namespace host

@@ -7,14 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
-} // namespace
-
 std::vector<std::uint8_t> MidsWriter::Write(const Score& score, int blockCount) {
     std::vector<ScoreEvent> events = score.SortedEvents();
     const std::size_t total = events.size();
@@ -48,15 +40,15 @@ std::vector<std::uint8_t> MidsWriter::Write(const Score& score, int blockCount) 
     }
 
     std::vector<std::uint8_t> out;
-    PutTag(out, "RIFF");
+    host::AppendTag(out, "RIFF");
     host::AppendLe32(out, static_cast<std::uint32_t>(4 + 8 + 12 + 8 + data.size()));
-    PutTag(out, "MIDS");
-    PutTag(out, "fmt ");
+    host::AppendTag(out, "MIDS");
+    host::AppendTag(out, "fmt ");
     host::AppendLe32(out, 12);
     host::AppendLe32(out, static_cast<std::uint32_t>(score.Division()));
     host::AppendLe32(out, kMaxBlockBytes);
     host::AppendLe32(out, 0); // flags: every record carries its stream id
-    PutTag(out, "data");
+    host::AppendTag(out, "data");
     host::AppendLe32(out, static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), data.begin(), data.end());
     return out;

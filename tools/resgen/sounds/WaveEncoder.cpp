@@ -8,10 +8,6 @@
 
 namespace {
 
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
-
 // Raised-cosine fades: 2 ms in (still a sharp attack), 6 ms out.
 constexpr std::size_t kFadeIn = 96;
 constexpr std::size_t kFadeOut = 256;
@@ -48,10 +44,10 @@ std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal)
 
     std::vector<std::uint8_t> out;
     const std::uint32_t fmtSize = 18;
-    PutTag(out, "RIFF");
+    host::AppendTag(out, "RIFF");
     host::AppendLe32(out, static_cast<std::uint32_t>(4 + 8 + fmtSize + 8 + count + (count & 1)));
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
+    host::AppendTag(out, "WAVE");
+    host::AppendTag(out, "fmt ");
     host::AppendLe32(out, fmtSize);
     host::AppendLe16(out, 1); // PCM
     host::AppendLe16(out, 1); // mono
@@ -60,7 +56,7 @@ std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal)
     host::AppendLe16(out, 1);           // block align
     host::AppendLe16(out, 8);           // bits per sample
     host::AppendLe16(out, 0);           // no extra format bytes
-    PutTag(out, "data");
+    host::AppendTag(out, "data");
     host::AppendLe32(out, static_cast<std::uint32_t>(count));
     out.insert(out.end(), pcm.begin(), pcm.end());
     if (count & 1) {
