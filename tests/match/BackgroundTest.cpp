@@ -1,6 +1,6 @@
 // The star background with its wrap rules, the status-line frame and the divider, and the
 // sheets the match prepares on its first frame.
-#include "MatchWorld.h"
+#include "QuietMatchTest.h"
 
 #include "host/video/Blit.h"
 #include "platform/Random.h"
@@ -14,15 +14,9 @@ using namespace match_test;
 
 namespace {
 
-class BackgroundTest : public ::testing::Test {
+class BackgroundTest : public QuietMatchTest {
 protected:
-    void SetUp() override {
-        world.Start();
-        world.Quiet();
-    }
-    CBattle& B() { return world.Battle(); }
-    host::PixelSurface& Stars() { return *B().m_starSheet.Surface(); }
-    MatchWorld world;
+    host::PixelSurface& Stars() { return *Battle().m_starSheet.Surface(); }
 };
 
 struct WrapCase {
@@ -35,15 +29,15 @@ class WrapTest : public BackgroundTest, public ::testing::WithParamInterface<Wra
 
 TEST_P(WrapTest, OffsetsWrapToStayInsideTheSheet) {
     const WrapCase& c = GetParam();
-    B().m_farStarX[1] = c.x;
-    B().m_farStarY[1] = c.y;
-    B().m_nearStarX[1] = c.x;
-    B().m_nearStarY[1] = c.y;
-    B().DrawBackground(1); // a piece without size would end the program here
-    EXPECT_EQ(B().m_farStarX[1], c.farX);
-    EXPECT_EQ(B().m_farStarY[1], c.farY);
-    EXPECT_EQ(B().m_nearStarX[1], c.nearX);
-    EXPECT_EQ(B().m_nearStarY[1], c.nearY);
+    Battle().m_farStarX[1] = c.x;
+    Battle().m_farStarY[1] = c.y;
+    Battle().m_nearStarX[1] = c.x;
+    Battle().m_nearStarY[1] = c.y;
+    Battle().DrawBackground(1); // a piece without size would end the program here
+    EXPECT_EQ(Battle().m_farStarX[1], c.farX);
+    EXPECT_EQ(Battle().m_farStarY[1], c.farY);
+    EXPECT_EQ(Battle().m_nearStarX[1], c.nearX);
+    EXPECT_EQ(Battle().m_nearStarY[1], c.nearY);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,13 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{100, 310, 100, 312, 100, 317}, WrapCase{100, 1, 100, 3, 100, 8}));
 
 TEST_F(BackgroundTest, TheSlowLayerRepeatsEvery159Frames) {
-    B().m_farStarY[0] = 99; // odd: on the cycle 1, 3, ..., 317
-    B().DrawBackground(0);
-    const int start = B().m_farStarY[0];
+    Battle().m_farStarY[0] = 99; // odd: on the cycle 1, 3, ..., 317
+    Battle().DrawBackground(0);
+    const int start = Battle().m_farStarY[0];
     for (int i = 0; i < 159; ++i) {
-        B().DrawBackground(0);
+        Battle().DrawBackground(0);
     }
-    EXPECT_EQ(B().m_farStarY[0], start);
+    EXPECT_EQ(Battle().m_farStarY[0], start);
 }
 
 TEST_F(BackgroundTest, ALayerShowsTheSheetMovedAndWrappedAround) {
@@ -74,7 +68,7 @@ TEST_F(BackgroundTest, ALayerShowsTheSheetMovedAndWrappedAround) {
         const int x = offset.first;
         const int y = offset.second;
         host::ColorFill(*world.playfields[0].Surface(), 9);
-        B().DrawStarLayer(x, y, 0, 0);
+        Battle().DrawStarLayer(x, y, 0, 0);
         std::map<std::pair<int, int>, bool> expected;
         for (const auto& d : dots) {
             expected[{(d.first + x) % 239, (d.second + y) % 319}] = true;
@@ -102,14 +96,14 @@ TEST_F(BackgroundTest, TheFastLayerOnlyAddsItsDots) {
     host::ColorFill(Stars(), 0);
     Stars().Row(10)[10] = 252;
     host::ColorFill(*world.playfields[1].Surface(), 9);
-    B().DrawStarLayer(20, 30, 1, 1);
+    Battle().DrawStarLayer(20, 30, 1, 1);
     EXPECT_EQ(world.Pixel(1, 30, 40), 252);
     EXPECT_EQ(world.Pixel(1, 31, 40), 9);
     EXPECT_EQ(world.Pixel(1, 0, 0), 9);
 }
 
 TEST_F(BackgroundTest, StatusFrameOnBothFieldsAndTheDividerOnPlayerOnesOnly) {
-    B().Step();
+    Battle().Step();
     for (int p = 0; p < 2; ++p) {
         EXPECT_TRUE(world.AreaHolds(p, {0, 308, 236, 319}, STATUS_VALUE)) << p;
         EXPECT_NE(world.Pixel(p, 0, 307), STATUS_VALUE);

@@ -1,6 +1,6 @@
 // The players' controls: keys and joystick into ship moves, laser, vulcan, attack, defence and
 // the background's shift.
-#include "MatchWorld.h"
+#include "QuietMatchTest.h"
 
 #include "host/input/ScriptedJoystick.h"
 
@@ -13,21 +13,14 @@ using namespace match_test;
 
 namespace {
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public QuietMatchTest {
 protected:
-    void SetUp() override {
-        world.Start();
-        world.Quiet();
-    }
-    CBattle& B() { return world.Battle(); }
-    CPlayerShip& Ship(int i) { return B().m_ships[i]; }
     void HoldOnly(std::initializer_list<int> codes) {
         world.ReleaseAll();
         for (int c : codes) {
             world.Hold(c);
         }
     }
-    MatchWorld world;
 };
 
 struct MoveCase {
@@ -41,7 +34,7 @@ class MoveTest : public ControlsTest, public ::testing::WithParamInterface<MoveC
 
 TEST_P(MoveTest, HeldKeysSteerTheShip) {
     const MoveCase& c = GetParam();
-    B().SetLevel(c.level);
+    Battle().SetLevel(c.level);
     const KeyBindings& k = world.P1();
     world.ReleaseAll();
     if (c.up) {
@@ -56,7 +49,7 @@ TEST_P(MoveTest, HeldKeysSteerTheShip) {
     if (c.right) {
         world.Hold(k.m_keyRight);
     }
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_velX, c.velX);
     EXPECT_EQ(Ship(0).m_velY, c.velY);
     EXPECT_EQ(Ship(1).m_velX, 0);
@@ -81,14 +74,14 @@ TEST_F(ControlsTest, CodesOutsideTheKeyTableAreNeverDown) {
         KeyBindings k;
         k.m_keyUp = k.m_keyDown = k.m_keyLeft = k.m_keyRight = code;
         k.m_keyActivate = k.m_keyAttack = k.m_keyDefend = code;
-        B().m_keys[0] = k;
-        B().m_keys[1] = k;
+        Battle().m_keys[0] = k;
+        Battle().m_keys[1] = k;
         for (int key = 1; key <= 255; ++key) {
             world.Hold(key);
         }
         Ship(0).m_specialGauge = 5;
         Ship(0).m_laserEnergy = 5;
-        B().ProcessControls();
+        Battle().ProcessControls();
         EXPECT_EQ(Ship(0).m_velX, 0) << code;
         EXPECT_EQ(Ship(0).m_velY, 0) << code;
         EXPECT_EQ(Ship(0).m_shieldActive, 0) << code;
@@ -103,18 +96,18 @@ TEST_F(ControlsTest, ActivationWithBothActionKeysAttacksAndDefendsButFiresNothin
     HoldOnly({k.m_keyActivate, k.m_keyAttack, k.m_keyDefend});
     Ship(0).m_specialGauge = 5; // too little to attack, enough to defend
     Ship(0).m_laserEnergy = 3;
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_shieldActive, 1);
     EXPECT_EQ(Ship(0).m_specialGauge, 4);
     EXPECT_EQ(Ship(0).m_laserEnergy, 3);
-    EXPECT_EQ(B().m_enemies[0].m_laserFired, 0);
+    EXPECT_EQ(Battle().m_enemies[0].m_laserFired, 0);
     EXPECT_TRUE(world.ActiveBullets(0).empty());
 
     // With the gauge for a special the attack comes first and leaves nothing to defend with.
     Ship(0).m_shieldActive = 0;
     Ship(0).m_specialGauge = 30;
-    B().ProcessControls();
-    EXPECT_EQ(B().m_specials[0].m_activeEffect, EFFECT_FOUR_SIDE_VOLLEY);
+    Battle().ProcessControls();
+    EXPECT_EQ(Battle().m_specials[0].m_activeEffect, EFFECT_FOUR_SIDE_VOLLEY);
     EXPECT_EQ(Ship(0).m_specialGauge, 0);
     EXPECT_EQ(Ship(0).m_shieldActive, 0);
 }
@@ -123,7 +116,7 @@ TEST_F(ControlsTest, ActivationKeyAloneDoesNothing) {
     HoldOnly({world.P1().m_keyActivate});
     Ship(0).m_specialGauge = 50;
     Ship(0).m_laserEnergy = 3;
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_specialGauge, 50);
     EXPECT_EQ(Ship(0).m_shieldActive, 0);
     EXPECT_EQ(Ship(0).m_laserEnergy, 3);
@@ -136,21 +129,21 @@ TEST_F(ControlsTest, LaserAndVulcanKeysTogetherFireBoth) {
     Ship(0).m_posX = 70;
     Ship(0).m_posY = 150;
     Ship(0).m_laserEnergy = 3;
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_laserEnergy, 2);
-    EXPECT_EQ(B().m_enemies[0].m_laserFired, 1);
-    EXPECT_EQ(B().m_enemies[0].m_laserX, 90);
-    EXPECT_EQ(B().m_enemies[0].m_laserY, 150);
+    EXPECT_EQ(Battle().m_enemies[0].m_laserFired, 1);
+    EXPECT_EQ(Battle().m_enemies[0].m_laserX, 90);
+    EXPECT_EQ(Battle().m_enemies[0].m_laserY, 150);
     const std::vector<int> shots = world.ActiveBullets(0);
     ASSERT_EQ(shots.size(), 1u);
-    const CBulletPool& pool = B().m_bullets[0];
+    const CBulletPool& pool = Battle().m_bullets[0];
     EXPECT_EQ(pool.m_kind[shots[0]], 0);
     EXPECT_EQ(pool.m_pos[shots[0]].x, 70);
     EXPECT_EQ(pool.m_pos[shots[0]].y, 150);
     EXPECT_EQ(pool.m_dir[shots[0]].x, 0);
     EXPECT_EQ(pool.m_dir[shots[0]].y, -1);
     // The opponent's side is untouched.
-    EXPECT_EQ(B().m_enemies[1].m_laserFired, 0);
+    EXPECT_EQ(Battle().m_enemies[1].m_laserFired, 0);
     EXPECT_TRUE(world.ActiveBullets(1).empty());
 }
 
@@ -158,9 +151,9 @@ TEST_F(ControlsTest, LaserFiresEveryFrameWhileEnergyLastsAndNotWithout) {
     HoldOnly({world.P1().m_keyAttack});
     Ship(0).m_laserEnergy = 2;
     for (int frame = 1; frame <= 4; ++frame) {
-        B().m_enemies[0].m_laserFired = 0;
-        B().ProcessControls();
-        EXPECT_EQ(B().m_enemies[0].m_laserFired, frame <= 2 ? 1 : 0) << frame;
+        Battle().m_enemies[0].m_laserFired = 0;
+        Battle().ProcessControls();
+        EXPECT_EQ(Battle().m_enemies[0].m_laserFired, frame <= 2 ? 1 : 0) << frame;
     }
     EXPECT_EQ(Ship(0).m_laserEnergy, 0);
 }
@@ -170,47 +163,47 @@ TEST_F(ControlsTest, VulcanFiresAtOnceThenEveryThirdFrameAndItsDelayOutlivesTheR
     std::vector<int> shotFrames;
     for (int frame = 1; frame <= 10; ++frame) {
         const std::size_t before = world.ActiveBullets(0).size();
-        B().ProcessControls();
+        Battle().ProcessControls();
         if (world.ActiveBullets(0).size() > before) {
             shotFrames.push_back(frame);
         }
     }
     EXPECT_EQ(shotFrames, (std::vector<int>{1, 4, 7, 10}));
-    EXPECT_EQ(B().m_vulcanDelay[0], 0);
-    EXPECT_EQ(B().m_vulcanDelay[1], 6); // never above 6
-    B().ResetRound();
-    EXPECT_EQ(B().m_vulcanDelay[0], 0);
-    B().ProcessControls();
+    EXPECT_EQ(Battle().m_vulcanDelay[0], 0);
+    EXPECT_EQ(Battle().m_vulcanDelay[1], 6); // never above 6
+    Battle().ResetRound();
+    EXPECT_EQ(Battle().m_vulcanDelay[0], 0);
+    Battle().ProcessControls();
     EXPECT_TRUE(world.ActiveBullets(0).empty()) << "one frame after a shot, no new one";
 }
 
 TEST_F(ControlsTest, BothPlayersReactToAKeyTheyShare) {
-    B().m_keys[1].m_keyUp = B().m_keys[0].m_keyUp;
+    Battle().m_keys[1].m_keyUp = Battle().m_keys[0].m_keyUp;
     HoldOnly({world.P1().m_keyUp});
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_velY, -4);
     EXPECT_EQ(Ship(1).m_velY, -4);
 }
 
 TEST_F(ControlsTest, StarsShiftAgainstTheShip) {
-    B().SetLevel(2);
+    Battle().SetLevel(2);
     HoldOnly({world.P1().m_keyUp, world.P1().m_keyRight});
-    const int farX = B().m_farStarX[0], farY = B().m_farStarY[0];
-    const int nearX = B().m_nearStarX[0], nearY = B().m_nearStarY[0];
-    B().ProcessControls(); // velocity (4, -4): shift (2, -2)
-    EXPECT_EQ(B().m_farStarX[0], farX - 2);
-    EXPECT_EQ(B().m_farStarY[0], farY + 2);
-    EXPECT_EQ(B().m_nearStarX[0], nearX - 6);
-    EXPECT_EQ(B().m_nearStarY[0], nearY + 6);
-    EXPECT_EQ(B().m_farStarX[1], 100);
+    const int farX = Battle().m_farStarX[0], farY = Battle().m_farStarY[0];
+    const int nearX = Battle().m_nearStarX[0], nearY = Battle().m_nearStarY[0];
+    Battle().ProcessControls(); // velocity (4, -4): shift (2, -2)
+    EXPECT_EQ(Battle().m_farStarX[0], farX - 2);
+    EXPECT_EQ(Battle().m_farStarY[0], farY + 2);
+    EXPECT_EQ(Battle().m_nearStarX[0], nearX - 6);
+    EXPECT_EQ(Battle().m_nearStarY[0], nearY + 6);
+    EXPECT_EQ(Battle().m_farStarX[1], 100);
 
-    B().SetLevel(3);
+    Battle().SetLevel(3);
     Ship(0).m_velX = -3; // shift -1: truncated toward zero
     Ship(0).m_velY = 0;
     HoldOnly({});
-    B().ProcessControls();
-    EXPECT_EQ(B().m_farStarX[0], farX - 2 + 1);
-    EXPECT_EQ(B().m_nearStarX[0], nearX - 6 + 3);
+    Battle().ProcessControls();
+    EXPECT_EQ(Battle().m_farStarX[0], farX - 2 + 1);
+    EXPECT_EQ(Battle().m_nearStarX[0], nearX - 6 + 3);
 }
 
 // Joystick ------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The ten specials, each launched from its gauge band by the attack keys, and the defence,
 // through the controls and whole frames of the match.
-#include "MatchWorld.h"
+#include "QuietMatchTest.h"
 
 #include "platform/Random.h"
 
@@ -10,31 +10,24 @@ using namespace match_test;
 
 namespace {
 
-class AttackTest : public ::testing::Test {
+class AttackTest : public QuietMatchTest {
 protected:
-    void SetUp() override {
-        world.Start();
-        world.Quiet();
-    }
-    CBattle& B() { return world.Battle(); }
-    CPlayerShip& Ship(int i) { return B().m_ships[i]; }
-    CSpecialWeapon& Weapon(int i) { return B().m_specials[i]; }
+    CSpecialWeapon& Weapon(int i) { return Battle().m_specials[i]; }
 
     void HoldAttack(int player) {
-        const KeyBindings& k = B().m_keys[player];
+        const KeyBindings& k = Battle().m_keys[player];
         world.Hold(k.m_keyActivate);
         world.Hold(k.m_keyAttack);
     }
     // One frame with the attack keys of the player held.
     void AttackFrame(int player) {
         HoldAttack(player);
-        B().Step();
+        Battle().Step();
         world.ReleaseAll();
     }
     std::uint8_t CaptionShownOn(int playfield) {
         return world.Pixel(playfield, CAPTION_PROBE_X, CAPTION_PROBE_Y);
     }
-    MatchWorld world;
 };
 
 struct BandCase {
@@ -79,7 +72,7 @@ TEST_F(AttackTest, PlayerTwosAttackLandsOnPlayerOnesSide) {
     AttackFrame(1);
     EXPECT_EQ(Weapon(1).m_activeEffect, EFFECT_EIGHT_WAY_BURST);
     EXPECT_EQ(CaptionShownOn(0), CaptionValue(7));
-    B().Step();
+    Battle().Step();
     EXPECT_EQ(world.Pixel(0, 110 + 15, 2 + 15), LAUNCHER_VALUE); // the launcher at (110, 2)
     EXPECT_NE(world.Pixel(1, 110 + 15, 2 + 15), LAUNCHER_VALUE);
 }
@@ -88,10 +81,10 @@ TEST_F(AttackTest, AimedDropFlashesTheOpponentsFieldInTheSixthFrameThenShoots) {
     Ship(0).m_specialGauge = 15;
     AttackFrame(0);
     for (int frame = 2; frame <= 5; ++frame) {
-        B().Step();
+        Battle().Step();
         EXPECT_FALSE(world.AreaHolds(1, {0, 0, 239, 308}, FLASH_YELLOW)) << frame;
     }
-    B().Step();
+    Battle().Step();
     // Everything but the status line, drawn after the flash, and the unseen last column.
     EXPECT_TRUE(world.AreaHolds(1, {0, 0, 239, 308}, FLASH_YELLOW));
     EXPECT_TRUE(world.AreaHolds(1, {0, 308, 239, 319}, STATUS_VALUE));
@@ -99,11 +92,11 @@ TEST_F(AttackTest, AimedDropFlashesTheOpponentsFieldInTheSixthFrameThenShoots) {
     world.Steps(10);
     EXPECT_TRUE(world.ActiveBullets(1, 2).empty());
     Ship(1).m_posX = 40;
-    B().Step(); // frame 17: the first shot, moved once
+    Battle().Step(); // frame 17: the first shot, moved once
     const std::vector<int> shots = world.ActiveBullets(1, 2);
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_EQ(B().m_bullets[1].m_pos[shots[0]].x, 50);
-    EXPECT_EQ(B().m_bullets[1].m_pos[shots[0]].y, 10);
+    EXPECT_EQ(Battle().m_bullets[1].m_pos[shots[0]].x, 50);
+    EXPECT_EQ(Battle().m_bullets[1].m_pos[shots[0]].y, 10);
 }
 
 TEST_F(AttackTest, ReinforcementsComeDownAtRandomColumnsOfTheTopEdge) {
@@ -111,13 +104,13 @@ TEST_F(AttackTest, ReinforcementsComeDownAtRandomColumnsOfTheTopEdge) {
         for (int opponentY : {200, 101, 100, 16}) {
             SCOPED_TRACE(testing::Message() << "sender " << sender << " y " << opponentY);
             const int target = 1 - sender;
-            B().m_enemies[0].Reset();
-            B().m_enemies[1].Reset();
+            Battle().m_enemies[0].Reset();
+            Battle().m_enemies[1].Reset();
             Ship(target).m_posY = opponentY;
             Ship(sender).m_specialGauge = 25;
             std::uint32_t s = GetGameRandState();
             HoldAttack(sender);
-            B().ProcessControls();
+            Battle().ProcessControls();
             world.ReleaseAll();
             EXPECT_EQ(Ship(sender).m_specialGauge, 0);
             const std::vector<int> enemies = world.ActiveEnemies(target);
@@ -127,7 +120,7 @@ TEST_F(AttackTest, ReinforcementsComeDownAtRandomColumnsOfTheTopEdge) {
                     DrawFrom(s); // one number drawn and not used
                 }
                 const int x = DrawFrom(s) % 207;
-                const CEnemyManager& m = B().m_enemies[target];
+                const CEnemyManager& m = Battle().m_enemies[target];
                 EXPECT_EQ(m.m_type[enemies[i]], sender == 0 ? 3 : 4);
                 EXPECT_EQ(m.m_pos[enemies[i]].x, x);
                 EXPECT_EQ(m.m_pos[enemies[i]].y, 0);
@@ -146,10 +139,10 @@ TEST_F(AttackTest, FourSideVolleyComesFromTheTopInItsThirtyEighthFrame) {
     AttackFrame(0);
     world.Steps(36);
     EXPECT_TRUE(world.ActiveBullets(1, 3).empty());
-    B().Step();
+    Battle().Step();
     const std::vector<int> shots = world.ActiveBullets(1, 3);
     ASSERT_EQ(shots.size(), 10u);
-    const CBulletPool& pool = B().m_bullets[1];
+    const CBulletPool& pool = Battle().m_bullets[1];
     for (int i = 0; i < 10; ++i) {
         const int x = 45 + 15 * i;
         const int lean = x < 90 ? 1 : (x <= 105 ? 0 : -1);
@@ -166,7 +159,7 @@ TEST_F(AttackTest, SplittingShotEndsWithoutSplittingWhenItHitsTheShipFirst) {
     ASSERT_EQ(world.ActiveBullets(1, 4).size(), 1u);
     int frame = 1;
     while (Weapon(0).m_activeEffect && frame < 100) {
-        B().Step();
+        Battle().Step();
         ++frame;
         EXPECT_LE(world.ActiveBullets(1, 4).size(), 1u);
     }
@@ -181,7 +174,7 @@ TEST_F(AttackTest, SpiralBurstPutsItsBulletsIntoTheOpponentsPool) {
     AttackFrame(0);
     world.Steps(70);
     EXPECT_TRUE(world.ActiveBullets(1, 5).empty());
-    B().Step(); // the 72nd frame
+    Battle().Step(); // the 72nd frame
     EXPECT_EQ(world.ActiveBullets(1, 5).size(), 72u);
     EXPECT_TRUE(world.ActiveBullets(0, 5).empty());
 }
@@ -193,12 +186,12 @@ TEST_F(AttackTest, CrossfireDropRisesFromRandomColumnsOfTheBottom) {
     EXPECT_TRUE(world.AreaHolds(1, {0, 0, 239, 308}, FLASH_YELLOW));
     world.Steps(10);
     std::uint32_t s = GetGameRandState();
-    B().Step(); // frame 17; nothing else draws from the generator before the weapon
+    Battle().Step(); // frame 17; nothing else draws from the generator before the weapon
     const int x1 = DrawFrom(s) % 219;
     const int x2 = DrawFrom(s) % 219;
     const std::vector<int> rising = world.ActiveBullets(1, 6);
     ASSERT_EQ(rising.size(), 2u);
-    const CBulletPool& pool = B().m_bullets[1];
+    const CBulletPool& pool = Battle().m_bullets[1];
     EXPECT_EQ(pool.m_pos[rising[0]].x, x1);
     EXPECT_EQ(pool.m_pos[rising[1]].x, x2);
     EXPECT_EQ(pool.m_pos[rising[0]].y, 279);
@@ -210,10 +203,10 @@ TEST_F(AttackTest, EightWayBurstRingsOutAroundMidField) {
     AttackFrame(0);
     world.Steps(119);
     EXPECT_TRUE(world.ActiveBullets(1, 3).empty());
-    B().Step(); // frame 121
+    Battle().Step(); // frame 121
     const std::vector<int> ring = world.ActiveBullets(1, 3);
     ASSERT_EQ(ring.size(), 8u);
-    const CBulletPool& pool = B().m_bullets[1];
+    const CBulletPool& pool = Battle().m_bullets[1];
     EXPECT_EQ(pool.m_pos[ring[0]].x, 115);
     EXPECT_EQ(pool.m_pos[ring[0]].y, 130);
     EXPECT_EQ(world.Pixel(1, 110 + 15, 121 + 15), LAUNCHER_VALUE);
@@ -225,7 +218,7 @@ TEST_F(AttackTest, ReversedControlsTurnTheOpponentsKeysAround) {
     EXPECT_NE(Ship(1).m_reverseTimer, 0);
     EXPECT_EQ(Ship(0).m_reverseTimer, 0);
     world.Hold(world.P2().m_keyUp);
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(1).m_velY, 4);
 }
 
@@ -234,7 +227,7 @@ TEST_F(AttackTest, TwinTurretsArriveAndFireInTheFiftyFirstFrame) {
     AttackFrame(0);
     world.Steps(49);
     EXPECT_TRUE(world.ActiveBullets(1, 3).empty());
-    B().Step();
+    Battle().Step();
     EXPECT_EQ(world.ActiveBullets(1, 3).size(), 8u);
     EXPECT_EQ(world.Pixel(1, 51 + 15, 51 + 15), LAUNCHER_VALUE);
     EXPECT_EQ(world.Pixel(1, 149 + 15, 237 + 15), LAUNCHER_VALUE);
@@ -245,7 +238,7 @@ TEST_F(AttackTest, DamageSwapExchangesTheShipsDamage) {
     Ship(1).m_damage = 20;
     Ship(0).m_specialGauge = 100;
     HoldAttack(0);
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_damage, 20);
     EXPECT_EQ(Ship(1).m_damage, 70);
 }
@@ -255,7 +248,7 @@ TEST_F(AttackTest, ASwapRightAfterReachingAHundredPassesTheLossOn) {
     Ship(1).m_damage = 12;
     Ship(0).m_specialGauge = 100;
     AttackFrame(0);
-    EXPECT_EQ(B().m_roundResult, RESULT_PLAYER2_BEATEN);
+    EXPECT_EQ(Battle().m_roundResult, RESULT_PLAYER2_BEATEN);
     EXPECT_EQ(Ship(1).m_destroyed, 1);
     EXPECT_EQ(Ship(0).m_destroyed, 0);
 }
@@ -263,14 +256,14 @@ TEST_F(AttackTest, ASwapRightAfterReachingAHundredPassesTheLossOn) {
 TEST_F(AttackTest, HeldAttackFiresTheMomentTheGaugeReachesTen) {
     HoldAttack(0);
     Ship(0).m_specialGauge = 7;
-    B().m_enemies[0].m_killPoints = 1; // three more come in this frame, after the controls
-    B().Step();
+    Battle().m_enemies[0].m_killPoints = 1; // three more come in this frame, after the controls
+    Battle().Step();
     EXPECT_EQ(Ship(0).m_specialGauge, 10);
     EXPECT_EQ(Weapon(0).m_caption, CAPTION_NONE);
-    B().Step();
+    Battle().Step();
     EXPECT_EQ(Ship(0).m_specialGauge, 0);
     EXPECT_EQ(Weapon(0).m_activeEffect, EFFECT_AIMED_DROP);
-    B().Step();
+    Battle().Step();
     EXPECT_EQ(Weapon(0).m_activeEffect, EFFECT_AIMED_DROP);
     EXPECT_EQ(Weapon(0).m_effectTimer, 7) << "the held keys find an empty gauge";
 }
@@ -285,10 +278,10 @@ TEST_F(AttackTest, ASecondCaptionShowsOnlyForWhatIsLeftOfTheFirst) {
     EXPECT_EQ(CaptionShownOn(1), CaptionValue(8));
     world.Steps(30); // frame 51
     EXPECT_EQ(Weapon(0).m_caption, 8);
-    B().Step(); // frame 52: the last one shown
+    Battle().Step(); // frame 52: the last one shown
     EXPECT_EQ(CaptionShownOn(1), CaptionValue(8));
     EXPECT_EQ(Weapon(0).m_caption, CAPTION_NONE);
-    B().Step();
+    Battle().Step();
     EXPECT_NE(CaptionShownOn(1), CaptionValue(8));
 }
 
@@ -308,11 +301,11 @@ TEST_F(AttackTest, DefenceShieldsWhileTheGaugeLastsOnePointAFrame) {
     world.Hold(k.m_keyActivate);
     world.Hold(k.m_keyDefend);
     Ship(0).m_specialGauge = 1;
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_shieldActive, 1);
     EXPECT_EQ(Ship(0).m_specialGauge, 0);
     Ship(0).m_shieldActive = 0; // the ship clears it when it draws
-    B().ProcessControls();
+    Battle().ProcessControls();
     EXPECT_EQ(Ship(0).m_shieldActive, 0);
     EXPECT_EQ(Ship(0).m_specialGauge, 0);
 }
