@@ -250,41 +250,166 @@ TEST_F(Pictures, HudSheetHasDistinctDigitsAndTwoColouredStrips) {
         }
         EXPECT_EQ(small.size(), 10u) << top;
     }
-    // Strips: x 0-100 in the gauge's colour, 101-200 red, every pixel drawn.
-    for (int top : {52, 75, 98}) {
-        EXPECT_EQ(Opaque(b, 0, top, 201, top + 9), 201 * 9) << top;
-        const auto& filled = b.table[static_cast<std::size_t>(b.At(50, top + 4))];
-        const auto& empty = b.table[static_cast<std::size_t>(b.At(150, top + 4))];
-        EXPECT_GT(empty[0], empty[1] + 40) << "the right half is red";
-        EXPECT_GT(empty[0], empty[2] + 40);
-        EXPECT_NE(filled, empty);
-    }
-}
-
-TEST_F(Pictures, StatusFrameLeavesTheGaugesVisibleWhenEnlarged) {
-    Bitmap b = Load(175);
-    // The game enlarges 233x10 to 240x12 (source = d * size / 240 or 12) and copies the
-    // sheet's (0, 0, 239, 11) to playfield row 308; the gauges are at rows 309-318.
-    auto sheet = [&](int x, int y) { return b.At(x * 233 / 240, y * 10 / 12); };
-    const int gauges[3][2] = {{5, 71}, {85, 153}, {165, 235}};
-    for (const auto& g : gauges) {
-        for (int y = 2; y < 11; ++y) {
-            for (int x = g[0]; x < g[1]; ++x) {
-                EXPECT_EQ(sheet(x, y), 0) << x << "," << y;
+    // Strips: the fill (x 0-99) bright, the empty track (x 100-200) dark, every pixel drawn,
+    // and each fill in its gauge's colour: laser cyan, special yellow, damage red or orange.
+    auto light = [&](int x, int y) {
+        const auto& c = b.table[static_cast<std::size_t>(b.At(x, y))];
+        return (2 * c[0] + 5 * c[1] + c[2]) / 8;
+    };
+    const int tops[3] = {52, 75, 98};
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(g);
+        int top = tops[g];
+        EXPECT_EQ(Opaque(b, 0, top, 201, top + 9), 201 * 9);
+        for (int x = 50; x < 100; ++x) {
+            EXPECT_GT(light(x, top + 3), 110) << x;
+        }
+        for (int x = 100; x <= 200; ++x) {
+            for (int y = top + 1; y < top + 9; ++y) {
+                EXPECT_LT(light(x, y), 50) << x << "," << y;
+            }
+        }
+        for (int x : {55, 75, 95}) {
+            const auto& c = b.table[static_cast<std::size_t>(b.At(x, top + 4))];
+            if (g == 0) {
+                EXPECT_GT(c[2], c[0] + 60) << x;
+                EXPECT_GT(c[1], c[0] + 60) << x;
+            } else if (g == 1) {
+                EXPECT_GT(c[0], c[2] + 60) << x;
+                EXPECT_GT(c[1], c[2] + 60) << x;
+            } else {
+                EXPECT_GT(c[0], c[1] + 40) << x;
+                EXPECT_GT(c[0], c[2] + 60) << x;
             }
         }
     }
-    // The panels between the gauges carry something (labels, bevels).
-    int panels = 0;
-    for (int y = 2; y < 11; ++y) {
-        for (int x = 71; x < 85; ++x) {
-            panels += sheet(x, y) != 0;
-        }
-        for (int x = 153; x < 165; ++x) {
-            panels += sheet(x, y) != 0;
+    // The digit cells are opaque: nothing shows through beside a number.
+    for (int top : {38, 63, 86}) {
+        for (int d = 0; d < 10; ++d) {
+            int x = d == 0 ? 57 : 6 * d - 3;
+            EXPECT_EQ(Opaque(b, x, top, x + 5, top + 10), 50) << top << " " << d;
         }
     }
-    EXPECT_GT(panels, 100);
+}
+
+// The status frame as the game shows it: the bitmap enlarged to 240x12 (sheet column d from
+// bitmap column d * 233 / 240, row d from row d * 10 / 12), of which (0, 0, 239, 11) is copied.
+class StatusSheet {
+public:
+    explicit StatusSheet(const Bitmap& b) : m_b(b) {}
+    int Value(int x, int y) const { return m_b.At(x * 233 / 240, y * 10 / 12); }
+    std::array<std::uint8_t, 3> Colour(int x, int y) const {
+        return m_b.table[static_cast<std::size_t>(Value(x, y))];
+    }
+    // Another sheet pixel in the copied part comes from the same bitmap pixel.
+    bool SharesItsBitmapPixel(int x, int y, bool (*with)(int, int)) const {
+        for (int sy = 0; sy < 11; ++sy) {
+            for (int sx = 0; sx < 239; ++sx) {
+                if (sx * 233 / 240 == x * 233 / 240 && sy * 10 / 12 == y * 10 / 12 &&
+                    with(sx, sy)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    const Bitmap& m_b;
+};
+
+// Where the gauges draw at playfield row 309 (sheet row 1): digit places at x 5, 85 and 165
+// (three of 5 columns; a digit's strokes in box columns 1-3, rows 2-8) and 50-column bars at
+// x 21, 103 and 185 (9 rows, the first under the rail).
+bool GaugeShowsHere(int x, int y) {
+    const int digits[3] = {5, 85, 165};
+    const int bars[3] = {21, 103, 185};
+    for (int g = 0; g < 3; ++g) {
+        if (x >= bars[g] && x < bars[g] + 50 && y >= 2 && y < 10) {
+            return true;
+        }
+        for (int p = 0; p < 3; ++p) {
+            int left = digits[g] + 5 * p;
+            if (x >= left + 1 && x <= left + 3 && y >= 3 && y <= 9) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool NotGauge(int x, int y) {
+    return !GaugeShowsHere(x, y);
+}
+
+TEST_F(Pictures, StatusFrameIsOpaqueExceptWhereTheGaugesShowWhenEnlarged) {
+    Bitmap b = Load(175);
+    StatusSheet sheet(b);
+    int open = 0;
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 239; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            if (!GaugeShowsHere(x, y)) {
+                // Palette value 0 is skipped by the keyed copy; black would become it.
+                EXPECT_NE(sheet.Value(x, y), 0);
+                const auto c = sheet.Colour(x, y);
+                EXPECT_GT(c[0] + c[1] + c[2], 0);
+            } else if (!sheet.SharesItsBitmapPixel(x, y, NotGauge)) {
+                EXPECT_EQ(sheet.Value(x, y), 0);
+                ++open;
+            }
+        }
+    }
+    EXPECT_GT(open, 3 * 50 * 8) << "every bar's window is open";
+}
+
+TEST_F(Pictures, EveryStatusLabelSurvivesTheEnlargementWhole) {
+    Bitmap b = Load(175);
+    StatusSheet sheet(b);
+    // Each label box: a dark column, the letter's three columns, a dark column; a margin row
+    // over the letter and its five rows below it (the enlargement may double one of them).
+    struct Label {
+        int left, top;
+        const char* rows[5];
+    };
+    const Label labels[3] = {{1, 3, {"#..", "#..", "#..", "#..", "###"}},
+                             {75, 3, {"##.", "#.#", "##.", "#.#", "##."}},
+                             {156, 3, {"##.", "#.#", "#.#", "#.#", "##."}}};
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.left);
+        auto ink = [&](int x, int y) {
+            const auto c = sheet.Colour(x, y);
+            return sheet.Value(x, y) != 0 && std::max({c[0], c[1], c[2]}) > 150;
+        };
+        std::vector<std::string> seen;
+        for (int y = l.top; y < l.top + 7; ++y) {
+            EXPECT_FALSE(ink(l.left, y)) << "left margin, row " << y;
+            EXPECT_FALSE(ink(l.left + 4, y)) << "right margin, row " << y;
+            EXPECT_NE(sheet.Value(l.left, y), 0);
+            EXPECT_NE(sheet.Value(l.left + 4, y), 0);
+            std::string row;
+            for (int x = l.left + 1; x <= l.left + 3; ++x) {
+                row += ink(x, y) ? '#' : '.';
+            }
+            seen.push_back(row);
+        }
+        EXPECT_EQ(seen[0], "...");
+        // The letter's rows in order, each whole, one of them shown twice.
+        bool whole = false;
+        for (int twice = 0; twice < 5 && !whole; ++twice) {
+            bool same = true;
+            int r = 0;
+            for (int y = 1; y < 7; ++y) {
+                same = same && seen[static_cast<std::size_t>(y)] == l.rows[r];
+                if (y - 1 != twice) {
+                    ++r;
+                }
+            }
+            whole = same;
+        }
+        EXPECT_TRUE(whole) << seen[1] << " " << seen[2] << " " << seen[3] << " " << seen[4] << " "
+                           << seen[5] << " " << seen[6];
+    }
 }
 
 TEST_F(Pictures, EnemySheetCaptionsAndTitlePicturesAreWhereTheGameCopiesThem) {

@@ -86,18 +86,22 @@ constexpr std::array<const char*, 10> kSmallDigits = {
     "###",
 };
 
-// Letters 3 wide and 5 high for the status-line labels.
-constexpr const char* kLabelL = "#..#..#..#..###";
-constexpr const char* kLabelB = "##.#.###.#.###.";
-constexpr const char* kLabelD = "##.#.##.##.###.";
+// The opaque dark of the status line: digit cells, the gauges' tracks and the frame around
+// them share it, so nothing of the playfield shows through beside the numbers.
+int StatusDark() {
+    return GamePalette::Get().ShadeIndex(Ramp::Night, 0.0f);
+}
 
-// One small digit in its 5x10 box: row 0 left free, a 1-pixel outline round the glyph.
+// One small digit in its 5x10 box: a 1-pixel outline round the glyph, the rest of the box the
+// status line's dark.
 void SmallDigit(IndexedImage& img, int left, int top, int digit, Ramp ramp) {
     const GamePalette& pal = GamePalette::Get();
     const char* g = kSmallDigits[static_cast<std::size_t>(digit)];
     auto on = [g](int x, int y) {
         return x >= 0 && y >= 0 && x < 3 && y < 7 && g[y * 3 + x] == '#';
     };
+    img.FillRect(left, top, left + layout::kSmallDigitWidth, top + layout::kSmallDigitHeight,
+                 static_cast<std::uint8_t>(StatusDark()));
     auto outline = static_cast<std::uint8_t>(pal.ShadeIndex(ramp, 0.12f));
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 5; ++x) {
@@ -124,23 +128,40 @@ void SmallDigit(IndexedImage& img, int left, int top, int digit, Ramp ramp) {
     }
 }
 
-// A gauge strip of 9 rows: x 0-100 in the gauge's colour, 101-200 red, shaded like a tube.
-// Its first row lies under the status frame's rail.
-void Strip(IndexedImage& img, int top, Ramp ramp) {
+// A gauge strip of 9 rows. The game shows the 50 columns from 100 - v/2, so columns 0-99 are
+// the fill (its right end, column 99, is the leading edge and always the first to show) and
+// 100-200 the empty track. The track is dark, the fill a bright tube in the gauge's colour;
+// the fill's colour may change along it (`fill` takes 0 at column 99, 1 at column 50), which
+// lets the damage bar redden as it grows. Its first row lies under the status frame's rail.
+template <typename Fill> void Strip(IndexedImage& img, int top, Fill fill) {
     const GamePalette& pal = GamePalette::Get();
-    constexpr std::array<float, 9> profile = {0.3f,  0.55f, 0.95f, 1.0f, 0.85f,
-                                              0.72f, 0.6f,  0.45f, 0.25f};
+    constexpr std::array<float, 9> tube = {0.55f, 0.75f, 1.0f,  1.0f, 0.9f,
+                                           0.8f,  0.7f,  0.58f, 0.45f};
     for (int y = 0; y < layout::kStripRows; ++y) {
+        float shade = tube[static_cast<std::size_t>(y)];
         for (int x = 0; x <= 200; ++x) {
-            Ramp r = x <= 100 ? ramp : Ramp::Red;
-            float t = profile[static_cast<std::size_t>(y)];
-            if (x > 100) {
-                t *= 0.75f; // the empty part is duller than the filled part
+            int v = 0;
+            if (x >= 100) {
+                // The track: dark, with a faint lip along its top and bottom.
+                bool lip = y == 1 || y == layout::kStripRows - 1;
+                v = pal.ShadeIndex(Ramp::Night, lip ? 0.3f : 0.12f);
+            } else {
+                float along = Clamp01(static_cast<float>(99 - x) / 49.0f);
+                Rgb c = fill(along, shade);
+                if (x == 99) {
+                    c = Mix(c, Rgb{255, 255, 255}, 0.55f); // the leading edge glints
+                }
+                v = pal.NearestOpaque(c);
             }
-            img.Set(x, top + y, static_cast<std::uint8_t>(pal.ShadeIndex(r, t)));
+            img.Set(x, top + y, static_cast<std::uint8_t>(v));
         }
     }
 }
+
+// Letters 3 wide and 5 high for the status-line labels.
+constexpr const char* kLabelL = "#..#..#..#..###";
+constexpr const char* kLabelB = "##.#.###.#.###.";
+constexpr const char* kLabelD = "##.#.##.##.###.";
 
 } // namespace
 
@@ -167,97 +188,120 @@ IndexedImage PaintHudSheet() {
         big.Draw(glyph, x, layout::kWinDigitTop);
     }
     big.QuantizeInto(img, 0, 0);
-    const std::array<Ramp, 3> ramps = {Ramp::Cyan, Ramp::Yellow, Ramp::Green};
+    const GamePalette& pal = GamePalette::Get();
+    const std::array<Ramp, 3> ramps = {Ramp::Cyan, Ramp::Yellow, Ramp::Orange};
     for (int g = 0; g < 3; ++g) {
         for (int d = 0; d < 10; ++d) {
             SmallDigit(img, layout::SmallDigitX(d),
                        layout::kSmallDigitTop[static_cast<std::size_t>(g)], d,
                        ramps[static_cast<std::size_t>(g)]);
         }
-        Strip(img, layout::kStripTop[static_cast<std::size_t>(g)],
-              ramps[static_cast<std::size_t>(g)]);
     }
+    // Laser energy cyan, the special gauge yellow: one colour along the bar.
+    for (int g = 0; g < 2; ++g) {
+        Ramp ramp = ramps[static_cast<std::size_t>(g)];
+        Strip(img, layout::kStripTop[static_cast<std::size_t>(g)],
+              [&pal, ramp](float, float shade) { return pal.Shade(ramp, 0.3f + 0.65f * shade); });
+    }
+    // Damage: orange while it is small, deepening to red as the bar nears full.
+    Strip(img, layout::kStripTop[2], [&pal](float along, float shade) {
+        Rgb base = Mix(pal.Shade(Ramp::Fire, 0.62f), pal.Shade(Ramp::Red, 0.66f), along);
+        Rgb c = Scale(base, 0.45f + 0.55f * shade);
+        return shade >= 1.0f ? Mix(c, Rgb{255, 240, 200}, 0.3f) : c;
+    });
     return img;
 }
 
-// The frame is designed at the size it is shown (240x12, of which 239x11 are copied to row 308
-// of a playfield) and then brought back to the 233x10 bitmap that the game enlarges. A bitmap
-// pixel that lands on any gauge pixel stays transparent, so the gauges always show through.
-IndexedImage PaintStatusFrame() {
-    const GamePalette& pal = GamePalette::Get();
-    constexpr int kW = 240, kH = 12, kBw = 233, kBh = 10;
-    // Gauge areas in sheet coordinates (playfield x; rows 1 to 10 of the sheet).
-    auto gauge = [](int x, int y) {
-        bool col = (x >= 5 && x <= 70) || (x >= 85 && x <= 152) || (x >= 165 && x <= 234);
-        return col && y >= 2;
-    };
-    // Sheet design: a rail along the top over the full width, bevelled panels between the
-    // gauges that carry the labels.
-    IndexedImage sheet(kW, kH);
-    for (int x = 0; x < kW; ++x) {
-        float shine = 0.55f + 0.25f * std::cos(static_cast<float>(x) * 0.05f);
-        sheet.Set(x, 0, static_cast<std::uint8_t>(pal.ShadeIndex(Ramp::Steel, shine)));
-        sheet.Set(x, 1, static_cast<std::uint8_t>(pal.ShadeIndex(Ramp::Steel, shine)));
-    }
-    struct Panel {
-        int left, right;
-    };
-    const std::array<Panel, 4> panels = {{{0, 4}, {71, 84}, {153, 164}, {235, 239}}};
-    for (const Panel& p : panels) {
-        for (int y = 2; y < kH; ++y) {
-            for (int x = p.left; x <= p.right; ++x) {
-                float t = 0.55f - 0.03f * static_cast<float>(y);
-                int v = pal.ShadeIndex(Ramp::Night, t + 0.2f);
-                if (x == p.left) {
-                    v = pal.ShadeIndex(Ramp::Steel, 0.55f);
-                } else if (x == p.right) {
-                    v = pal.ShadeIndex(Ramp::Steel, 0.25f);
-                }
-                sheet.Set(x, y, static_cast<std::uint8_t>(v));
+namespace {
+
+// The parts of the status sheet the frame must leave open (sheet pixels, see the layout).
+bool StatusWindow(int x, int y) {
+    for (std::size_t g = 0; g < 3; ++g) {
+        int bar = layout::kGaugeBarX[g];
+        if (x >= bar && x < bar + layout::kGaugeBarWidth && y >= layout::kBarWindowTop &&
+            y < layout::kBarWindowBottom) {
+            return true;
+        }
+        for (int place = 0; place < 3; ++place) {
+            int left = layout::kGaugeDigitX[g] + place * layout::kSmallDigitWidth;
+            if (x > left && x < left + layout::kSmallDigitWidth - 1 &&
+                y >= layout::kGlyphWindowTop && y < layout::kGlyphWindowBottom) {
+                return true;
             }
         }
     }
+    return false;
+}
+
+// The frame as it is shown, in sheet pixels: a steel rail over the top, the status line's dark
+// everywhere else, a bevel either side of each bar.
+int StatusDesign(int x, int y) {
+    const GamePalette& pal = GamePalette::Get();
+    if (y < 2) {
+        float shine = 0.55f + 0.25f * std::cos(static_cast<float>(x) * 0.05f);
+        return pal.ShadeIndex(Ramp::Steel, shine);
+    }
+    for (int bar : layout::kGaugeBarX) {
+        if (x == bar - 1) {
+            return pal.ShadeIndex(Ramp::Steel, 0.3f);
+        }
+        if (x == bar + layout::kGaugeBarWidth) {
+            return pal.ShadeIndex(Ramp::Steel, 0.15f);
+        }
+    }
+    return y == layout::kStatusSheetHeight - 2 ? pal.ShadeIndex(Ramp::Night, 0.25f) : StatusDark();
+}
+
+} // namespace
+
+// The frame is designed at the size it is shown and brought back to the 233x10 bitmap that the
+// game enlarges: a bitmap pixel stays transparent only when every sheet pixel it becomes is
+// one of the gauges' windows, so the frame is opaque everywhere else. The labels are set in
+// bitmap pixels at places where the enlargement doubles none of their columns.
+IndexedImage PaintStatusFrame() {
+    const GamePalette& pal = GamePalette::Get();
+    constexpr int kW = layout::kStatusSheetWidth, kH = layout::kStatusSheetHeight;
+    constexpr int kBw = layout::kStatusBitmapWidth, kBh = layout::kStatusBitmapHeight;
+    // Only what the game copies counts: columns 0-238 and rows 0-10 of the sheet.
+    const int shownW = layout::kStatusCopy.right, shownH = layout::kStatusCopy.bottom;
     IndexedImage bmp(kBw, kBh);
     for (int by = 0; by < kBh; ++by) {
         for (int bx = 0; bx < kBw; ++bx) {
-            bool clear = false;
+            bool open = true;
             int firstX = -1, firstY = -1;
             for (int sy = 0; sy < kH; ++sy) {
-                if (sy * kBh / kH != by) {
-                    continue;
-                }
                 for (int sx = 0; sx < kW; ++sx) {
-                    if (sx * kBw / kW != bx) {
+                    if (sy * kBh / kH != by || sx * kBw / kW != bx) {
                         continue;
                     }
                     if (firstX < 0) {
                         firstX = sx;
                         firstY = sy;
                     }
-                    clear = clear || gauge(sx, sy);
+                    if (sx < shownW && sy < shownH) {
+                        open = open && StatusWindow(sx, sy);
+                    }
                 }
             }
-            if (!clear && firstX >= 0) {
-                bmp.Set(bx, by, sheet.At(firstX, firstY));
-            }
+            bmp.Set(bx, by, static_cast<std::uint8_t>(open ? 0 : StatusDesign(firstX, firstY)));
         }
     }
-    // Labels, drawn straight into bitmap pixels so that no stroke is lost to the enlargement:
-    // each sits in its panel, in the gauge's colour.
     struct Label {
         const char* glyph;
-        int sheetX;
         Ramp ramp;
     };
     const std::array<Label, 3> labels = {
-        {{kLabelL, 1, Ramp::Cyan}, {kLabelB, 77, Ramp::Yellow}, {kLabelD, 158, Ramp::Green}}};
-    for (const Label& l : labels) {
-        int bx0 = l.sheetX * kBw / kW;
+        {{kLabelL, Ramp::Cyan}, {kLabelB, Ramp::Yellow}, {kLabelD, Ramp::Orange}}};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const SpriteRect& box = layout::kStatusLabelBoxes[i];
+        int bx0 = (box.left + 1) * kBw / kW;
+        int by0 = (box.top + 1) * kBh / kH;
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 3; ++x) {
-                if (l.glyph[y * 3 + x] == '#') {
-                    bmp.Set(bx0 + x, 2 + y,
-                            static_cast<std::uint8_t>(pal.ShadeIndex(l.ramp, 0.95f - 0.08f * y)));
+                if (labels[i].glyph[y * 3 + x] == '#') {
+                    bmp.Set(bx0 + x, by0 + y,
+                            static_cast<std::uint8_t>(pal.ShadeIndex(
+                                labels[i].ramp, 0.95f - 0.08f * static_cast<float>(y))));
                 }
             }
         }

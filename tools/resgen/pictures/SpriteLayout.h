@@ -101,5 +101,23 @@ constexpr int kCreditBandsRightEnd = 429;
 // Status sheet (bitmap 175 enlarged to 240x12): the part copied, and the gauges that show
 // through it at playfield row 309 (sheet row 1).
 constexpr SpriteRect kStatusCopy = {0, 0, 239, 11};
+// The game enlarges the 233x10 bitmap to the sheet by taking bitmap column d * 233 / 240 and
+// row d * 10 / 12 for sheet column and row d.
+constexpr int kStatusBitmapWidth = 233, kStatusBitmapHeight = 10;
+constexpr int kStatusSheetWidth = 240, kStatusSheetHeight = 12;
+// Where each gauge draws, in sheet pixels: its three digit places and its bar.
+constexpr std::array<int, 3> kGaugeDigitX = {5, 85, 165};
+constexpr std::array<int, 3> kGaugeBarX = {21, 103, 185};
+constexpr int kGaugeBarWidth = 50;
+// The parts of the gauges that the frame leaves open: the bars below the rail (sheet rows 2-9)
+// and the strokes of each digit (box columns 1-3, rows 2-8: sheet rows 3-9). Everything else
+// of the frame is opaque.
+constexpr int kBarWindowTop = 2, kBarWindowBottom = 10;
+constexpr int kGlyphWindowTop = 3, kGlyphWindowBottom = 10;
+// The label boxes of L, B and D: a glyph 3 columns wide with a dark column either side, at
+// sheet columns where the enlargement doubles none of them.
+constexpr std::array<SpriteRect, 3> kStatusLabelBoxes = {{{1, 3, 6, 10},       // L
+                                                          {75, 3, 80, 10},     // B
+                                                          {156, 3, 161, 10}}}; // D
 
 } // namespace layout
