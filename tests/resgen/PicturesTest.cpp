@@ -213,11 +213,78 @@ TEST_F(Pictures, ShotSheetHasEveryKindTheBeamAndTheDivider) {
                              {10, 33, 29, 52}, {17, 62, 23, 68}, {5, 38, 9, 55}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k[0] * 1000 + k[1]);
-        EXPECT_GT(Opaque(b, k[0], k[1], k[2], k[3]), (k[2] - k[0]) * (k[3] - k[1]) / 3);
+        // The player's own shot is slim; every other picture fills a good part of its box.
+        int share = k[0] == 0 && k[1] == 0 ? 4 : 3;
+        EXPECT_GT(Opaque(b, k[0], k[1], k[2], k[3]), (k[2] - k[0]) * (k[3] - k[1]) / share);
     }
     // Beam and divider are copied without the colour key: every pixel must be drawn.
     EXPECT_EQ(Opaque(b, 39, 0, 41, 320), 2 * 320);
     EXPECT_EQ(Opaque(b, 42, 0, 44, 319), 2 * 319);
+}
+
+TEST_F(Pictures, ThreatShotsAreWarmAndOutlinedDarkAndThePlayersShotIsCool) {
+    Bitmap b = Load(135);
+    auto colour = [&](int x, int y) { return b.table[static_cast<std::size_t>(b.At(x, y))]; };
+    auto light = [&](int x, int y) {
+        const auto c = colour(x, y);
+        return (2 * c[0] + 5 * c[1] + c[2]) / 8;
+    };
+    // Kinds 2 (drop), 3 (volley and burst), 4 (splitting), 5 (spiral), 6 (rising).
+    const int threats[5][4] = {
+        {0, 33, 4, 49}, {7, 62, 13, 68}, {10, 33, 29, 52}, {17, 62, 23, 68}, {5, 38, 9, 55}};
+    std::vector<std::vector<int>> looks;
+    for (const auto& k : threats) {
+        SCOPED_TRACE(k[0] * 1000 + k[1]);
+        int warm = 0;
+        std::vector<int> look;
+        for (int y = k[1]; y < k[3]; ++y) {
+            for (int x = k[0]; x < k[2]; ++x) {
+                look.push_back(b.At(x, y));
+                if (b.At(x, y) == 0) {
+                    continue;
+                }
+                // A pixel on the shape's rim (next to the clear or the box's edge) is dark.
+                bool rim = false;
+                for (const auto& d : {std::array<int, 2>{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    int nx = x + d[0];
+                    int ny = y + d[1];
+                    rim = rim || nx < k[0] || ny < k[1] || nx >= k[2] || ny >= k[3] ||
+                          b.At(nx, ny) == 0;
+                }
+                if (rim) {
+                    EXPECT_LT(light(x, y), 45) << x << "," << y;
+                }
+                const auto c = colour(x, y);
+                warm += c[0] >= 200 && c[0] > c[2] + 40 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(warm, 4) << "bright and warm inside its outline";
+        looks.push_back(look);
+    }
+    // No two threat kinds of the same size look alike: the two 6x6 shots (volley, spiral) and
+    // the two needles (drop, rising) differ in many pixels.
+    auto differ = [](const std::vector<int>& a, const std::vector<int>& c) {
+        int n = 0;
+        for (std::size_t i = 0; i < std::min(a.size(), c.size()); ++i) {
+            n += a[i] != c[i] ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_GT(differ(looks[1], looks[3]), 8);
+    EXPECT_GT(differ(looks[0], looks[4]), 24);
+    // The player's shot: cool colours only, bright in the middle.
+    int bright = 0;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            if (b.At(x, y) == 0) {
+                continue;
+            }
+            const auto c = colour(x, y);
+            EXPECT_GE(c[2], c[0]) << x << "," << y;
+            bright += light(x, y) > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(bright, 4);
 }
 
 TEST_F(Pictures, HudSheetHasDistinctDigitsAndTwoColouredStrips) {
