@@ -136,6 +136,87 @@ TEST_F(SoundsTest, EffectsAreAudibleButLeaveHeadroomForTheMix) {
     }
 }
 
+// Energy of a stretch of samples in frequency bands, from a plain DFT of Hann-windowed blocks.
+struct Bands {
+    double low = 0.0;   // below 250 Hz
+    double high = 0.0;  // 2 to 8 kHz
+    double total = 0.0; // 20 Hz to 11 kHz
+};
+
+Bands MeasureBands(const std::vector<double>& s) {
+    constexpr std::size_t kBlock = 1024;
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<double> window(kBlock);
+    std::vector<double> cosine(kBlock);
+    std::vector<double> sine(kBlock);
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        double a = 2.0 * kPi * static_cast<double>(i) / kBlock;
+        window[i] = 0.5 - 0.5 * std::cos(a);
+        cosine[i] = std::cos(a);
+        sine[i] = std::sin(a);
+    }
+    Bands b;
+    std::vector<double> v(kBlock);
+    for (std::size_t start = 0; start + kBlock <= s.size(); start += kBlock / 2) {
+        double mean = 0.0;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            mean += s[start + i];
+        }
+        mean /= kBlock;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            v[i] = (s[start + i] - mean) * window[i];
+        }
+        for (std::size_t k = 1; k < kBlock / 4; ++k) {
+            double hz = static_cast<double>(k) * 44100.0 / kBlock;
+            double re = 0.0;
+            double im = 0.0;
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                std::size_t at = (k * i) % kBlock;
+                re += v[i] * cosine[at];
+                im -= v[i] * sine[at];
+            }
+            double p = re * re + im * im;
+            b.total += p;
+            b.low += hz < 250.0 ? p : 0.0;
+            b.high += hz >= 2000.0 && hz < 8000.0 ? p : 0.0;
+        }
+    }
+    return b;
+}
+
+TEST_F(SoundsTest, TheVulcanIsALowThumpNotAHissEvenWhenHeld) {
+    std::vector<std::uint8_t> b = Wave(143);
+    Chunk data = FindChunk(b, "data");
+    ASSERT_TRUE(data.found);
+    std::vector<double> shot(data.size);
+    for (std::size_t i = 0; i < data.size; ++i) {
+        shot[i] = (b[data.offset + i] - 128) / 128.0;
+    }
+    // Held fire: a request every third frame (30 ms); a request while all three voices of the
+    // slot sound is dropped.
+    std::vector<double> held(44100, 0.0);
+    std::vector<std::size_t> ends;
+    for (std::size_t start = 0; start < held.size(); start += 1323) {
+        ends.erase(
+            std::remove_if(ends.begin(), ends.end(), [start](std::size_t e) { return e <= start; }),
+            ends.end());
+        if (ends.size() == 3) {
+            continue;
+        }
+        ends.push_back(start + shot.size());
+        for (std::size_t i = 0; i < shot.size() && start + i < held.size(); ++i) {
+            held[start + i] += shot[i];
+        }
+    }
+    for (const auto* s : {&shot, &held}) {
+        SCOPED_TRACE(s == &shot ? "one shot" : "held");
+        Bands bands = MeasureBands(*s);
+        ASSERT_GT(bands.total, 0.0);
+        EXPECT_GT(bands.low / bands.total, 0.6);
+        EXPECT_LT(bands.high / bands.total, 0.02);
+    }
+}
+
 TEST_F(SoundsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
     GeneratedFolder other("zanbit-sounds", GenerateSounds);
     ASSERT_TRUE(other.Ok());

@@ -112,29 +112,31 @@ Signal Normalise(Signal s, double peak) {
     return s;
 }
 
-// Slot 0: the vulcan. A bright crack, a short falling square chirp and a small thump;
-// fired every third frame, so it must be short and leave room for everything else.
+// Slot 0: the vulcan. Fired every third frame while held, up to three at once, so the sound
+// is weight rather than noise: a low thump that drops in pitch, a short punch of mid body for
+// small speakers, and only a tick of noise to mark the shot. Its tail is silent well before
+// the next voice is free.
 Signal Vulcan(std::size_t n) {
     Signal s(n);
     NoiseSource noise(0x1430u);
-    SvFilter crackFilter;
-    SvFilter bodyFilter;
-    SvFilter tailFilter;
+    SvFilter tickFilter;
+    SvFilter punchFilter;
     SvFilter toneFilter;
-    Oscillator tone;
     Oscillator thump;
+    Oscillator overtone;
+    Oscillator tone;
     for (std::size_t i = 0; i < n; ++i) {
         double t = Time(i);
         double w = noise.Next();
-        double crack = crackFilter.High(w, 2800.0) * std::exp(-t / 0.006);
-        double body = bodyFilter.Band(w, 1500.0 - 800.0 * std::min(t / 0.05, 1.0), 1.4) *
-                      std::exp(-t / 0.028);
-        double tail = tailFilter.Low(w, 900.0) * std::exp(-t / 0.06) * 0.5;
-        double pitch = 170.0 + 1700.0 * std::exp(-t / 0.011);
-        double sq = toneFilter.Low(tone.Pulse(pitch, 0.35), 5000.0) * std::exp(-t / 0.022);
-        double th = thump.Sine(70.0 + 90.0 * std::exp(-t / 0.015)) * std::exp(-t / 0.03);
-        double attack = std::min(t / 0.0006, 1.0);
-        s[i] = attack * SoftClip(0.9 * crack + 1.1 * body + 0.6 * sq + 0.9 * th + tail, 1.6);
+        double drop = std::exp(-t / 0.014);
+        double pitch = 52.0 + 120.0 * drop;
+        double th = (thump.Sine(pitch) + 0.6 * overtone.Sine(2.0 * pitch)) * std::exp(-t / 0.032);
+        double punch = punchFilter.Band(w, 480.0, 1.2) * std::exp(-t / 0.014);
+        double tick = tickFilter.High(w, 1800.0) * std::exp(-t / 0.0018);
+        double bark =
+            toneFilter.Low(tone.Pulse(110.0 + 500.0 * drop, 0.4), 1400.0) * std::exp(-t / 0.012);
+        double attack = std::min(t / 0.0008, 1.0);
+        s[i] = attack * SoftClip(1.1 * th + 5.0 * punch + 1.5 * tick + 0.9 * bark, 1.4);
     }
     return Normalise(s, 0.36);
 }
