@@ -193,6 +193,27 @@ TEST_F(Pictures, ShipSheetHasEveryFrameItsHitPictureTheRingAndTheExplosions) {
             }
         }
         EXPECT_GT(differ, area / 10);
+        // It is the same ship flashing: the same cells, each at least as light as the ship's
+        // own, and clearly lighter on the whole, with no new hue (a white flash lifts every
+        // channel).
+        int lighter = 0;
+        int ship = 0;
+        for (int y = f[1]; y < f[3]; ++y) {
+            for (int x = f[0]; x < f[2]; ++x) {
+                EXPECT_EQ(b.At(x, y) != 0, b.At(x, y + 95) != 0) << x << "," << y;
+                if (b.At(x, y) == 0 || b.At(x, y + 95) == 0) {
+                    continue;
+                }
+                const auto& c = b.table[static_cast<std::size_t>(b.At(x, y))];
+                const auto& h = b.table[static_cast<std::size_t>(b.At(x, y + 95))];
+                for (int ch = 0; ch < 3; ++ch) {
+                    EXPECT_GE(h[ch] + 24, c[ch]) << x << "," << y;
+                }
+                ++ship;
+                lighter += (h[0] + h[1] + h[2]) >= (c[0] + c[1] + c[2]) + 150 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lighter, ship / 2);
     }
     // Player 1's straight, left and right frames are different pictures.
     int differ = 0;

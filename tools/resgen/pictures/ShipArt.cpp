@@ -308,6 +308,21 @@ void PaintFireball(Canvas& canvas, int left, int top, int w, int h, std::uint32_
     }
 }
 
+namespace {
+
+// The column lies in the second frame of one of the ships' frame pairs.
+bool SecondOfPair(int x) {
+    for (std::size_t i = 1; i < layout::kShip1Frames.size(); i += 2) {
+        const SpriteRect& r = layout::kShip1Frames[i];
+        if (x >= r.left && x < r.right) {
+            return true;
+        }
+    }
+    return x >= layout::kShip2Frames[1].left && x < layout::kShip2Frames[1].right;
+}
+
+} // namespace
+
 IndexedImage PaintShipSheet() {
     Canvas canvas(247, 127);
     const float bank = 0.62f;
@@ -320,23 +335,22 @@ IndexedImage PaintShipSheet() {
         const SpriteRect& r = layout::kShip2Frames[static_cast<std::size_t>(i)];
         PaintPlayerShip(canvas, r.left, r.top, r.Width(), r.Height(), 1, 0.0f, i);
     }
-    // Hit pictures: the same frames 95 rows lower, flashed hot.
+    // Hit pictures: the same frames 95 rows lower, the same ship in the same cells caught in a
+    // white flash. Its shading stays (dark pixels stay the darker ones) so it reads as the ship
+    // lit up, not another craft; the two frames of each pair flash to different strengths, so
+    // successive hits flicker between them.
     for (int y = 0; y < 31; ++y) {
         for (int x = 0; x < 246; ++x) {
             float a = canvas.AlphaAt(x, y);
             if (a <= 0) {
                 continue;
             }
+            float flash = SecondOfPair(x) ? 0.55f : 0.7f;
             Rgb c = canvas.ColorAt(x, y);
-            float lum = (c.r * 0.3f + c.g * 0.5f + c.b * 0.2f) / 255.0f;
-            Rgb hot = lum > 0.7f ? Rgb{255, 246, 200}
-                                 : Mix(Rgb{190, 30, 16}, Rgb{255, 170, 50}, lum / 0.7f);
-            bool rimPixel = canvas.AlphaAt(std::max(0, x - 1), y) < 0.5f ||
-                            canvas.AlphaAt(std::min(245, x + 1), y) < 0.5f ||
-                            canvas.AlphaAt(x, std::max(0, y - 1)) < 0.5f ||
-                            canvas.AlphaAt(x, y + 1) < 0.5f;
-            canvas.Put(x, y + layout::kHitOffset, rimPixel ? Rgb{255, 255, 255} : Mix(c, hot, 0.7f),
-                       a);
+            Rgb lit = {255.0f - (255.0f - c.r) * (1.0f - flash),
+                       255.0f - (255.0f - c.g) * (1.0f - flash),
+                       255.0f - (255.0f - c.b) * (1.0f - flash)};
+            canvas.Put(x, y + layout::kHitOffset, lit, a);
         }
     }
     PaintShield(canvas, layout::kShield);
