@@ -24,6 +24,10 @@ IndexedImage PaintAboutPicture(std::vector<Rgb8>& table);
 // A fireball from a white core to dark smoke, filling a w x h box.
 void PaintFireball(Canvas& canvas, int left, int top, int w, int h, std::uint32_t seed,
                    float smokiness);
+// An explosion composed of several fireballs, each with its own shape, tilt and stage,
+// filling a w x h box; freshness 1 is a new blast, lower values older ones.
+void PaintBlast(Canvas& canvas, int left, int top, int w, int h, std::uint32_t seed,
+                float freshness);
 // A player's ship: player 0 or 1, roll in radians (0 straight), engine frame 0 or 1.
 void PaintPlayerShip(Canvas& canvas, int left, int top, int w, int h, int player, float roll,
                      int frame);

@@ -355,8 +355,8 @@ IndexedImage PaintShipSheet() {
     }
     PaintShield(canvas, layout::kShield);
     const SpriteRect& big = layout::kLargeExplosion;
-    PaintFireball(canvas, big.left, big.top, big.Width(), big.Height(), 7001, 0.9f);
+    PaintBlast(canvas, big.left, big.top, big.Width(), big.Height(), 7001, 1.0f);
     const SpriteRect& small = layout::kSmallExplosion;
-    PaintFireball(canvas, small.left, small.top, small.Width(), small.Height(), 7002, 0.3f);
+    PaintBlast(canvas, small.left, small.top, small.Width(), small.Height(), 7002, 0.6f);
     return canvas.Quantize();
 }
