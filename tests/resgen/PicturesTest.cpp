@@ -241,6 +241,14 @@ TEST_F(Pictures, ShotSheetHasEveryKindTheBeamAndTheDivider) {
     // Beam and divider are copied without the colour key: every pixel must be drawn.
     EXPECT_EQ(Opaque(b, 39, 0, 41, 320), 2 * 320);
     EXPECT_EQ(Opaque(b, 42, 0, 44, 319), 2 * 319);
+    // The beam: a near-white core column beside a saturated cyan glow column.
+    for (int y = 0; y < 320; ++y) {
+        const auto& core = b.table[static_cast<std::size_t>(b.At(39, y))];
+        const auto& glow = b.table[static_cast<std::size_t>(b.At(40, y))];
+        EXPECT_GE(std::min({core[0], core[1], core[2]}), 210) << y;
+        EXPECT_GT(glow[1], glow[0] + 100) << y;
+        EXPECT_GT(glow[2], glow[0] + 100) << y;
+    }
 }
 
 TEST_F(Pictures, ThreatShotsAreWarmAndOutlinedDarkAndThePlayersShotIsCool) {

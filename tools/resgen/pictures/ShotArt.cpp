@@ -146,12 +146,13 @@ IndexedImage PaintShotSheet() {
         c.Put(38, y, pal.Shade(Ramp::Cyan, 0.6f + 0.4f * t));
         c.Put(41, y, pal.Shade(Ramp::Cyan, 0.5f + 0.4f * t));
     }
-    // The laser beam, columns 39 and 40, copied without the colour key from the top down:
-    // a white core with a cyan edge and a faint ripple.
+    // The laser beam, columns 39 and 40, copied without the colour key from the top down and
+    // only two pixels wide: a white-hot core in the left column, a saturated cyan glow in the
+    // right, and bands of brighter light running down it so the beam reads as energy.
     for (int y = 0; y < 320; ++y) {
-        float ripple = 0.5f + 0.5f * std::sin(static_cast<float>(y) * 0.9f);
-        c.Put(39, y, Mix(pal.Shade(Ramp::Cyan, 0.85f), Rgb{255, 255, 255}, ripple * 0.6f));
-        c.Put(40, y, Mix(Rgb{255, 255, 255}, pal.Shade(Ramp::Cyan, 0.7f), ripple * 0.5f));
+        float band = 0.5f + 0.5f * std::cos(static_cast<float>(y) * 2.0f * 3.14159f / 7.0f);
+        c.Put(39, y, Mix(Rgb{225, 255, 255}, Rgb{255, 255, 255}, band));
+        c.Put(40, y, pal.Shade(Ramp::Cyan, 0.62f + 0.2f * band));
     }
     // The divider between the playfields: a bevelled steel strip with rivets.
     for (int y = 0; y < 320; ++y) {
