@@ -67,33 +67,6 @@ void PaintCaption(Canvas& canvas, const SpriteRect& r, const std::vector<std::st
     }
 }
 
-// Two arrows crossing, one rising and one falling: the emblem in front of the crossfire drop.
-void CrossEmblem(Canvas& canvas, int left, int top, int w, int h) {
-    const GamePalette& pal = GamePalette::Get();
-    auto arrow = [&](bool up, Ramp ramp) {
-        float fw = static_cast<float>(w);
-        float fh = static_cast<float>(h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float fx = static_cast<float>(x) + 0.5f;
-                float fy = static_cast<float>(y) + 0.5f;
-                // Distance along the arrow from its head (0) to its tail (1), and across it.
-                float along = up ? fy / fh : 1.0f - fy / fh;
-                float axis = up ? fw * (0.2f + 0.6f * fy / fh) : fw * (0.8f - 0.6f * fy / fh);
-                float across = std::fabs(fx - axis);
-                float half = along < 0.38f ? along / 0.38f * fw * 0.3f : fw * 0.09f;
-                if (across <= half + 1.0f && along < 0.97f) {
-                    Rgb c = across <= half ? pal.Shade(ramp, 1.0f - 0.55f * along)
-                                           : pal.Shade(ramp, 0.08f);
-                    canvas.Put(left + x, top + y, c);
-                }
-            }
-        }
-    };
-    arrow(false, Ramp::Red);
-    arrow(true, Ramp::Green);
-}
-
 void PaintWord(Canvas& canvas, const SpriteRect& r, const std::string& word, Ramp ramp) {
     const GamePalette& pal = GamePalette::Get();
     TextLayout tl;
@@ -146,12 +119,15 @@ IndexedImage PaintCaptionSheet() {
         }
     }
     // The aimed drop's caption is the right-hand part of the crossfire drop's line: the line
-    // reads "AIMED DROP" from x 42, with the crossing-arrows emblem in front for the crossfire.
+    // reads "AIMED DROP" from x 42, and the crossfire's left 41 columns carry "CROSS FIRE" in
+    // bold gold on two lines, so the whole line names the crossfire attack and the right-hand
+    // part alone still names the aimed drop.
     {
         const SpriteRect& line = rects[6];
         Canvas clip(line.right, line.bottom);
         PaintCaption(clip, line, {"AIMED DROP"}, Ramp::Red, rects[0].left);
-        CrossEmblem(clip, line.left + 4, line.top + 2, 34, line.Height() - 6);
+        SpriteRect word = {line.left, line.top, rects[0].left - 1, line.bottom};
+        PaintCaption(clip, word, {"CROSS", "FIRE"}, Ramp::Gold, word.left);
         for (int y = line.top; y < line.bottom; ++y) {
             for (int x = line.left; x < line.right; ++x) {
                 if (clip.AlphaAt(x, y) > 0) {
