@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -274,3 +275,36 @@ TEST_F(SongsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
 }
 
 } // namespace
+
+// The match song starts again at every round, and rounds last 15 to 40 seconds: what a round
+// hears is the song's first half minute, so that is where its voices and its tune must be.
+TEST_F(SongsTest, TheMatchSongPutsItsVoicesAndMostOfItsNotesInItsFirstHalfMinute) {
+    Song song = Parse(Bytes(171));
+    ASSERT_FALSE(song.events.empty());
+    std::set<std::uint32_t> early;          // channel << 8 | key, sounding before 30 s
+    std::set<std::uint32_t> all;            // over the whole song
+    std::map<std::uint32_t, double> enters; // first note of each channel, seconds
+    for (const Event& ev : song.events) {
+        std::uint32_t kind = ev.event & 0xF0;
+        if ((ev.event >> 24) != 0x00 || kind != 0x90 || ((ev.event >> 16) & 0x7F) == 0) {
+            continue;
+        }
+        std::uint32_t channel = ev.event & 0x0F;
+        std::uint32_t note = channel << 8 | ((ev.event >> 8) & 0x7F);
+        double at = Seconds(song, ev.tick);
+        all.insert(note);
+        if (at < 30.0) {
+            early.insert(note);
+        }
+        if (enters.count(channel) == 0) {
+            enters[channel] = at;
+        }
+    }
+    // Every voice of the song (seven instruments and the drums) enters within 20 seconds.
+    EXPECT_EQ(enters.size(), 8u);
+    for (const auto& [channel, at] : enters) {
+        EXPECT_LT(at, 20.0) << "channel " << channel;
+    }
+    // Three quarters of the song's different notes are heard in the first 30 seconds.
+    EXPECT_GE(4 * early.size(), 3 * all.size()) << early.size() << " of " << all.size();
+}

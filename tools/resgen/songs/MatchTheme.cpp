@@ -1,6 +1,8 @@
-// The match theme: E minor, 160 beats a minute, 84 bars (a little over two minutes), looping.
-// Form: intro (4) - A (16) - B (16) - bridge (8) - A again, harmonised (16) - solo (16) -
-// outro (8), whose last bar turns back to the intro.
+// The match theme: E minor, 160 beats a minute, 90 bars (a little over two minutes), looping.
+// The song starts again at every round and a round lasts 15 to 40 seconds, so its best comes
+// first: a two-bar intro, then the tune with its harmony, the soaring half of B and the tune's
+// answer, all inside the first 40 seconds. Long rounds go on through the bridge, the solo, the
+// whole of B, the tune once more and the outro, whose last bar turns back to the intro.
 #include "tools/resgen/songs/Compositions.h"
 
 #include <string>
@@ -59,7 +61,8 @@ const char* const kMelodyB[16] = {
     "e6:8 d6:4 c6:4",
     "b5:8 d#6:4 f#6:4",
 };
-const char* const kChordsB = "C D Bm Em Am D G B7 C D Bm Em Am D C B7";
+// B's two halves; the second climbs to the song's peak and turns back on B7.
+const char* const kChordsB[2] = {"C D Bm Em Am D G B7", "C D Bm Em Am D C B7"};
 
 const char* const kMelodyBridge[8] = {
     "g5:8 b5:8",      "f#5:8 d5:8",      "e5:6 g5:2 c6:8",      "b5:12 a5:2 f#5:2",
@@ -87,7 +90,7 @@ const char* const kSoloClimax[4] = {
     "b5:4 d#6:4 f#6:4 b6:4",
 };
 
-const char* const kChordsIntro = "Em Em C D";
+const char* const kChordsIntro = "Em B7";
 
 // The driving riff of the intro and outro, one bar per chord, on the square lead.
 struct Riff {
@@ -174,6 +177,155 @@ void Backing(Score& s, int tick, const char* chords, int style) {
     }
 }
 
+// Eight bars of the groove with a fill in the last and a crash on the first.
+void GrooveBars(Score& s, int tick) {
+    for (int i = 0; i < 8; ++i) {
+        if (i == 7) {
+            Fill(s, tick + s.Bars(i));
+        } else {
+            Groove(s, tick + s.Bars(i), i % 2, i % 4 == 3);
+        }
+    }
+    Crash(s, tick);
+}
+
+// The intro: two bars of the riff over the chug, a crash and a straight kick, then the fill
+// into the tune. Returns the tick after it.
+int Intro(Score& s, int t) {
+    for (const ChordSpan& c : s.Progression(t, kChordsIntro)) {
+        Chug(s, c, "X.x.x.x.X.x.x.x.", 84);
+        s.Chord(kPad, c.tick, c.length, c.symbol, 64, 60);
+        s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 102, 0.7);
+        PlayRiff(s, kHarmony, c, 94);
+        PlayRiff(s, kLead, c, 74);
+        s.Arpeggio(kArp, c.tick, c.length, c.symbol, 71, "0 1 2 3", s.Step(), 66);
+    }
+    Crash(s, t);
+    s.Drums(t, drum::kKick, "X...x...x...x...", 98);
+    s.Drums(t, drum::kHatClosed, "x.x.x.x.x.x.x.x.", 72);
+    s.Drums(t, drum::kClap, "....x.......x.x.", 82);
+    Fill(s, t + s.Bars(1));
+    return t + s.Bars(2);
+}
+
+// Eight bars of the tune (its first or its answering half) over the full drive, with the
+// harmony line when one is given.
+int Tune(Score& s, int t, const char* const* melody, const char* chords, const char* const* harmony,
+         int velocity) {
+    Backing(s, t, chords, 0);
+    Bars(s, t, melody, 8, kLead, velocity);
+    if (harmony != nullptr) {
+        Bars(s, t, harmony, 8, kHarmony, 88);
+    }
+    GrooveBars(s, t);
+    return t + s.Bars(8);
+}
+
+// One half of B: the relative major's colours, brass stabs answering the soaring line, the
+// ride instead of the hats.
+int Hook(Score& s, int t, int half) {
+    const char* chords = kChordsB[half];
+    Backing(s, t, chords, 1);
+    Bars(s, t, kMelodyB + 8 * half, 8, kLead, 106);
+    int i = 0;
+    for (const ChordSpan& c : s.Progression(t, chords)) {
+        const int stab = s.Step() * 2;
+        s.Chord(kBrass, c.tick, stab, c.symbol, 67, 92);
+        s.Chord(kBrass, c.tick + 6 * s.Step(), stab, c.symbol, 67, 84);
+        if (i % 2 == 1) {
+            s.Chord(kBrass, c.tick + 12 * s.Step(), stab, c.symbol, 67, 88);
+        }
+        s.Arpeggio(kArp, c.tick, c.length, c.symbol, 76, "0 1 2 1", s.Step() * 2, 58);
+        if (i == 7) {
+            Fill(s, c.tick);
+        } else {
+            s.Drums(c.tick, drum::kKick, i % 2 == 0 ? "X.....x...x....." : "X.x...x...x..x..", 100);
+            s.Drums(c.tick, drum::kSnare, "....X.......X..o", 100);
+            s.Drums(c.tick, drum::kRide, "x.x.x.x.x.x.x.x.", 66);
+        }
+        ++i;
+    }
+    Crash(s, t);
+    return t + s.Bars(8);
+}
+
+// The bridge: half time, strings and a rippling arpeggio, the square lead alone; the last two
+// bars build with toms and a snare roll.
+int Bridge(Score& s, int t) {
+    int i = 0;
+    for (const ChordSpan& c : s.Progression(t, kChordsBridge)) {
+        s.Chord(kPad, c.tick, c.length, c.symbol, 64, 76);
+        s.Bass(kBass, c.tick, c.symbol, 40, "1 - - 1 - - 8 -", s.Step() * 2, 96, 0.9);
+        s.Arpeggio(kArp, c.tick, c.length, c.symbol, 69, "0 1 2 3 4 3 2 1", s.Step(), 64);
+        if (i < 6) {
+            s.Drums(c.tick, drum::kKick, "X.........x.....", 92);
+            s.Drums(c.tick, drum::kSnare, "........X.......", 92);
+            s.Drums(c.tick, drum::kHatClosed, "x...x...x...x.x.", 62);
+        } else if (i == 6) {
+            s.Drums(c.tick, drum::kKick, "X...x...X...x...", 96);
+            s.Drums(c.tick, drum::kTomLow, "..x...x...x...xx", 84);
+            s.Drums(c.tick, drum::kSnare, "....x.......x...", 90);
+        } else {
+            s.Drums(c.tick, drum::kKick, "X...x...X...x.x.", 100);
+            s.Drums(c.tick, drum::kSnare, "x.x.x.x.xxxxxxXX", 84);
+        }
+        ++i;
+    }
+    Bars(s, t, kMelodyBridge, 8, kHarmony, 100, 0.95);
+    Crash(s, t);
+    return t + s.Bars(8);
+}
+
+// The solo: a running sixteenth line over the chords, brass holding them, ending in a written
+// climb.
+int Solo(Score& s, int t) {
+    int i = 0;
+    for (const ChordSpan& c : s.Progression(t, kChordsSolo)) {
+        s.Chord(kBrass, c.tick, c.length - s.Step(), c.symbol, 64, 70);
+        s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 104, 0.7);
+        Chug(s, c, "X.x.x.x.X.x.X.x.", 74);
+        if (i < 4 || (i >= 8 && i < 12)) {
+            // Runs in bars 1-4, then higher and turning in bars 9-12.
+            int pattern = i < 4 ? 0 : (i < 10 ? 1 : 2);
+            int centre = i < 4 ? 71 : 77;
+            s.Arpeggio(kLead, c.tick, c.length, c.symbol, centre, kSoloPatterns[pattern], s.Step(),
+                       96, 0.85);
+        }
+        if (i % 8 == 7) {
+            Fill(s, c.tick);
+        } else {
+            Groove(s, c.tick, 1, i % 2 == 1);
+        }
+        ++i;
+    }
+    Bars(s, t + s.Bars(4), kSoloPhrase, 4, kLead, 104);
+    Bars(s, t + s.Bars(12), kSoloClimax, 4, kLead, 108);
+    Crash(s, t);
+    Crash(s, t + s.Bars(8));
+    return t + s.Bars(16);
+}
+
+// The outro: the riff returns under the tune's opening motif, brass punching the chords, and
+// the last bar's fill turns back to the intro.
+int Outro(Score& s, int t) {
+    Backing(s, t, kChordsOutro, 0);
+    Bars(s, t, kMelodyA1, 2, kLead, 100);
+    Bars(s, t + s.Bars(4), kMelodyA1, 2, kLead, 100);
+    int i = 0;
+    for (const ChordSpan& c : s.Progression(t, kChordsOutro)) {
+        PlayRiff(s, kHarmony, c, 90);
+        if (i % 4 >= 2) {
+            s.Chord(kBrass, c.tick, s.Step() * 3, c.symbol, 67, 92);
+            s.Chord(kBrass, c.tick + 6 * s.Step(), s.Step() * 2, c.symbol, 67, 86);
+            s.Chord(kBrass, c.tick + 12 * s.Step(), s.Step() * 4, c.symbol, 67, 90);
+        }
+        ++i;
+    }
+    GrooveBars(s, t);
+    Crash(s, t + s.Bars(4));
+    return t + s.Bars(8);
+}
+
 } // namespace
 
 Score ComposeMatchTheme() {
@@ -188,181 +340,19 @@ Score ComposeMatchTheme() {
     s.Setup(kArp, 81, 50, 100, 60, 30);    // saw arpeggio
     s.Setup(kDrums, 0, 96, 64, 30, 0);
 
-    const int bar = s.Bars(1);
-    int t = 0;
-
-    // Intro: the riff over bass and guitar with a straight kick, then the full groove and
-    // a fill into the tune.
-    {
-        int i = 0;
-        for (const ChordSpan& c : s.Progression(t, kChordsIntro)) {
-            Chug(s, c, "X.x.x.x.X.x.x.x.", 80);
-            s.Chord(kPad, c.tick, c.length, c.symbol, 64, 56);
-            s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 100, 0.7);
-            PlayRiff(s, kHarmony, c, i < 2 ? 88 : 94);
-            if (i >= 2) {
-                PlayRiff(s, kLead, c, 72);
-                s.Arpeggio(kArp, c.tick, c.length, c.symbol, 71, "0 1 2 3", s.Step(), 66);
-            }
-            ++i;
-        }
-    }
-    Crash(s, t);
-    for (int i = 0; i < 2; ++i) {
-        s.Drums(t + i * bar, drum::kKick, "X...x...x...x...", 96);
-        s.Drums(t + i * bar, drum::kHatClosed, "x.x.x.x.x.x.x.x.", 70);
-        s.Drums(t + i * bar, drum::kClap, i == 0 ? "............x..." : "....x.......x.x.", 80);
-    }
-    Groove(s, t + 2 * bar, 1, true);
-    Fill(s, t + 3 * bar);
-    t += 4 * bar;
-
-    // A: the tune, sixteen bars.
-    Backing(s, t, kChordsA1, 0);
-    Backing(s, t + 8 * bar, kChordsA2, 0);
-    Bars(s, t, kMelodyA1, 8, kLead, 104);
-    Bars(s, t + 8 * bar, kMelodyA2, 8, kLead, 104);
-    for (int i = 0; i < 16; ++i) {
-        if (i % 8 == 7) {
-            Fill(s, t + i * bar);
-        } else {
-            Groove(s, t + i * bar, i % 2, i % 4 == 3);
-        }
-    }
-    Crash(s, t);
-    Crash(s, t + 8 * bar);
-    t += 16 * bar;
-
-    // B: the relative major's colours, brass stabs answering a soaring line.
-    Backing(s, t, kChordsB, 1);
-    Bars(s, t, kMelodyB, 16, kLead, 106);
-    {
-        int i = 0;
-        for (const ChordSpan& c : s.Progression(t, kChordsB)) {
-            const int stab = s.Step() * 2;
-            s.Chord(kBrass, c.tick, stab, c.symbol, 67, 92);
-            s.Chord(kBrass, c.tick + 6 * s.Step(), stab, c.symbol, 67, 84);
-            if (i % 2 == 1) {
-                s.Chord(kBrass, c.tick + 12 * s.Step(), stab, c.symbol, 67, 88);
-            }
-            s.Arpeggio(kArp, c.tick, c.length, c.symbol, 76, "0 1 2 1", s.Step() * 2, 58);
-            if (i % 8 == 7) {
-                Fill(s, c.tick);
-            } else {
-                s.Drums(c.tick, drum::kKick, i % 2 == 0 ? "X.....x...x....." : "X.x...x...x..x..",
-                        100);
-                s.Drums(c.tick, drum::kSnare, "....X.......X..o", 100);
-                s.Drums(c.tick, drum::kRide, "x.x.x.x.x.x.x.x.", 66);
-            }
-            ++i;
-        }
-    }
-    Crash(s, t);
-    Crash(s, t + 8 * bar);
-    t += 16 * bar;
-
-    // Bridge: half time, strings and a rippling arpeggio, the square lead alone; the
-    // last two bars build with toms and a snare roll.
-    {
-        int i = 0;
-        for (const ChordSpan& c : s.Progression(t, kChordsBridge)) {
-            s.Chord(kPad, c.tick, c.length, c.symbol, 64, 76);
-            s.Bass(kBass, c.tick, c.symbol, 40, "1 - - 1 - - 8 -", s.Step() * 2, 96, 0.9);
-            s.Arpeggio(kArp, c.tick, c.length, c.symbol, 69, "0 1 2 3 4 3 2 1", s.Step(), 64);
-            if (i < 6) {
-                s.Drums(c.tick, drum::kKick, "X.........x.....", 92);
-                s.Drums(c.tick, drum::kSnare, "........X.......", 92);
-                s.Drums(c.tick, drum::kHatClosed, "x...x...x...x.x.", 62);
-            } else if (i == 6) {
-                s.Drums(c.tick, drum::kKick, "X...x...X...x...", 96);
-                s.Drums(c.tick, drum::kTomLow, "..x...x...x...xx", 84);
-                s.Drums(c.tick, drum::kSnare, "....x.......x...", 90);
-            } else {
-                s.Drums(c.tick, drum::kKick, "X...x...X...x.x.", 100);
-                s.Drums(c.tick, drum::kSnare, "x.x.x.x.xxxxxxXX", 84);
-            }
-            ++i;
-        }
-        Bars(s, t, kMelodyBridge, 8, kHarmony, 100, 0.95);
-        Crash(s, t);
-    }
-    t += 8 * bar;
-
-    // A again: the tune with its harmony, full drive.
-    Backing(s, t, kChordsA1, 0);
-    Backing(s, t + 8 * bar, kChordsA2, 0);
-    Bars(s, t, kMelodyA1, 8, kLead, 108);
-    Bars(s, t + 8 * bar, kMelodyA2, 8, kLead, 108);
-    Bars(s, t, kHarmonyA1, 8, kHarmony, 88);
-    Bars(s, t + 8 * bar, kHarmonyA2, 8, kHarmony, 88);
-    for (int i = 0; i < 16; ++i) {
-        if (i % 8 == 7) {
-            Fill(s, t + i * bar);
-        } else {
-            Groove(s, t + i * bar, i % 2, i % 4 == 3);
-        }
-    }
-    Crash(s, t);
-    Crash(s, t + 8 * bar);
-    t += 16 * bar;
-
-    // Solo: a running sixteenth line over the chords, brass holding them, ending in a
-    // written climb.
-    {
-        int i = 0;
-        for (const ChordSpan& c : s.Progression(t, kChordsSolo)) {
-            s.Chord(kBrass, c.tick, c.length - s.Step(), c.symbol, 64, 70);
-            s.Bass(kBass, c.tick, c.symbol, 40, "1 1 8 1 1 8 5 8", s.Step() * 2, 104, 0.7);
-            Chug(s, c, "X.x.x.x.X.x.X.x.", 74);
-            if (i < 4 || (i >= 8 && i < 12)) {
-                // Runs in bars 1-4, then higher and turning in bars 9-12.
-                int pattern = i < 4 ? 0 : (i < 10 ? 1 : 2);
-                int centre = i < 4 ? 71 : 77;
-                s.Arpeggio(kLead, c.tick, c.length, c.symbol, centre, kSoloPatterns[pattern],
-                           s.Step(), 96, 0.85);
-            }
-            if (i % 8 == 7) {
-                Fill(s, c.tick);
-            } else {
-                Groove(s, c.tick, 1, i % 2 == 1);
-            }
-            ++i;
-        }
-        Bars(s, t + 4 * bar, kSoloPhrase, 4, kLead, 104);
-        Bars(s, t + 12 * bar, kSoloClimax, 4, kLead, 108);
-        Crash(s, t);
-        Crash(s, t + 8 * bar);
-    }
-    t += 16 * bar;
-
-    // Outro: the riff returns under the tune's opening motif, brass punching the chords,
-    // and the last bar turns back to the intro.
-    Backing(s, t, kChordsOutro, 0);
-    Bars(s, t, kMelodyA1, 2, kLead, 100);
-    Bars(s, t + 4 * bar, kMelodyA1, 2, kLead, 100);
-    {
-        int i = 0;
-        for (const ChordSpan& c : s.Progression(t, kChordsOutro)) {
-            PlayRiff(s, kHarmony, c, 90);
-            if (i % 4 >= 2) {
-                s.Chord(kBrass, c.tick, s.Step() * 3, c.symbol, 67, 92);
-                s.Chord(kBrass, c.tick + 6 * s.Step(), s.Step() * 2, c.symbol, 67, 86);
-                s.Chord(kBrass, c.tick + 12 * s.Step(), s.Step() * 4, c.symbol, 67, 90);
-            }
-            ++i;
-        }
-    }
-    for (int i = 0; i < 8; ++i) {
-        if (i == 7) {
-            Fill(s, t + i * bar);
-        } else {
-            Groove(s, t + i * bar, i % 2, i % 4 == 3);
-        }
-    }
-    Crash(s, t);
-    Crash(s, t + 4 * bar);
-    t += 8 * bar;
-
+    int t = Intro(s, 0);
+    // What a round hears: the tune with its harmony, B's climbing half, the tune's answer.
+    t = Tune(s, t, kMelodyA1, kChordsA1, kHarmonyA1, 106);
+    t = Hook(s, t, 1);
+    t = Tune(s, t, kMelodyA2, kChordsA2, kHarmonyA2, 106);
+    // What a long round goes on to.
+    t = Bridge(s, t);
+    t = Solo(s, t);
+    t = Hook(s, t, 0);
+    t = Hook(s, t, 1);
+    t = Tune(s, t, kMelodyA1, kChordsA1, nullptr, 104);
+    t = Tune(s, t, kMelodyA2, kChordsA2, nullptr, 104);
+    t = Outro(s, t);
     s.End(t);
     return s;
 }
