@@ -60,38 +60,39 @@ TextLayout Layout(float unit, float weight, float slant) {
     return tl;
 }
 
-} // namespace
-
-IndexedImage PaintLogoSheet() {
-    const GamePalette& pal = GamePalette::Get();
-    Canvas canvas(257, 300);
-    // The badge is designed on a circle of radius 123.5 ("design units") and drawn so that it
-    // sits on the middle of the part of the picture the window shows, once the title code has
-    // copied the logo to (kLogoAtX, kLogoAtY), and looks round after the window's stretch.
-    const float cx =
+// Where the badge lies in the logo picture. It is designed on a circle of radius 123.5 ("design
+// units") and drawn so that it sits on the middle of the part of the picture the window shows,
+// once the title code has copied the logo to (kLogoAtX, kLogoAtY), and looks round after the
+// window's stretch.
+struct Badge {
+    float cx =
         static_cast<float>(layout::kTitleViewCentreX) + 0.5f - static_cast<float>(layout::kLogoAtX);
-    const float cy =
+    float cy =
         static_cast<float>(layout::kTitleViewCentreY) + 0.5f - static_cast<float>(layout::kLogoAtY);
-    const float outer = 123.5f;
-    const float ring = outer - 12.0f;
-    const float scaleY =
-        (std::min(cy, static_cast<float>(layout::kLogo.Height()) - cy) - 1.5f) / outer;
-    const float scaleX = scaleY / layout::kTitleViewStretch;
-    auto toX = [&](float u) { return cx + u * scaleX; };
-    auto toY = [&](float v) { return cy + v * scaleY; };
-    Rng rng(1610);
+    float outer = 123.5f;
+    float ring = outer - 12.0f;
+    float scaleY = (std::min(cy, static_cast<float>(layout::kLogo.Height()) - cy) - 1.5f) / outer;
+    float scaleX = scaleY / layout::kTitleViewStretch;
+
+    float ToX(float u) const { return cx + u * scaleX; }
+    float ToY(float v) const { return cy + v * scaleY; }
+};
+
+// The disc: a bevelled steel ring with notches round deep space, a planet rising at the bottom.
+void PaintBadgeDisc(Canvas& canvas, const Badge& b) {
+    const GamePalette& pal = GamePalette::Get();
     for (int y = 0; y < layout::kLogo.Height(); ++y) {
         for (int x = 0; x < layout::kLogo.Width(); ++x) {
-            float fx = (static_cast<float>(x) + 0.5f - cx) / scaleX;
-            float fy = (static_cast<float>(y) + 0.5f - cy) / scaleY;
+            float fx = (static_cast<float>(x) + 0.5f - b.cx) / b.scaleX;
+            float fy = (static_cast<float>(y) + 0.5f - b.cy) / b.scaleY;
             float d = std::sqrt(fx * fx + fy * fy);
-            if (d > outer) {
+            if (d > b.outer) {
                 continue;
             }
             float ang = std::atan2(fy, fx);
-            if (d > ring) {
+            if (d > b.ring) {
                 // The ring: bevelled steel, lit from the upper left.
-                float across = (d - ring) / (outer - ring);
+                float across = (d - b.ring) / (b.outer - b.ring);
                 float lit = 0.5f + 0.5f * std::cos(ang + 2.35f);
                 float bevel =
                     across < 0.2f ? 1.0f - lit : (across > 0.8f ? lit : 0.5f + 0.4f * lit);
@@ -104,7 +105,7 @@ IndexedImage PaintLogoSheet() {
                 canvas.Put(x, y, c);
             } else {
                 // Deep space inside, lighter toward the centre.
-                float t = 1.0f - d / ring;
+                float t = 1.0f - d / b.ring;
                 Rgb c = pal.Shade(Ramp::Night, 0.15f + 0.6f * t * t);
                 // A planet rising at the bottom.
                 float pd = std::sqrt(Sq(fx + 10.0f) + Sq(fy - 190.0f));
@@ -120,30 +121,39 @@ IndexedImage PaintLogoSheet() {
             }
         }
     }
-    // Stars inside the ring, above the planet.
+}
+
+// Stars inside the ring, above the planet.
+void PaintBadgeStars(Canvas& canvas, const Badge& b) {
+    const GamePalette& pal = GamePalette::Get();
+    Rng rng(1610);
     for (int i = 0; i < 50; ++i) {
         float a = rng.Range(0, 6.2831f);
-        float r = std::sqrt(rng.Unit()) * (ring - 6.0f);
+        float r = std::sqrt(rng.Unit()) * (b.ring - 6.0f);
         float u = std::cos(a) * r;
         float v = std::sin(a) * r;
-        float b = rng.Unit();
+        float light = rng.Unit();
         if (Sq(u + 10.0f) + Sq(v - 190.0f) < 152.0f * 152.0f) {
             continue;
         }
-        canvas.Put(static_cast<int>(toX(u)), static_cast<int>(toY(v)),
-                   b > 0.7f ? Rgb{255, 255, 255} : pal.Shade(Ramp::Sky, 0.4f + b));
+        canvas.Put(static_cast<int>(b.ToX(u)), static_cast<int>(b.ToY(v)),
+                   light > 0.7f ? Rgb{255, 255, 255} : pal.Shade(Ramp::Sky, 0.4f + light));
     }
-    // The two ships, side by side above the planet.
+}
+
+// The two ships side by side above the planet, and the name, the platform and the team across
+// the middle, narrowed as the circle is.
+void PaintBadgeShipsAndName(Canvas& canvas, const Badge& b) {
+    const GamePalette& pal = GamePalette::Get();
     const float ship = 62.0f;
-    ScaledShip(canvas, toX(-69.5f), toY(-7.0f), ship * scaleX, ship * scaleY, 0);
-    ScaledShip(canvas, toX(10.5f), toY(7.0f), ship * scaleX, ship * scaleY, 1);
-    // The name across the middle, narrowed as the circle is.
+    ScaledShip(canvas, b.ToX(-69.5f), b.ToY(-7.0f), ship * b.scaleX, ship * b.scaleY, 0);
+    ScaledShip(canvas, b.ToX(10.5f), b.ToY(7.0f), ship * b.scaleX, ship * b.scaleY, 1);
     auto badgeText = [&](float unit, float weight, float slant) {
-        TextLayout tl = Layout(unit * scaleY, weight, slant);
+        TextLayout tl = Layout(unit * b.scaleY, weight, slant);
         tl.stretchX = 1.0f / layout::kTitleViewStretch;
         return tl;
     };
-    const int mid = static_cast<int>(std::lround(cx - 0.5f));
+    const int mid = static_cast<int>(std::lround(b.cx - 0.5f));
     TextLayout big = badgeText(5.2f, 1.4f, 0.15f);
     TextStyle chrome = textstyle::Chrome(Ramp::Gold, pal.Shade(Ramp::Night, 0.1f), 1.5f);
     chrome.outerOutline = pal.Shade(Ramp::Gold, 0.98f);
@@ -151,18 +161,21 @@ IndexedImage PaintLogoSheet() {
     chrome.shadow = pal.Shade(Ramp::Night, 0.05f);
     chrome.shadowDx = 2;
     chrome.shadowDy = 3;
-    DrawTextCentered(canvas, "ZANBIT", mid, static_cast<int>(toY(-61.0f)), big, chrome);
+    DrawTextCentered(canvas, "ZANBIT", mid, static_cast<int>(b.ToY(-61.0f)), big, chrome);
     TextLayout small = badgeText(1.7f, 1.2f, 0.0f);
     TextStyle sky = textstyle::Gradient(Ramp::Sky, 1.0f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
-    DrawTextCentered(canvas, "FOR LINUX", mid, static_cast<int>(toY(-13.0f)), small, sky);
+    DrawTextCentered(canvas, "FOR LINUX", mid, static_cast<int>(b.ToY(-13.0f)), small, sky);
     TextLayout team = badgeText(1.1f, 1.25f, 0.0f);
     TextStyle cream =
         textstyle::Gradient(Ramp::Cream, 1.0f, 0.6f, pal.Shade(Ramp::Night, 0.1f), 1.0f);
-    DrawTextCentered(canvas, "THE ZANBIT FOR LINUX TEAM", mid, static_cast<int>(toY(73.0f)), team,
+    DrawTextCentered(canvas, "THE ZANBIT FOR LINUX TEAM", mid, static_cast<int>(b.ToY(73.0f)), team,
                      cream);
+}
 
-    // The loading notice, in a framed box. The window shows only picture columns up to 438, so
-    // the box ends where the credit bands end (column kCreditBandsRightEnd), inside the view.
+// The loading notice, in a framed box. The window shows only picture columns up to 438, so the
+// box ends where the credit bands end (column kCreditBandsRightEnd), inside the view.
+void PaintLoadingNotice(Canvas& canvas) {
+    const GamePalette& pal = GamePalette::Get();
     const SpriteRect n = {layout::kLoading.left, layout::kLoading.top,
                           layout::kLoading.left + layout::kCreditBandsRightEnd -
                               layout::kLoadingAtX,
@@ -186,6 +199,17 @@ IndexedImage PaintLogoSheet() {
     TextStyle loadStyle = textstyle::Chrome(Ramp::Cyan, pal.Shade(Ramp::Night, 0.05f), 1.2f);
     DrawTextCentered(canvas, "NOW LOADING...", (n.left + n.right) / 2,
                      n.top + (n.Height() - TextHeight(load)) / 2, load, loadStyle);
+}
+
+} // namespace
+
+IndexedImage PaintLogoSheet() {
+    Canvas canvas(257, 300);
+    const Badge badge;
+    PaintBadgeDisc(canvas, badge);
+    PaintBadgeStars(canvas, badge);
+    PaintBadgeShipsAndName(canvas, badge);
+    PaintLoadingNotice(canvas);
     return canvas.Quantize();
 }
 
