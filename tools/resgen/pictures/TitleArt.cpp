@@ -123,7 +123,8 @@ void PaintBadgeDisc(Canvas& canvas, const Badge& b) {
     }
 }
 
-// Stars inside the ring, above the planet.
+// Stars inside the ring, above the planet, in two depths: most far off, small and dim in soft
+// blues and creams of varied brightness; a few near ones brighter, with a faint glow round them.
 void PaintBadgeStars(Canvas& canvas, const Badge& b) {
     const GamePalette& pal = GamePalette::Get();
     Rng rng(1610);
@@ -136,8 +137,19 @@ void PaintBadgeStars(Canvas& canvas, const Badge& b) {
         if (Sq(u + 10.0f) + Sq(v - 190.0f) < 152.0f * 152.0f) {
             continue;
         }
-        canvas.Put(static_cast<int>(b.ToX(u)), static_cast<int>(b.ToY(v)),
-                   light > 0.7f ? Rgb{255, 255, 255} : pal.Shade(Ramp::Sky, 0.4f + light));
+        const int x = static_cast<int>(b.ToX(u));
+        const int y = static_cast<int>(b.ToY(v));
+        const Ramp tint = i % 3 == 0 ? Ramp::Cream : Ramp::Sky;
+        if (light > 0.8f) {
+            const Rgb glow = pal.Shade(Ramp::Sky, 0.3f);
+            canvas.Blend(x - 1, y, glow, 0.6f);
+            canvas.Blend(x + 1, y, glow, 0.6f);
+            canvas.Blend(x, y - 1, glow, 0.6f);
+            canvas.Blend(x, y + 1, glow, 0.6f);
+            canvas.Put(x, y, pal.Shade(tint, 0.85f + 0.15f * light));
+        } else {
+            canvas.Put(x, y, pal.Shade(tint, 0.2f + 0.5f * light));
+        }
     }
 }
 
