@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 
+#include "host/audio/AudioSystem.h"
 #include "host/system/ProcessExit.h"
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
@@ -139,6 +140,7 @@ int CMainFrame::OnCreate(int clientWidth, int clientHeight) {
     if (m_musicSetting != 1) {
         m_music.SetEnabled(false);
     }
+    ApplyVolumes();
     StartTimer();
     return 0;
 }
@@ -298,6 +300,7 @@ void CMainFrame::OnVolumeSettings() {
         m_ext.m_effectsVolume = effects;
         m_ext.m_musicVolume = music;
         m_ext.Clamp();
+        ApplyVolumes();
         SaveExtSettings();
     }
     StartTimer();
@@ -308,6 +311,10 @@ void CMainFrame::NoteLevelForMatch() {
     // level outside 1 to 3 (a hand-edited file) is the game's to apply; the input keeps 0.
     m_pendingLevel =
         m_gameLevel >= 1 && m_gameLevel <= 3 ? static_cast<std::uint8_t>(m_gameLevel) : 0;
+}
+
+void CMainFrame::ApplyVolumes() {
+    host::AudioSystem::SetVolumes(m_ext.m_effectsVolume, m_ext.m_musicVolume);
 }
 
 void CMainFrame::StartTimer() {

@@ -136,6 +136,8 @@ public:
 
 private:
     void NoteLevelForMatch();
+    // The volumes of the extension settings, handed to the sound system.
+    void ApplyVolumes();
     void StartTimer();
     void StopTimer();
     void SplitClientRect(int clientWidth, int clientHeight);

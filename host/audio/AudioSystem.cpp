@@ -4,6 +4,8 @@
 #include "host/midi/MidiDevice.h"
 #include "host/midi/MidiStream.h"
 
+#include <atomic>
+
 namespace host {
 
 namespace {
@@ -15,6 +17,7 @@ struct Installation {
     SoundDevice sound{&mixer};
     MidiDevice midi;
     Limiter limiter;
+    std::atomic<float> musicGain{1.0f};
 };
 
 // Never destroyed: a player or slot that outlives main() must not find its MIDI layer and
@@ -25,6 +28,10 @@ Installation& State() {
 }
 
 bool g_installed = false; // window thread only
+
+float PercentToGain(int percent) {
+    return static_cast<float>(percent < 0 ? 0 : (percent > 100 ? 100 : percent)) / 100.0f;
+}
 
 } // namespace
 
@@ -81,9 +88,30 @@ SoundDevice* AudioSystem::Sound() {
     return g_installed ? &State().sound : nullptr;
 }
 
+void AudioSystem::SetVolumes(int effectsPercent, int musicPercent) {
+    Installation& s = State();
+    s.mixer.SetGain(PercentToGain(effectsPercent));
+    s.musicGain.store(PercentToGain(musicPercent), std::memory_order_relaxed);
+}
+
+float AudioSystem::EffectsGain() {
+    return State().mixer.Gain();
+}
+
+float AudioSystem::MusicGain() {
+    return State().musicGain.load(std::memory_order_relaxed);
+}
+
 void AudioSystem::Render(void* context, float* stereo, int frames) {
     Installation* s = static_cast<Installation*>(context);
     s->midi.Render(stereo, frames);
+    // At full volume the synth's samples pass untouched.
+    const float musicGain = s->musicGain.load(std::memory_order_relaxed);
+    if (musicGain != 1.0f) {
+        for (int i = 0; i < 2 * frames; ++i) {
+            stereo[i] *= musicGain;
+        }
+    }
     s->mixer.Mix(stereo, frames);
     s->limiter.Process(stereo, frames);
 }

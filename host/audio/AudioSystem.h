@@ -44,7 +44,14 @@ public:
     // The effects' shared device: fresh at each installation.
     static SoundDevice* Sound();
 
-    // The render callback: the synth, then the voices, then the limiter.
+    // The player's volumes in percent (0 to 100, held there): effects as the mixer's gain,
+    // music as the synth's. 100 is the full level the sounds were made for; the limiter keeps
+    // the sum from clipping. Kept across installations; any thread.
+    static void SetVolumes(int effectsPercent, int musicPercent);
+    static float EffectsGain();
+    static float MusicGain();
+
+    // The render callback: the synth at the music's gain, then the voices, then the limiter.
     static void Render(void* context, float* stereo, int frames);
 };
 

@@ -71,11 +71,16 @@ int VoiceMixer::VoiceCount() {
     return n;
 }
 
+void VoiceMixer::SetGain(float gain) {
+    m_gain.store(gain < 0.0f ? 0.0f : (gain > 1.0f ? 1.0f : gain), std::memory_order_relaxed);
+}
+
 void VoiceMixer::Mix(float* stereo, int frames) {
+    const float gain = MIXER_VOICE_GAIN * m_gain.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(m_lock);
     for (StaticVoice& v : m_voices) {
         if (v.m_inUse) {
-            v.MixInto(stereo, frames, MIXER_VOICE_GAIN);
+            v.MixInto(stereo, frames, gain);
         }
     }
 }

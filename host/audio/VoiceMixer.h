@@ -3,6 +3,7 @@
 #include "host/audio/StaticVoice.h"
 #include "host/audio/WaveFormat.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -34,12 +35,18 @@ public:
     // Voices currently taken from the pool.
     int VoiceCount();
 
+    // The effects' volume as a gain from 0 to 1 over MIXER_VOICE_GAIN (1 at first); any
+    // thread, taken up at the next mix. Kept across Reset: it is the player's setting.
+    void SetGain(float gain);
+    float Gain() const { return m_gain.load(std::memory_order_relaxed); }
+
     // Audio thread: adds every sounding voice into `stereo`.
     void Mix(float* stereo, int frames);
 
 private:
     std::mutex m_lock; // guards the pool against the mix while voices come and go
     StaticVoice m_voices[MIXER_MAX_VOICES];
+    std::atomic<float> m_gain{1.0f};
 };
 
 } // namespace host
