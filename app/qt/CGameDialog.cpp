@@ -25,6 +25,9 @@ int MulDiv(int a, int b, int c) {
 
 CGameDialog::CGameDialog(int widthUnits, int heightUnits, const QString& title, QWidget* parent)
     : QDialog(parent) {
+    // A caption with a close button only, as dialogs have on every desktop.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(title);
     setFont(DialogFont());
     const QFontMetrics metrics(font());

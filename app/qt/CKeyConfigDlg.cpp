@@ -3,6 +3,7 @@
 #include "app/qt/CHotkeyEdit.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -190,6 +191,16 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
     AddIcon(132, 10, 25, 20, 20);
     AddButton(1, QStringLiteral("OK"), 70, 155, 50, 14, true);
     AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 130, 155, 50, 14, false);
+    // The game's own line, in the free row above the buttons.
+    m_sharedKeysText = AddText(QString(), 10, 143, 170, 9);
+    m_sharedKeysText->setObjectName(QStringLiteral("1038"));
+    m_sharedKeysText->setStyleSheet(QStringLiteral("color: #b00000;"));
+    // Queued: a field marks itself edited only after it has shown the new key.
+    for (CHotkeyEdit* field : m_keyControls) {
+        connect(
+            field, &QLineEdit::textChanged, this, [this] { UpdateSharedKeysWarning(); },
+            Qt::QueuedConnection);
+    }
     // The focus starts in the first key field, as in the resource's tab order.
     m_keyControls[0]->setFocus();
 }
@@ -241,6 +252,55 @@ void CKeyConfigDlg::OnPaint() {
         m_joystickBox->setChecked(m_bindings.m_useJoystick != 0);
     } else {
         m_joystickBox->setEnabled(false);
+    }
+}
+
+void CKeyConfigDlg::SetOtherPlayerKeys(const KeyBindings& other) {
+    m_otherKeys = other;
+    m_hasOtherKeys = true;
+    UpdateSharedKeysWarning();
+}
+
+QString CKeyConfigDlg::SharedKeysWarning() const {
+    return m_sharedKeysText->text();
+}
+
+int CKeyConfigDlg::FieldKey(int index) const {
+    if (m_keyControls[index]->Edited()) {
+        return HotkeyToDik(m_keyControls[index]->Value());
+    }
+    KeyBindings shown = m_bindings;
+    return *BindingOfControl(shown, index);
+}
+
+void CKeyConfigDlg::UpdateSharedKeysWarning() {
+    QStringList shared;
+    if (m_hasOtherKeys) {
+        KeyBindings other = m_otherKeys;
+        for (int i = 0; i < 7; ++i) {
+            const int dik = FieldKey(i);
+            bool used = false;
+            for (int k = 0; k < 7 && dik != 0; ++k) {
+                used = used || *BindingOfControl(other, k) == dik;
+            }
+            if (!used) {
+                continue;
+            }
+            const int hotkey = DikToHotkey(dik);
+            const QString name =
+                hotkey != 0 ? CHotkeyEdit::KeyName(hotkey & 0xFF) : UnlistedKeyName(dik);
+            if (!shared.contains(name)) {
+                shared.append(name);
+            }
+        }
+    }
+    const QString text = shared.isEmpty() ? QString()
+                                          : QStringLiteral("%1も使うｷｰ: %2")
+                                                .arg(m_player == 1 ? QStringLiteral("ﾌﾟﾚｲﾔｰ２")
+                                                                   : QStringLiteral("ﾌﾟﾚｲﾔｰ１"),
+                                                     shared.join(QStringLiteral(", ")));
+    if (m_sharedKeysText->text() != text) {
+        m_sharedKeysText->setText(text);
     }
 }
 

@@ -5,6 +5,7 @@
 
 class CHotkeyEdit;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 // Dialog 102: one player's seven keys and the joystick box.
@@ -21,6 +22,12 @@ public:
     // is a well-known one, otherwise its code.
     static QString UnlistedKeyName(int dik);
 
+    // The other player's keys: a key of this player's that the other one uses too is named
+    // in a warning line under the joystick box. The dialog still takes it.
+    void SetOtherPlayerKeys(const KeyBindings& other);
+    // The warning line (control 1038): empty while no key is shared.
+    QString SharedKeysWarning() const;
+
     int m_player;
     KeyBindings m_bindings;
     int m_joystickAvailable;
@@ -30,9 +37,16 @@ protected:
     void accept() override;
 
 private:
+    // The key a field stands for now: the one pressed into it, or the binding it shows.
+    int FieldKey(int index) const;
+    void UpdateSharedKeysWarning();
+
     // Controls 1023 to 1029: up, left, right, down, activation, attack, defence.
     CHotkeyEdit* m_keyControls[7] = {};
     QCheckBox* m_joystickBox = nullptr;
     QLineEdit* m_joystickField = nullptr;
     QLineEdit* m_playerField = nullptr;
+    QLabel* m_sharedKeysText = nullptr;
+    KeyBindings m_otherKeys{};
+    bool m_hasOtherKeys = false;
 };

@@ -196,10 +196,22 @@ void CMainWindow::BringToFront() {
 
 void CMainWindow::StartFrameTimer() {
     m_frameTimer.start();
+    UpdateTitle();
 }
 
 void CMainWindow::StopFrameTimer() {
     m_frameTimer.stop();
+    UpdateTitle();
+}
+
+void CMainWindow::UpdateTitle() {
+    // While the frame timer is off nothing moves: the title says so.
+    const QString title = m_created && !m_frameTimer.isActive()
+                              ? QStringLiteral("Zanbit - 一時停止")
+                              : QStringLiteral("Zanbit");
+    if (windowTitle() != title) {
+        setWindowTitle(title);
+    }
 }
 
 void CMainWindow::RepaintNow() {
@@ -236,6 +248,9 @@ bool CMainWindow::ShowSoundDialog(bool* effectsOn, bool* musicOn) {
 
 bool CMainWindow::ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) {
     CKeyConfigDlg dialog(player, *bindings, joystickAvailable, this);
+    if (m_frame && (player == 1 || player == 2)) {
+        dialog.SetOtherPlayerKeys(m_frame->m_battle.m_keys[2 - player]);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -69,6 +69,8 @@ private:
                             std::function<void()> handler);
     void OnCommand(unsigned id);
     void OnFrameTimer();
+    // "Zanbit", or "Zanbit - 一時停止" while the frame timer is off.
+    void UpdateTitle();
     void FitFrameToRect();
     // The help could not be shown: a box that names the document, to be opened by hand.
     void ShowHelpProblem(const char* what, const QString& path);

@@ -125,10 +125,13 @@ def main():
         time.sleep(1.0)
         paused_b = shot("paused-b")
         check(paused_a.differing_pixels(paused_b, view) == 0, "Escape pauses the game")
+        check(session.window_name(window) == "Zanbit - 一時停止", "the paused window's title says so")
+        check(paused_b.lit_pixels(view) > 1000, "the paused playfields are still shown")
         session.xdotool("key", "Escape")
         time.sleep(0.5)
         resumed = shot("resumed")
         check(resumed.differing_pixels(paused_b, view) > 100, "a second Escape resumes it")
+        check(session.window_name(window) == "Zanbit", "the running window's title is the game's")
 
         # A menu opened pauses; closed without a command it stays paused until a click.
         session.xdotool("key", "alt+g")

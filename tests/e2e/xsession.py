@@ -137,15 +137,21 @@ class XSession:
                                 capture_output=True, text=True, timeout=timeout)
         return result.stdout.strip()
 
-    def find_window(self, name="^Zanbit$", timeout=30):
+    # The game's window, running or paused ("Zanbit - 一時停止").
+    GAME_TITLE = "^Zanbit( - .*)?$"
+
+    def find_window(self, name=GAME_TITLE, timeout=30):
         """The id of the visible window with this title; waits for it."""
         out = self.xdotool("search", "--sync", "--onlyvisible", "--name", name, timeout=timeout)
         ids = out.split()
         return ids[0] if ids else None
 
-    def visible_windows(self, name="^Zanbit$"):
+    def visible_windows(self, name=GAME_TITLE):
         out = self.xdotool("search", "--onlyvisible", "--name", name)
         return out.split()
+
+    def window_name(self, window):
+        return self.xdotool("getwindowname", window)
 
     def screenshot(self, window, path):
         subprocess.run(["import", "-window", window, "-depth", "8", "ppm:" + path], env=self.env,

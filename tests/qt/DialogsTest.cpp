@@ -93,6 +93,50 @@ KeyBindings Bindings(int up, int left, int right, int down, int activate, int at
     return b;
 }
 
+TEST_F(Dialogs, DialogsHaveACloseButtonOnly) {
+    CSoundConfigDlg sound(1, 1);
+    CVolumeDlg volume(100, 100);
+    CKeyConfigDlg keys(1, KeyBindings{}, false);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&sound, &volume, &keys}) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << dialog->windowTitle().toStdString();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << dialog->windowTitle().toStdString();
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << dialog->windowTitle().toStdString();
+    }
+    // The colour warning keeps its caption without any button.
+    CWarningDlg warning;
+    EXPECT_FALSE(warning.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(warning.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(Dialogs, KeyDialogWarnsOfKeysTheOtherPlayerUsesAndStillTakesThem) {
+    // Player 1's W A D S and C V B; player 2 has D (0x20) as activation and the arrows.
+    CKeyConfigDlg dialog(2, Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0x20, 0x34, 0x35, 0), false);
+    dialog.SetOtherPlayerKeys(Bindings(0x11, 0x1E, 0x20, 0x1F, 0x2E, 0x2F, 0x30, 0));
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    auto* line = ControlOf<QLabel>(dialog, 1038);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: D"));
+    EXPECT_EQ(line->text(), dialog.SharedKeysWarning());
+    // A (0x1E, player 1's left) pressed into the up field is shared too.
+    PressPhysicalKey(dialog.Control(1023), Qt::Key_A, 38);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: A, D"));
+    // The warning refuses nothing: OK takes the keys as they stand.
+    Click(dialog, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_bindings.m_keyUp, 0x1E);
+    EXPECT_EQ(dialog.m_bindings.m_keyActivate, 0x20);
+}
+
+TEST_F(Dialogs, KeyDialogWithoutSharedKeysSaysNothing) {
+    CKeyConfigDlg dialog(1, Bindings(0x11, 0x1E, 0x20, 0x1F, 0x2E, 0x2F, 0x30, 0), false);
+    // Unassigned keys (0) on both sides are not a shared key.
+    dialog.SetOtherPlayerKeys(Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0, 0, 0, 0));
+    ASSERT_TRUE(ShowAndWait(&dialog));
+    EXPECT_EQ(dialog.SharedKeysWarning(), QString());
+}
+
 TEST_F(Dialogs, VolumeDialogOkTakesTheSlidersAndShowsPercents) {
     CVolumeDlg dialog(100, 35);
     ASSERT_TRUE(ShowAndWait(&dialog));

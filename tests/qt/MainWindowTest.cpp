@@ -274,6 +274,50 @@ TEST_F(MainWindow, EscapeTogglesThePauseAndSpaceLeavesTheTitle) {
     EXPECT_NE(m_frame->m_title.m_startRequested, 0);
 }
 
+TEST_F(MainWindow, TitleSaysWhenTheGameIsPaused) {
+    const QString running = QStringLiteral("Zanbit");
+    const QString paused = QStringLiteral("Zanbit - 一時停止");
+    EXPECT_EQ(m_window->windowTitle(), running);
+    // Escape, twice.
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    EXPECT_EQ(m_window->windowTitle(), paused);
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    EXPECT_EQ(m_window->windowTitle(), running);
+    // A menu opened and closed without a command: paused until a click.
+    emit TopMenu(0)->aboutToShow();
+    emit TopMenu(0)->aboutToHide();
+    EXPECT_EQ(m_window->windowTitle(), paused);
+    m_frame->OnLButtonDown();
+    EXPECT_EQ(m_window->windowTitle(), running);
+    // Another window activated, then this one again.
+    m_frame->OnActivate(false);
+    EXPECT_EQ(m_window->windowTitle(), paused);
+    m_frame->OnActivate(true);
+    EXPECT_EQ(m_window->windowTitle(), running);
+}
+
+TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 30; ++i) {
+        m_frame->OnTimer();
+    }
+    const QImage before = m_window->View()->grab().toImage();
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    ASSERT_FALSE(m_window->FrameTimerActive());
+    // Paints while paused (the desktop's own requests) present the same pictures.
+    m_window->View()->repaint();
+    QApplication::processEvents();
+    const QImage after = m_window->View()->grab().toImage();
+    EXPECT_EQ(before, after);
+    int lit = 0;
+    for (int y = 0; y < after.height(); y += 7) {
+        for (int x = 0; x < after.width(); x += 5) {
+            lit += (after.pixel(x, y) & 0xFFFFFF) != 0;
+        }
+    }
+    EXPECT_GT(lit, 0) << "the playfields, not a cleared window";
+}
+
 TEST_F(MainWindow, PresentsThePrimaryThroughTheDisplayPalette) {
     // The match's playfields, which show from its first frames on.
     SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
