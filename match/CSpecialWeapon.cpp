@@ -214,14 +214,15 @@ int CSpecialWeapon::Fire(int x, int y, int dx, int dy, int kind) {
     return m_opponentBullets->Fire(x, y, dx, dy, kind);
 }
 
-bool CSpecialWeapon::SlotHolds(int slot, int kind, bool mustBeActive) const {
+bool CSpecialWeapon::SlotHasKind(int slot, int kind) const {
     if (slot < 0 || slot >= MAX_BULLETS) {
         return false; // 80: the pool was full, there never was a bullet
     }
-    if (mustBeActive && !m_opponentBullets->m_active[slot]) {
-        return false;
-    }
     return m_opponentBullets->m_kind[slot] == kind;
+}
+
+bool CSpecialWeapon::SlotHoldsBullet(int slot, int kind) const {
+    return SlotHasKind(slot, kind) && m_opponentBullets->m_active[slot] != 0;
 }
 
 void CSpecialWeapon::BeginLauncherEffect(int effect, int launcherX) {

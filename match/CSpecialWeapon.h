@@ -98,8 +98,11 @@ private:
     void EndEffect();
     void PlaySound(int slot);
     int Fire(int x, int y, int dx, int dy, int kind);
-    // A recorded slot that still holds a bullet of the kind (80, from a full pool, never does).
-    bool SlotHolds(int slot, int kind, bool mustBeActive) const;
+    // A recorded slot whose kind is still the given one (80, from a full pool, never is). A
+    // removed bullet's slot loses its kind; a pool reset frees the slots but keeps the kinds.
+    bool SlotHasKind(int slot, int kind) const;
+    // A recorded slot in use by a bullet of the kind.
+    bool SlotHoldsBullet(int slot, int kind) const;
     void UpdateDrop(bool crossfire);
     // A launcher effect starts with its launcher at the top of the playfield, at launcherX.
     void BeginLauncherEffect(int effect, int launcherX);

@@ -61,7 +61,7 @@ void CSpecialWeapon::UpdateSpiralBurst() {
         bool alive = false;
         for (int k = 1; k <= SPIRAL_SHOTS; ++k) {
             const int slot = m_spiralShots[k - 1];
-            if (!SlotHolds(slot, KIND_SPIRAL, true)) {
+            if (!SlotHoldsBullet(slot, KIND_SPIRAL)) {
                 continue;
             }
             alive = true;

@@ -32,7 +32,7 @@ void CSpecialWeapon::UpdateSplittingShot() {
         m_effectPhase = 1;
         break;
     case 1:
-        if (!SlotHolds(m_splitShots[0], KIND_SPLIT, true)) {
+        if (!SlotHoldsBullet(m_splitShots[0], KIND_SPLIT)) {
             EndEffect(); // it hit the opponent or the pool had no room for it
             break;
         }
@@ -53,10 +53,10 @@ void CSpecialWeapon::UpdateSplittingShot() {
         // their bullets were.
         const CBulletPool& pool = *m_opponentBullets;
         const int* s = m_splitShots;
-        const bool nearSide = (SlotHolds(s[0], KIND_SPLIT, false) && pool.m_pos[s[0]].x <= 60) ||
-                              (SlotHolds(s[1], KIND_SPLIT, false) && pool.m_pos[s[1]].x >= 180) ||
-                              (SlotHolds(s[2], KIND_SPLIT, false) && pool.m_pos[s[2]].x <= 60) ||
-                              (SlotHolds(s[3], KIND_SPLIT, false) && pool.m_pos[s[3]].x >= 180);
+        const bool nearSide = (SlotHasKind(s[0], KIND_SPLIT) && pool.m_pos[s[0]].x <= 60) ||
+                              (SlotHasKind(s[1], KIND_SPLIT) && pool.m_pos[s[1]].x >= 180) ||
+                              (SlotHasKind(s[2], KIND_SPLIT) && pool.m_pos[s[2]].x <= 60) ||
+                              (SlotHasKind(s[3], KIND_SPLIT) && pool.m_pos[s[3]].x >= 180);
         if (!nearSide) {
             break;
         }
@@ -65,7 +65,7 @@ void CSpecialWeapon::UpdateSplittingShot() {
         bool splits[SPLIT_SHOTS];
         host::Point from[SPLIT_SHOTS];
         for (int e = 0; e < SPLIT_SHOTS; ++e) {
-            splits[e] = SlotHolds(s[e], KIND_SPLIT, false);
+            splits[e] = SlotHasKind(s[e], KIND_SPLIT);
             if (splits[e]) {
                 from[e] = pool.m_pos[s[e]];
                 m_opponentBullets->Remove(s[e]);
