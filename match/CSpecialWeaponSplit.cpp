@@ -53,27 +53,25 @@ void CSpecialWeapon::UpdateSplittingShot() {
         // their bullets were.
         const CBulletPool& pool = *m_opponentBullets;
         const int* s = m_splitShots;
-        const bool nearSide = (SlotHasKind(s[0], KIND_SPLIT) && pool.m_pos[s[0]].x <= 60) ||
-                              (SlotHasKind(s[1], KIND_SPLIT) && pool.m_pos[s[1]].x >= 180) ||
-                              (SlotHasKind(s[2], KIND_SPLIT) && pool.m_pos[s[2]].x <= 60) ||
-                              (SlotHasKind(s[3], KIND_SPLIT) && pool.m_pos[s[3]].x >= 180);
+        bool splits[SPLIT_SHOTS];
+        for (int e = 0; e < SPLIT_SHOTS; ++e) {
+            splits[e] = SlotHasKind(s[e], KIND_SPLIT);
+        }
+        const bool nearSide =
+            (splits[0] && pool.m_pos[s[0]].x <= 60) || (splits[1] && pool.m_pos[s[1]].x >= 180) ||
+            (splits[2] && pool.m_pos[s[2]].x <= 60) || (splits[3] && pool.m_pos[s[3]].x >= 180);
         if (!nearSide) {
             break;
         }
-        // All four are taken out before any new bullet is fired: a new bullet may land in
-        // the freed slot of a later entry, and must neither split again nor be removed.
-        bool splits[SPLIT_SHOTS];
-        host::Point from[SPLIT_SHOTS];
+        // Which entries split is settled before any new bullet is fired: one may land in the
+        // freed slot of an entry whose bullet was already gone, and must neither split again
+        // nor be removed. Then each entry in turn is taken out and fires its four, so when all
+        // four are still flying every new bullet takes the slot that order gives it.
         for (int e = 0; e < SPLIT_SHOTS; ++e) {
-            splits[e] = SlotHasKind(s[e], KIND_SPLIT);
             if (splits[e]) {
-                from[e] = pool.m_pos[s[e]];
+                const host::Point from = pool.m_pos[s[e]];
                 m_opponentBullets->Remove(s[e]);
-            }
-        }
-        for (int e = 0; e < SPLIT_SHOTS; ++e) {
-            if (splits[e]) {
-                FireDiagonals(from[e].x, from[e].y, nullptr);
+                FireDiagonals(from.x, from.y, nullptr);
             }
         }
         EndEffect();

@@ -320,7 +320,115 @@ TEST_F(EffectTest, SecondSplitTakesEveryBulletStillFlyingAlsoOneFarFromTheSides)
     EXPECT_EQ(origins.count({100, 150}), 4u);
 }
 
-TEST_F(EffectTest, SplittingShotAfterAPoolResetStillSplitsFromTheOldPositions) {
+// The second split, slot by slot. The four entries stand in slots 0 to 3 at (60, 99),
+// (180, 99), (60, 219) and (180, 219) when entry 0 reaches x 60.
+struct SecondSplitCase {
+    const char* name;
+    int gone; // the entry whose bullet is taken away just before the split, or -1
+    // For each slot from 0 up, the entry whose position the bullet starts from and which of
+    // the four diagonals it flies, or {-1, -1} for a free slot.
+    std::vector<std::pair<int, int>> slots;
+};
+
+std::ostream& operator<<(std::ostream& os, const SecondSplitCase& c) {
+    return os << c.name;
+}
+
+class SecondSplitTest : public EffectTest, public ::testing::WithParamInterface<SecondSplitCase> {};
+
+TEST_P(SecondSplitTest, EachEntryStillFlyingIsTakenOutAndFiresItsFourInTurn) {
+    const SecondSplitCase& c = GetParam();
+    Weapon().StartSplittingShot();
+    for (int frame = 1; frame <= 73; ++frame) {
+        FrameWithPool();
+    }
+    ASSERT_EQ(Weapon().m_effectPhase, 3);
+    const host::Point origins[4] = {{60, 99}, {180, 99}, {60, 219}, {180, 219}};
+    const int dirs[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int e = 0; e < 4; ++e) {
+        ASSERT_EQ(Weapon().m_splitShots[e], e);
+        ASSERT_EQ(Pool().m_pos[e].x, origins[e].x) << "entry " << e;
+        ASSERT_EQ(Pool().m_pos[e].y, origins[e].y) << "entry " << e;
+    }
+    if (c.gone >= 0) {
+        Pool().Remove(Weapon().m_splitShots[c.gone]); // as a hit on the ship removes it
+    }
+    Weapon().Update();
+    EXPECT_EQ(Weapon().m_activeEffect, EFFECT_NONE);
+    for (int slot = 0; slot < MAX_BULLETS; ++slot) {
+        const std::pair<int, int> want =
+            slot < static_cast<int>(c.slots.size()) ? c.slots[slot] : std::pair{-1, -1};
+        if (want.first < 0) {
+            EXPECT_FALSE(Pool().m_active[slot]) << "slot " << slot;
+            continue;
+        }
+        ASSERT_TRUE(Pool().m_active[slot]) << "slot " << slot;
+        const host::Point from = origins[want.first];
+        EXPECT_EQ((Shot{Pool().m_pos[slot].x, Pool().m_pos[slot].y, Pool().m_dir[slot].x,
+                        Pool().m_dir[slot].y, Pool().m_kind[slot]}),
+                  (Shot{from.x, from.y, dirs[want.second][0], dirs[want.second][1], 4}))
+            << "slot " << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, SecondSplitTest,
+    ::testing::Values(
+        // All four flying: entry 0's first bullet takes its own slot, the other three the
+        // next free ones, as the other entries still hold theirs; and so on for each entry.
+        SecondSplitCase{"AllFourFlying",
+                        -1,
+                        {{0, 0},
+                         {1, 0},
+                         {2, 0},
+                         {3, 0},
+                         {0, 1},
+                         {0, 2},
+                         {0, 3},
+                         {1, 1},
+                         {1, 2},
+                         {1, 3},
+                         {2, 1},
+                         {2, 2},
+                         {2, 3},
+                         {3, 1},
+                         {3, 2},
+                         {3, 3}}},
+        // Entry 1's bullet is gone: entry 0's second bullet lands in its slot and stays
+        // as it is, neither removed nor split again.
+        SecondSplitCase{"SecondGone",
+                        1,
+                        {{0, 0},
+                         {0, 1},
+                         {2, 0},
+                         {3, 0},
+                         {0, 2},
+                         {0, 3},
+                         {2, 1},
+                         {2, 2},
+                         {2, 3},
+                         {3, 1},
+                         {3, 2},
+                         {3, 3}}},
+        // Entry 2's bullet is gone: entry 0's second bullet lands in its slot, entry 1
+        // fires into the free slots after that one.
+        SecondSplitCase{"ThirdGone",
+                        2,
+                        {{0, 0},
+                         {1, 0},
+                         {0, 1},
+                         {3, 0},
+                         {0, 2},
+                         {0, 3},
+                         {1, 1},
+                         {1, 2},
+                         {1, 3},
+                         {3, 1},
+                         {3, 2},
+                         {3, 3}}}),
+    [](const ::testing::TestParamInfo<SecondSplitCase>& param) { return param.param.name; });
+
+TEST_F(EffectTest, SplittingShotAfterAPoolResetSplitsFromEachSlotAsItStandsAtItsTurn) {
     Weapon().StartSplittingShot();
     for (int frame = 1; frame <= 73; ++frame) {
         FrameWithPool();
@@ -329,17 +437,15 @@ TEST_F(EffectTest, SplittingShotAfterAPoolResetStillSplitsFromTheOldPositions) {
     ASSERT_TRUE(ActiveShots().empty());
     Weapon().Update();
     EXPECT_EQ(Weapon().m_activeEffect, EFFECT_NONE);
-    // The new bullets go into the freed slots of the four; each four still come from the
-    // position its own bullet had.
-    std::multiset<std::pair<int, int>> origins;
-    for (const Shot& s : ActiveShots()) {
-        origins.insert({s.x, s.y});
+    // All four recorded slots still say kind 4, so all four split. Entry 0's four new bullets
+    // take the freed slots 0 to 3; each later entry then finds one of them in its slot, takes
+    // it out and fires its four from there: 13 bullets, all from entry 0's point.
+    const std::vector<Shot> shots = ActiveShots();
+    EXPECT_EQ(shots.size(), 13u);
+    for (const Shot& s : shots) {
+        EXPECT_EQ(s.x, 60);
+        EXPECT_EQ(s.y, 99);
     }
-    EXPECT_EQ(origins.size(), 16u);
-    EXPECT_EQ(origins.count({60, 99}), 4u);
-    EXPECT_EQ(origins.count({180, 99}), 4u);
-    EXPECT_EQ(origins.count({60, 219}), 4u);
-    EXPECT_EQ(origins.count({180, 219}), 4u);
 }
 
 // Spiral burst --------------------------------------------------------------------------------
