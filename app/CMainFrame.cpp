@@ -169,19 +169,32 @@ void CMainFrame::Tick() {
 }
 
 void CMainFrame::OnPaint() {
-    if (!m_display.m_created) {
-        return;
-    }
+    PaintCopy copies[MAX_PAINT_COPIES];
+    const int count = PaintCopies(copies);
     // Copy results do not matter here: a picture that cannot be shown now is shown next tick.
+    for (int i = 0; i < count; ++i) {
+        m_display.Blt(copies[i].dstRect, *copies[i].source, copies[i].srcRect, false);
+    }
+}
+
+int CMainFrame::PaintCopies(PaintCopy (&copies)[MAX_PAINT_COPIES]) {
+    if (!m_display.m_created) {
+        return 0;
+    }
     if (m_titleActive && !m_waitFirstTick) {
         CSurface* picture = m_title.GetPictureSurface();
-        if (picture) {
-            m_display.Blt(m_clientRect, *picture, TITLE_SOURCE, false);
+        if (!picture) {
+            return 0;
         }
-    } else if (m_matchActive) {
-        m_display.Blt(m_leftRect, m_playfields[0], PLAYFIELD_SOURCE, false);
-        m_display.Blt(m_rightRect, m_playfields[1], PLAYFIELD_SOURCE, false);
+        copies[0] = {m_clientRect, picture, TITLE_SOURCE};
+        return 1;
     }
+    if (m_matchActive) {
+        copies[0] = {m_leftRect, &m_playfields[0], PLAYFIELD_SOURCE};
+        copies[1] = {m_rightRect, &m_playfields[1], PLAYFIELD_SOURCE};
+        return 2;
+    }
+    return 0;
 }
 
 void CMainFrame::OnSize(int clientWidth, int clientHeight) {

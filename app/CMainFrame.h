@@ -13,6 +13,8 @@
 //   OnPaint()               inside the window's paint: composes the picture into Display();
 //                           the window then shows Display() converted through
 //                           host::Display::SystemPalette(), scaled 1:1 (it is client-sized)
+//   PaintCopies(copies)     what OnPaint would copy, for a window that shows the copies
+//                           straight in its own buffer (CScreenPresenter)
 //   OnSize(w, h)            client area resized (also after OnCreate); repaints at once
 //   OnActivate(active)      window activated or deactivated (timer on or off, devices)
 //   RealizePalette()        the palette messages (a new palette, another window's change)
@@ -63,6 +65,14 @@ constexpr unsigned ID_MODE_VOLUME = 33001;
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
 
+// One scaled copy of a paint onto the primary: from source's srcRect onto dstRect.
+struct PaintCopy {
+    host::Rect dstRect;
+    CSurface* source = nullptr;
+    host::Rect srcRect;
+};
+constexpr int MAX_PAINT_COPIES = 2;
+
 class CMainFrame {
 public:
     explicit CMainFrame(IWindowHost* host);
@@ -76,6 +86,9 @@ public:
     void OnTimer();
     void Tick();
     void OnPaint();
+    // The copies OnPaint makes onto the primary, in order: none, the title picture, or the two
+    // playfields. Returns how many.
+    int PaintCopies(PaintCopy (&copies)[MAX_PAINT_COPIES]);
     void OnSize(int clientWidth, int clientHeight);
     void OnActivate(bool active);
     void RealizePalette();

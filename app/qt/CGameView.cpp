@@ -4,7 +4,10 @@
 #include "host/video/Display.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <cmath>
 
 CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     // Every paint covers the whole area, so Qt need not clear it first.
@@ -12,6 +15,7 @@ CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
+    m_direct = !qEnvironmentVariableIsSet("ZANBIT_PRESENT_THROUGH_PRIMARY");
 }
 
 void CGameView::ConvertPrimary() {
@@ -37,20 +41,69 @@ void CGameView::ConvertPrimary() {
     }
 }
 
+bool CGameView::PresentDirect(QPainter& painter) {
+    const host::PixelSurface* primary = m_frame->Display().Surface();
+    QPaintEngine* engine = painter.paintEngine();
+    if (!primary || !engine || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image) {
+        return false;
+    }
+    // The buffer painted into: the window's backing store (or the image a render goes to).
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied) {
+        return false;
+    }
+    // Only a whole number of buffer pixels per window pixel, at a whole pixel offset: what
+    // drawing the primary would give is then each pixel repeated, nothing in between.
+    const QTransform transform = painter.deviceTransform();
+    const double zoom = transform.m11();
+    if (transform.type() > QTransform::TxScale || zoom != transform.m22() || zoom < 1 || zoom > 8 ||
+        zoom != std::floor(zoom) || transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy())) {
+        return false;
+    }
+    const int z = static_cast<int>(zoom);
+    const int left = static_cast<int>(transform.dx());
+    const int top = static_cast<int>(transform.dy());
+    if (left < 0 || top < 0 || left + primary->Width() * z > image->width() ||
+        top + primary->Height() * z > image->height()) {
+        return false;
+    }
+    host::RgbTarget target;
+    target.stride = image->bytesPerLine() / static_cast<int>(sizeof(std::uint32_t));
+    target.pixels = reinterpret_cast<std::uint32_t*>(image->bits()) + top * target.stride + left;
+    target.width = primary->Width();
+    target.height = primary->Height();
+    target.zoom = z;
+    return m_presenter.Present(*m_frame, target);
+}
+
+void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeight) {
+    // Whatever the picture does not cover (a size change on its way) stays black.
+    if (pictureWidth < width()) {
+        painter.fillRect(pictureWidth, 0, width() - pictureWidth, height(), Qt::black);
+    }
+    if (pictureHeight < height()) {
+        painter.fillRect(0, pictureHeight, width(), height() - pictureHeight, Qt::black);
+    }
+}
+
 void CGameView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_lastDirect = m_frame && m_direct && PresentDirect(painter);
+    if (m_lastDirect) {
+        const host::PixelSurface* primary = m_frame->Display().Surface();
+        FillAround(painter, primary->Width(), primary->Height());
+        return;
+    }
     if (m_frame) {
-        m_frame->OnPaint();
+        m_presenter.ComposePrimary(*m_frame);
     }
     ConvertPrimary();
-    QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
-    // Whatever the primary does not cover (a size change on its way) stays black.
-    if (m_picture.width() < width()) {
-        painter.fillRect(m_picture.width(), 0, width() - m_picture.width(), height(), Qt::black);
-    }
-    if (m_picture.height() < height()) {
-        painter.fillRect(0, m_picture.height(), width(), height() - m_picture.height(), Qt::black);
-    }
+    FillAround(painter, m_picture.width(), m_picture.height());
 }
 
 void CGameView::resizeEvent(QResizeEvent* event) {

@@ -1,23 +1,29 @@
 #pragma once
 
+#include "app/CScreenPresenter.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <cstdint>
 
 class CMainFrame;
+class QPainter;
 
-// The client area under the menu. Each paint lets the frame compose its picture into the
-// 8-bit primary surface, then shows that surface through the display palette, pixel for pixel
-// (the primary is as large as the client area).
+// The client area under the menu. Each paint shows the frame's picture through the display
+// palette: scaled and converted straight into the window system's buffer when it can be
+// (CScreenPresenter), otherwise composed into the 8-bit primary surface, which is as large as
+// the client area, and shown pixel for pixel.
 class CGameView : public QWidget {
     Q_OBJECT
 public:
     explicit CGameView(QWidget* parent = nullptr);
 
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
-    // The picture last shown, as RGB.
-    const QImage& Picture() const { return m_picture; }
+    // Off: every paint goes through the primary (the way to compare the two).
+    void SetDirectPresentation(bool on) { m_direct = on; }
+    // How the last paint was shown: straight into the buffer, or through the primary.
+    bool LastPaintWasDirect() const { return m_lastDirect; }
 
 signals:
     void Resized(int width, int height);
@@ -29,9 +35,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    bool PresentDirect(QPainter& painter);
     void ConvertPrimary();
+    void FillAround(QPainter& painter, int pictureWidth, int pictureHeight);
 
     CMainFrame* m_frame = nullptr;
+    CScreenPresenter m_presenter;
+    bool m_direct = true;
+    bool m_lastDirect = false;
     // Kept between paints: allocated again only when the primary surface changes size.
     QImage m_picture;
     std::uint32_t m_colours[256] = {};

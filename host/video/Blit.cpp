@@ -27,6 +27,31 @@ bool InsideSurface(const Rect& r, const PixelSurface& s) {
     return r.left >= 0 && r.top >= 0 && r.right <= s.Width() && r.bottom <= s.Height();
 }
 
+// The checks of a scaled copy onto a destination of width by height pixels, after the
+// surfaces' own: the result, and the part of the destination written (empty when the copy
+// is clipped away entirely).
+int PlanScaledCopy(int width, int height, const Rect& dstRect, const PixelSurface& src,
+                   const Rect& srcRect, bool clipToDestination, Rect* visible) {
+    if (IsEmpty(srcRect) || !InsideSurface(srcRect, src) || IsEmpty(dstRect)) {
+        return BLIT_INVALID_RECT;
+    }
+    Rect shown = dstRect;
+    if (clipToDestination) {
+        shown.left = std::max(shown.left, 0);
+        shown.top = std::max(shown.top, 0);
+        shown.right = std::min(shown.right, width);
+        shown.bottom = std::min(shown.bottom, height);
+        if (IsEmpty(shown)) {
+            return BLIT_OK; // wholly outside the window: nothing to show
+        }
+    } else if (dstRect.left < 0 || dstRect.top < 0 || dstRect.right > width ||
+               dstRect.bottom > height) {
+        return BLIT_INVALID_RECT;
+    }
+    *visible = shown;
+    return BLIT_OK;
+}
+
 // Source index of destination offset d when size srcSize is spread over size dstSize:
 // start + floor(d * srcSize / dstSize), for d = first, first + 1, ... The quotient and
 // remainder are carried from one offset to the next, so a step needs no division. 64-bit
@@ -259,26 +284,23 @@ int BltFast(PixelSurface& dst, int x, int y, const PixelSurface& src, const Rect
     return BLIT_OK;
 }
 
-int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const Rect& srcRect,
-        bool useKey, bool clipToDestination) {
+int PlanBlt(const PixelSurface& dst, const Rect& dstRect, const PixelSurface& src,
+            const Rect& srcRect, bool clipToDestination, Rect* visible) {
+    *visible = Rect{};
     int result = CheckSurfaces(dst, src);
     if (result != BLIT_OK) {
         return result;
     }
-    if (IsEmpty(srcRect) || !InsideSurface(srcRect, src) || IsEmpty(dstRect)) {
-        return BLIT_INVALID_RECT;
-    }
-    Rect visible = dstRect;
-    if (clipToDestination) {
-        visible.left = std::max(visible.left, 0);
-        visible.top = std::max(visible.top, 0);
-        visible.right = std::min(visible.right, dst.Width());
-        visible.bottom = std::min(visible.bottom, dst.Height());
-        if (IsEmpty(visible)) {
-            return BLIT_OK; // wholly outside the window: nothing to show
-        }
-    } else if (!InsideSurface(dstRect, dst)) {
-        return BLIT_INVALID_RECT;
+    return PlanScaledCopy(dst.Width(), dst.Height(), dstRect, src, srcRect, clipToDestination,
+                          visible);
+}
+
+int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const Rect& srcRect,
+        bool useKey, bool clipToDestination) {
+    Rect visible;
+    const int result = PlanBlt(dst, dstRect, src, srcRect, clipToDestination, &visible);
+    if (result != BLIT_OK || IsEmpty(visible)) {
+        return result;
     }
 
     const bool keyed = useKey && src.HasColorKey();
@@ -316,6 +338,146 @@ int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const R
             std::memcpy(to, dst.Row(y - 1) + visible.left, visibleWidth);
         } else {
             ScaleRow(to, src.Row(sy), map, keyed);
+        }
+        previousSy = sy;
+    }
+    return BLIT_OK;
+}
+
+namespace {
+
+// An enlarged row in runs: source columns first, first + 1, ... each shown lengths[k] times
+// (zoom included). Then one lookup per source pixel does, and its colour goes out as whole
+// 64-bit pairs.
+struct RunMap {
+    int first = 0;
+    int count = 0;
+    int longest = 0;
+    std::uint8_t lengths[PixelSurface::MAX_SIDE];
+};
+
+// False when the row is not an enlargement (some source column is left out) or a run is
+// longer than eight pixels of the buffer.
+bool BuildRunMap(RunMap& runs, const ColumnMap& map, int zoom) {
+    runs.first = map.columns[0];
+    runs.count = 0;
+    runs.longest = 0;
+    int length = 0;
+    for (int i = 0; i < map.width; ++i) {
+        if (i > 0 && map.columns[i] != map.columns[i - 1]) {
+            if (map.columns[i] != map.columns[i - 1] + 1) {
+                return false;
+            }
+            runs.lengths[runs.count++] = static_cast<std::uint8_t>(length * zoom);
+            runs.longest = std::max(runs.longest, length * zoom);
+            length = 0;
+        }
+        if (++length * zoom > 8) {
+            return false;
+        }
+    }
+    runs.lengths[runs.count++] = static_cast<std::uint8_t>(length * zoom);
+    runs.longest = std::max(runs.longest, length * zoom);
+    return true;
+}
+
+void StorePair(std::uint32_t* to, std::uint64_t pair) {
+    std::memcpy(to, &pair, sizeof pair);
+}
+
+// One source row through the colours, run by run. Each run writes `span` pixels (its length
+// rounded up to 2, 4 or 8), the next run starting over the surplus; near the end of the row,
+// where the surplus would reach past it, the runs write their own length only.
+void ConvertRuns(std::uint32_t* to, int width, const std::uint8_t* from, const RunMap& runs,
+                 const std::uint32_t* colours) {
+    const int span = runs.longest <= 2 ? 2 : runs.longest <= 4 ? 4 : 8;
+    const std::uint8_t* source = from + runs.first;
+    int at = 0;
+    int k = 0;
+    for (; k < runs.count && at + span <= width; ++k) {
+        const std::uint64_t colour = colours[source[k]];
+        const std::uint64_t pair = colour | (colour << 32);
+        StorePair(to + at, pair);
+        if (span > 2) {
+            StorePair(to + at + 2, pair);
+            if (span > 4) {
+                StorePair(to + at + 4, pair);
+                StorePair(to + at + 6, pair);
+            }
+        }
+        at += runs.lengths[k];
+    }
+    for (; k < runs.count; ++k) {
+        const std::uint32_t colour = colours[source[k]];
+        for (int n = 0; n < runs.lengths[k]; ++n) {
+            to[at++] = colour;
+        }
+    }
+}
+
+// One source row through the colours into zoom times map.width target pixels, a lookup per
+// target pixel (a shrunk row, or one enlarged beyond runs of eight).
+void ConvertRow(std::uint32_t* to, const std::uint8_t* from, const ColumnMap& map,
+                const std::uint32_t* colours, int zoom) {
+    const int width = map.width;
+    if (zoom == 1) {
+        for (int i = 0; i < width; ++i) {
+            to[i] = colours[from[map.columns[i]]];
+        }
+        return;
+    }
+    for (int i = 0; i < width; ++i) {
+        const std::uint32_t colour = colours[from[map.columns[i]]];
+        for (int z = 0; z < zoom; ++z) {
+            to[i * zoom + z] = colour;
+        }
+    }
+}
+
+} // namespace
+
+int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
+             const Rect& srcRect, const std::uint32_t* colours) {
+    if (!dst.pixels || dst.width <= 0 || dst.height <= 0 || dst.zoom <= 0 || !src.IsCreated()) {
+        return BLIT_NO_SURFACE;
+    }
+    if (src.IsLost()) {
+        return BLIT_SURFACE_LOST;
+    }
+    Rect visible;
+    const int result = PlanScaledCopy(dst.width, dst.height, dstRect, src, srcRect, true, &visible);
+    if (result != BLIT_OK || IsEmpty(visible)) {
+        return result;
+    }
+    ColumnMap map;
+    BuildColumnMap(map, visible, dstRect, srcRect);
+    const int zoom = dst.zoom;
+    RunMap runs;
+    const bool inRuns = BuildRunMap(runs, map, zoom);
+    const int rowPixels = map.width * zoom;
+    const std::size_t rowBytes = static_cast<std::size_t>(map.width) *
+                                 static_cast<std::size_t>(zoom) * sizeof(std::uint32_t);
+    const int srcHeight = srcRect.bottom - srcRect.top;
+    const std::int64_t dstHeight = static_cast<std::int64_t>(dstRect.bottom) - dstRect.top;
+    ScaledWalk row(srcRect.top, static_cast<std::int64_t>(visible.top) - dstRect.top, srcHeight,
+                   dstHeight);
+    int previousSy = -1;
+    for (int y = visible.top; y < visible.bottom; ++y, row.Next()) {
+        const int sy = row.Index();
+        std::uint32_t* to = dst.pixels + static_cast<std::ptrdiff_t>(y) * zoom * dst.stride +
+                            static_cast<std::ptrdiff_t>(visible.left) * zoom;
+        if (sy == previousSy) {
+            // An enlarged row repeats the one above it.
+            std::memcpy(to, to - dst.stride, rowBytes);
+        } else {
+            if (inRuns) {
+                ConvertRuns(to, rowPixels, src.Row(sy), runs, colours);
+            } else {
+                ConvertRow(to, src.Row(sy), map, colours, zoom);
+            }
+        }
+        for (int z = 1; z < zoom; ++z) {
+            std::memcpy(to + z * dst.stride, to, rowBytes);
         }
         previousSy = sy;
     }

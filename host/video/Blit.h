@@ -2,6 +2,7 @@
 
 #include "host/video/Geometry.h"
 #include "host/video/PixelSurface.h"
+#include "host/video/RgbTarget.h"
 
 #include <cstdint>
 
@@ -10,9 +11,9 @@ namespace host {
 // Result codes of the copy operations; callers test for BLIT_OK.
 enum BlitResult : int {
     BLIT_OK = 0,
-    BLIT_INVALID_RECT = 1,   // empty rectangle, or outside the source or the destination
-    BLIT_SURFACE_LOST = 2,   // source or destination is lost
-    BLIT_NO_SURFACE = 3,     // source or destination was never created
+    BLIT_INVALID_RECT = 1, // empty rectangle, or outside the source or the destination
+    BLIT_SURFACE_LOST = 2, // source or destination is lost
+    BLIT_NO_SURFACE = 3,   // source or destination was never created
 };
 
 // Unscaled copy of srcRect to (x, y), never clipped: a rectangle that is empty or reaches
@@ -28,6 +29,17 @@ int BltFast(PixelSurface& dst, int x, int y, const PixelSurface& src, const Rect
 // left out. The source index of destination offset d is start + floor(d * srcSize / dstSize).
 int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const Rect& srcRect,
         bool useKey, bool clipToDestination = false);
+
+// What Blt would do, without doing it: its result and, on BLIT_OK, the part of the destination
+// it would write (empty when the copy is clipped away entirely).
+int PlanBlt(const PixelSurface& dst, const Rect& dstRect, const PixelSurface& src,
+            const Rect& srcRect, bool clipToDestination, Rect* visible);
+
+// Blt onto a surface as large as the target, clipped to it, without key, with each value
+// written as its colour in colours (256 entries) straight into the target's buffer: the same
+// pixels as Blt followed by a conversion through the colours, in one pass.
+int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
+             const Rect& srcRect, const std::uint32_t* colours);
 
 // Fills the whole surface with one value; fails on a lost or missing surface.
 int ColorFill(PixelSurface& dst, std::uint8_t value);

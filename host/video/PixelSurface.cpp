@@ -1,6 +1,14 @@
 #include "host/video/PixelSurface.h"
 
+#include <atomic>
+
 namespace host {
+
+namespace {
+
+std::atomic<std::uint64_t> s_lastSerial{0};
+
+} // namespace
 
 bool PixelSurface::Create(int width, int height) {
     Destroy();
@@ -10,6 +18,7 @@ bool PixelSurface::Create(int width, int height) {
     m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     m_width = width;
     m_height = height;
+    m_serial = ++s_lastSerial;
     return true;
 }
 
@@ -18,6 +27,7 @@ void PixelSurface::Destroy() {
     m_pixels.shrink_to_fit();
     m_width = 0;
     m_height = 0;
+    m_serial = 0;
     m_colorKey = false;
     m_lost = false;
     m_palette = nullptr;

@@ -19,6 +19,10 @@ public:
     void Destroy();
     bool IsCreated() const { return m_width > 0 && m_height > 0; }
 
+    // Tells one allocation of pixels from any other: a new number for every Create, 0 when
+    // the surface holds none.
+    std::uint64_t Serial() const { return m_serial; }
+
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     std::uint8_t* Pixels() { return m_pixels.data(); }
@@ -44,6 +48,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
+    std::uint64_t m_serial = 0;
     std::vector<std::uint8_t> m_pixels;
     bool m_colorKey = false;
     bool m_lost = false;

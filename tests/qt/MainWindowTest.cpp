@@ -29,8 +29,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -318,28 +320,142 @@ TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
     EXPECT_GT(lit, 0) << "the playfields, not a cleared window";
 }
 
+// The view painted into an image of the given device pixel ratio, straight or through the
+// primary.
+QImage RenderView(CGameView* view, double ratio, bool direct) {
+    view->SetDirectPresentation(direct);
+    const QSize size(static_cast<int>(std::ceil(view->width() * ratio)),
+                     static_cast<int>(std::ceil(view->height() * ratio)));
+    QImage image(size, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    view->render(&image);
+    view->SetDirectPresentation(true);
+    return image;
+}
+
+// Pixels where two pictures of one size differ.
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            count += rowA[x] != rowB[x];
+        }
+    }
+    return count;
+}
+
 TEST_F(MainWindow, PresentsThePrimaryThroughTheDisplayPalette) {
     // The match's playfields, which show from its first frames on.
     SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
     for (int i = 0; i < 30; ++i) {
         m_frame->OnTimer();
     }
+    const QImage shown = RenderView(m_window->View(), 1, false);
+    ASSERT_FALSE(m_window->View()->LastPaintWasDirect());
     const host::PixelSurface* primary = m_frame->Display().Surface();
     ASSERT_NE(primary, nullptr);
-    const QImage& picture = m_window->View()->Picture();
-    ASSERT_EQ(picture.width(), primary->Width());
-    ASSERT_EQ(picture.height(), primary->Height());
-    EXPECT_EQ(picture.size(), m_window->View()->size());
+    ASSERT_EQ(primary->Width(), m_window->View()->width());
+    ASSERT_EQ(primary->Height(), m_window->View()->height());
     const host::PaletteEntry* palette = host::Display::SystemPalette();
     int lit = 0;
     for (int y = 0; y < primary->Height(); y += 7) {
         for (int x = 0; x < primary->Width(); x += 5) {
             const host::PaletteEntry& colour = palette[primary->At(x, y)];
-            ASSERT_EQ(picture.pixel(x, y), qRgb(colour.red, colour.green, colour.blue));
+            ASSERT_EQ(shown.pixel(x, y), qRgb(colour.red, colour.green, colour.blue));
             lit += primary->At(x, y) != 0;
         }
     }
     EXPECT_GT(lit, 0) << "the playfields are on the primary";
+}
+
+TEST_F(MainWindow, DirectPictureIsThePrimarysAtEverySizeAndPixelRatio) {
+    m_window->StopFrameTimer(); // the test ticks by itself
+    CGameView* view = m_window->View();
+    const QSize sizes[] = {{958, 615}, {480, 295}, {481, 296}, {1, 1},      {2, 3},    {7, 640},
+                           {239, 319}, {240, 320}, {641, 401}, {1279, 979}, {333, 777}};
+    const double ratios[] = {1, 2, 3, 1.5};
+    for (int state = 0; state < 2; ++state) {
+        if (state == 0) {
+            // The title, its picture drawn.
+            for (int i = 0; i < 40; ++i) {
+                m_frame->Tick();
+            }
+            ASSERT_NE(m_frame->m_titleActive, 0);
+        } else {
+            SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+            for (int i = 0; i < 60; ++i) {
+                m_frame->Tick();
+            }
+            ASSERT_EQ(m_frame->m_titleActive, 0);
+        }
+        for (const QSize& size : sizes) {
+            view->resize(size);
+            QApplication::processEvents();
+            ASSERT_EQ(m_frame->Display().Width(), size.width());
+            for (double ratio : ratios) {
+                SCOPED_TRACE(testing::Message() << "state " << state << " size " << size.width()
+                                                << "x" << size.height() << " ratio " << ratio);
+                const QImage direct = RenderView(view, ratio, true);
+                EXPECT_EQ(view->LastPaintWasDirect(), ratio != 1.5);
+                const QImage through = RenderView(view, ratio, false);
+                EXPECT_FALSE(view->LastPaintWasDirect());
+                EXPECT_EQ(DifferingPixels(direct, through), 0);
+            }
+        }
+    }
+}
+
+TEST_F(MainWindow, FailedCopyKeepsTheLastDirectPicture) {
+    m_window->StopFrameTimer(); // the test ticks by itself
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 60; ++i) {
+        m_frame->Tick();
+    }
+    CGameView* view = m_window->View();
+    const QImage before = RenderView(view, 1, true);
+    ASSERT_TRUE(view->LastPaintWasDirect());
+    // The playfields move on, then a paint's copy fails: the title is back without its
+    // picture. The window keeps what the last paint showed, not the playfields of now.
+    const host::PixelSurface& field = *m_frame->m_playfields[0].Surface();
+    const std::vector<std::uint8_t> shownField(field.Pixels(),
+                                               field.Pixels() + field.Width() * field.Height());
+    for (int i = 0; i < 20; ++i) {
+        m_frame->Tick();
+    }
+    ASSERT_NE(shownField, std::vector<std::uint8_t>(
+                              field.Pixels(), field.Pixels() + field.Width() * field.Height()));
+    m_frame->m_titleActive = 1;
+    m_frame->m_title.m_picture.m_created = false;
+    const QImage after = RenderView(view, 1, true);
+    EXPECT_FALSE(view->LastPaintWasDirect());
+    EXPECT_EQ(DifferingPixels(before, after), 0);
+    m_frame->m_title.m_picture.m_created = true;
+}
+
+TEST_F(MainWindow, FailedCopyAfterAResizeShowsBlack) {
+    m_window->StopFrameTimer(); // the test ticks by itself
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 60; ++i) {
+        m_frame->Tick();
+    }
+    CGameView* view = m_window->View();
+    RenderView(view, 1, true);
+    ASSERT_TRUE(view->LastPaintWasDirect());
+    m_frame->m_titleActive = 1;
+    m_frame->m_title.m_picture.m_created = false;
+    view->resize(view->width() - 10, view->height() - 10);
+    QApplication::processEvents();
+    const QImage after = RenderView(view, 1, true);
+    m_frame->m_title.m_picture.m_created = true;
+    QImage black(after.size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(DifferingPixels(after, black), 0) << "a new primary starts empty";
 }
 
 TEST_F(MainWindow, ResizingSplitsTheClientAreaInHalves) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/CMainFrame.h"
+#include "host/video/Geometry.h"
+#include "host/video/PixelSurface.h"
+#include "host/video/RgbTarget.h"
+
+#include <cstdint>
+
+// Shows the frame's paints in the window system's own 32-bit buffer. A paint whose copies
+// succeed and cover the whole primary does not depend on what the primary held before, so it
+// is scaled and converted from the sources straight into the buffer, in one pass, and the
+// primary is left as it was. Any other paint (a copy that fails, as when the title picture is
+// missing, keeps the old picture where it would have drawn) needs the primary as the paints
+// before it left it: ComposePrimary brings it up to date from the last direct paint, whose
+// sources are kept for that, and then lets the frame paint onto it as always.
+class CScreenPresenter {
+public:
+    // Shows this paint in target, which stands for a surface as large as the primary. False
+    // when it cannot be shown so (nothing is written): the caller shows the primary after
+    // ComposePrimary.
+    bool Present(CMainFrame& frame, const host::RgbTarget& target);
+    // The frame's paint onto the primary, the primary holding what the earlier paints left.
+    void ComposePrimary(CMainFrame& frame);
+    // The display palette as 0xffRRGGBB, as the window shows it now.
+    static void DisplayColours(std::uint32_t* colours);
+
+private:
+    void KeepSources(const PaintCopy* copies, int count, std::uint64_t primarySerial);
+    static bool CoversWhole(const host::Rect* shown, int count, int width, int height);
+
+    // The last paint shown straight in a buffer, not yet on the primary: its copies, with
+    // copies of their sources as they were, and which primary it was meant for.
+    bool m_owed = false;
+    std::uint64_t m_owedSerial = 0;
+    int m_owedCount = 0;
+    host::Rect m_owedDst[MAX_PAINT_COPIES];
+    host::Rect m_owedSrc[MAX_PAINT_COPIES];
+    host::PixelSurface m_owedSources[MAX_PAINT_COPIES];
+    std::uint32_t m_colours[256] = {};
+};

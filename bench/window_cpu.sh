@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The window's CPU use during a match, beside peer games, on one private X display (Xvfb and
+# openbox, as the end-to-end tests use): for each program in turn it starts the program, gives
+# it the keyboard, presses Space (the game leaves its title and starts a match), waits, then
+# samples the program's and the X server's CPU time for a number of seconds from
+# /proc/PID/stat, and prints both as a share of one core, with the program's resident memory.
+#
+#   bash bench/window_cpu.sh --game build/release/zanbit --res build/release/res \
+#       --peer kobodl --peer xsoldier
+#
+# Options: --seconds N (20), --size WxH of the game's window (960x640, the game's default),
+# --set LINE=VALUE for the game's Zanbit.ini, --env NAME=VALUE for the game's environment,
+# --peer COMMAND (a command line, run in a fresh home folder; several may be given).
+set -euo pipefail
+
+GAME=""
+RES=""
+SECONDS_TO_SAMPLE=20
+SIZE=""
+PEERS=()
+SETTINGS=()
+GAME_ENV=()
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --game) GAME="$2"; shift 2 ;;
+    --res) RES="$2"; shift 2 ;;
+    --seconds) SECONDS_TO_SAMPLE="$2"; shift 2 ;;
+    --size) SIZE="$2"; shift 2 ;;
+    --set) SETTINGS+=("$2"); shift 2 ;;
+    --env) GAME_ENV+=("$2"); shift 2 ;;
+    --peer) PEERS+=("$2"); shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if [[ -z "$GAME" && ${#PEERS[@]} -eq 0 ]]; then
+    echo "nothing to measure: give --game (with --res) and/or --peer" >&2
+    exit 2
+fi
+
+WORK=$(mktemp -d /tmp/zanbit-cpu-XXXXXX)
+PIDS=()
+cleanup() {
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${PIDS[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# utime + stime in clock ticks: fields 14 and 15, counted after the name in parentheses.
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
+    stat=${stat##*) }
+    # shellcheck disable=SC2086
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+
+rss_mb() {
+    awk '/^Rss:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup" 2>/dev/null || echo "?"
+}
+
+DISPLAY_NUMBER=""
+for n in $(seq 90 99); do
+    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
+        DISPLAY_NUMBER=$n
+        break
+    fi
+done
+[[ -n "$DISPLAY_NUMBER" ]] || { echo "no free X display" >&2; exit 1; }
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+XVFB=$!
+PIDS+=("$XVFB")
+export DISPLAY=":$DISPLAY_NUMBER"
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+openbox --sm-disable >/dev/null 2>&1 &
+PIDS+=("$!")
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+TICK=$(getconf CLK_TCK)
+
+# measure NAME PID: waits for the program's window, starts play, samples.
+measure() {
+    local name="$1" pid="$2" window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+        [[ -n "$window" ]] && break
+        sleep 0.1
+    done
+    if [[ -z "$window" ]]; then
+        echo "$name: no window" >&2
+        return
+    fi
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    sleep 2
+    xdotool key --window "$window" space >/dev/null 2>&1 || xdotool key space
+    sleep 3
+    local p0 x0 t0 p1 x1 t1
+    p0=$(cpu_ticks "$pid")
+    x0=$(cpu_ticks "$XVFB")
+    t0=$(date +%s.%N)
+    sleep "$SECONDS_TO_SAMPLE"
+    p1=$(cpu_ticks "$pid")
+    x1=$(cpu_ticks "$XVFB")
+    t1=$(date +%s.%N)
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window" 2>/dev/null | awk '/Geometry/ { print $2 }')
+    awk -v name="$name" -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v t0="$t0" -v t1="$t1" \
+        -v hz="$TICK" -v rss="$(rss_mb "$pid")" -v geom="$geometry" 'BEGIN {
+        wall = t1 - t0
+        printf "%-12s window %-9s  own CPU %5.1f %%  X server %5.1f %%  RSS %s MB  (%.1f s)\n",
+            name, geom, 100 * p / hz / wall, 100 * x / hz / wall, rss, wall
+    }'
+}
+
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+if [[ -n "$GAME" ]]; then
+    [[ -n "$RES" ]] || { echo "--game needs --res (the build's res folder)" >&2; exit 2; }
+    folder="$WORK/zanbit"
+    mkdir "$folder"
+    cp "$RES/Enemy.dat" "$RES/Zanbit.ini" "$folder/"
+    sed -i '1s/.*/0/' "$folder/Zanbit.ini" # the 960x640 window
+    for item in "${SETTINGS[@]+"${SETTINGS[@]}"}"; do
+        sed -i "${item%%=*}s/.*/${item#*=}/" "$folder/Zanbit.ini"
+    done
+    (cd "$folder" && exec env "${GAME_ENV[@]+"${GAME_ENV[@]}"}" "$(realpath "$OLDPWD/$GAME" 2>/dev/null || echo "$GAME")" >"$WORK/zanbit.log" 2>&1) &
+    pid=$!
+    PIDS+=("$pid")
+    if [[ -n "$SIZE" ]]; then
+        for _ in $(seq 300); do
+            w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
+            [[ -n "$w" ]] && break
+            sleep 0.1
+        done
+        sleep 1
+        xdotool windowsize "$w" "${SIZE%x*}" "${SIZE#*x}"
+    fi
+    measure zanbit "$pid"
+    stop "$pid"
+fi
+
+for peer in "${PEERS[@]+"${PEERS[@]}"}"; do
+    home="$WORK/home-$RANDOM"
+    mkdir "$home"
+    # shellcheck disable=SC2086
+    (cd "$home" && HOME="$home" PATH="$PATH:/usr/games" exec $peer >/dev/null 2>&1) &
+    pid=$!
+    PIDS+=("$pid")
+    measure "${peer%% *}" "$pid"
+    stop "$pid"
+done
