@@ -72,20 +72,25 @@ void CMainFrame::LoadSettings() {
     m_hideColourWarning = values[SETTING_HIDE_WARNING];
 }
 
-int CMainFrame::SaveSettings() {
-    std::int32_t values[SETTINGS_COUNT];
+void CMainFrame::CurrentSettings(std::int32_t (&values)[SETTINGS_COUNT]) const {
     values[SETTING_SCREEN_MODE] = m_screenMode;
     values[SETTING_UNUSED] = m_unusedSetting;
     values[SETTING_SOUND] = m_soundSetting;
     values[SETTING_MUSIC] = m_musicSetting;
     for (int p = 0; p < PLAYERS; ++p) {
         const int first = p == 0 ? SETTING_PLAYER1_KEYS : SETTING_PLAYER2_KEYS;
+        KeyBindings keys = m_battle.m_keys[p];
         for (int k = 0; k < SETTINGS_PER_PLAYER; ++k) {
-            values[first + k] = *BindingInFileOrder(m_battle.m_keys[p], k);
+            values[first + k] = *BindingInFileOrder(keys, k);
         }
     }
     values[SETTING_LEVEL] = m_gameLevel;
     values[SETTING_HIDE_WARNING] = m_hideColourWarning;
+}
+
+int CMainFrame::SaveSettings() {
+    std::int32_t values[SETTINGS_COUNT];
+    CurrentSettings(values);
     std::string reason;
     if (SettingsFile::Save(SETTINGS_FILE_NAME, values, &reason)) {
         return 1;

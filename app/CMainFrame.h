@@ -106,6 +106,8 @@ public:
 
     void LoadSettings();
     int SaveSettings();
+    // The 22 values in the file's order, as the game holds them now.
+    void CurrentSettings(std::int32_t (&values)[SETTINGS_COUNT]) const;
     // "ZanbitEx.ini" (ExtSettings.h), read with "Zanbit.ini" and saved on its own.
     void LoadExtSettings();
     bool SaveExtSettings();

@@ -22,17 +22,20 @@ add_library(zanbit_platform STATIC ${ZANBIT_PLATFORM_SOURCES})
 target_link_libraries(zanbit_platform PUBLIC zanbit_host)
 zanbit_warnings(zanbit_platform)
 
-# The game itself: enemies, ship, match, title and the frame's game side (app/, not app/qt/).
+# The game itself: enemies, ship, match, title, replays and the frame's game side (app/, not
+# app/qt/).
 file(GLOB ZANBIT_GAME_SOURCES CONFIGURE_DEPENDS
   ${ZANBIT_ROOT}/enemies/*.cpp ${ZANBIT_ROOT}/ship/*.cpp ${ZANBIT_ROOT}/match/*.cpp
-  ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/app/*.cpp)
+  ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/replay/*.cpp ${ZANBIT_ROOT}/app/*.cpp)
 if(NOT ZANBIT_GAME_SOURCES)
   # A layer with no class yet still makes a library.
   file(WRITE ${CMAKE_BINARY_DIR}/empty_layer.cpp "")
   set(ZANBIT_GAME_SOURCES ${CMAKE_BINARY_DIR}/empty_layer.cpp)
 endif()
 add_library(zanbit_game STATIC ${ZANBIT_GAME_SOURCES})
-target_link_libraries(zanbit_game PUBLIC zanbit_platform)
+# Replays are compressed with zlib.
+find_package(ZLIB REQUIRED)
+target_link_libraries(zanbit_game PUBLIC zanbit_platform ZLIB::ZLIB)
 zanbit_warnings(zanbit_game)
 
 # The headless core: everything above, and neither Qt nor SDL.

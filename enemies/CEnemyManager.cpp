@@ -86,6 +86,19 @@ int CEnemyManager::Bind(CSurface* sheet, CSurface* playfield, CSoundEffect* soun
     return 1;
 }
 
+const std::uint8_t* CEnemyManager::s_dataBlock = nullptr;
+std::size_t CEnemyManager::s_dataBlockSize = 0;
+
+void CEnemyManager::UseEnemyData(const std::uint8_t* data, std::size_t size) {
+    s_dataBlock = data;
+    s_dataBlockSize = data ? size : 0;
+}
+
+void CEnemyManager::EnemyDataInUse(const std::uint8_t** data, std::size_t* size) {
+    *data = s_dataBlock;
+    *size = s_dataBlockSize;
+}
+
 bool CEnemyManager::LoadEnemyData() {
     // Work on a copy: the table in use changes only when the whole file passes.
     for (int k = 0; k < ENEMY_TYPES; ++k) {
@@ -93,7 +106,10 @@ bool CEnemyManager::LoadEnemyData() {
     }
     m_loadProblem[0] = '\0';
     bool good = false;
-    if (m_dataFile.Open(ENEMY_DATA_FILE_NAME, CDataFile::MODE_READ) == 0) {
+    const int opened =
+        s_dataBlock ? m_dataFile.OpenMemory(s_dataBlock, s_dataBlockSize, CDataFile::MODE_READ)
+                    : m_dataFile.Open(ENEMY_DATA_FILE_NAME, CDataFile::MODE_READ);
+    if (opened == 0) {
         CDataFileReporter::DescribeFileError(m_dataFile.OpenError(), m_loadProblem,
                                              sizeof m_loadProblem);
     } else {

@@ -6,6 +6,9 @@
 #include "host/video/Geometry.h"
 #include "platform/CDataFileReporter.h"
 
+#include <cstddef>
+#include <cstdint>
+
 class CSurface;
 class CSoundEffect;
 class CPlayerShip;
@@ -38,6 +41,11 @@ public:
     // exit status 1); later the table in use is kept and the problem goes to standard error.
     // Returns true when the new table was taken.
     bool LoadEnemyData();
+    // Every manager reads this block instead of "Enemy.dat" until it is set back to null
+    // (a replay carries the data it was played with). The bytes must outlive their use.
+    static void UseEnemyData(const std::uint8_t* data, std::size_t size);
+    // The block set by UseEnemyData (null when the managers read the file).
+    static void EnemyDataInUse(const std::uint8_t** data, std::size_t* size);
     void CheckShots(CBulletPool& bullets);
     void CheckShip(CPlayerShip& ship);
 
@@ -80,6 +88,8 @@ public:
     host::Rect m_explosionArea[MAX_ENEMIES] = {};
 
 private:
+    static const std::uint8_t* s_dataBlock;
+    static std::size_t s_dataBlockSize;
     void PlaySound(int slot);
     bool m_tableLoaded = false; // a table that passed the checks is in use
     CEnemy m_loadTable[ENEMY_TYPES];

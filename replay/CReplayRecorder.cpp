@@ -1,0 +1,77 @@
+#include "replay/CReplayRecorder.h"
+
+#include "enemies/CEnemyManager.h"
+#include "enemies/EnemyDataFormat.h"
+#include "host/system/FileAccess.h"
+#include "match/CBattle.h"
+
+CReplayRecorder::CReplayRecorder(IFrameInputSource* inner) : m_inner(inner) {
+    m_replay.m_frames.reserve(MAX_FRAMES);
+    m_replay.m_hashes.reserve(MAX_FRAMES / REPLAY_HASH_PERIOD + 1);
+}
+
+void CReplayRecorder::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+                            const std::uint8_t* enemyData, std::size_t enemyDataSize) {
+    m_battle = battle;
+    m_started = false;
+    m_replay.m_gameVersion = CReplay::GameVersion();
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        m_replay.m_settings[i] = settings[i];
+    }
+    m_replay.m_enemyData.assign(enemyData, enemyData + enemyDataSize);
+    m_replay.m_frames.clear();
+    m_replay.m_hashes.clear();
+}
+
+FrameInput CReplayRecorder::NextInput(const FrameInput& devices) {
+    const FrameInput input = m_inner ? m_inner->NextInput(devices) : devices;
+    if (!m_battle || Full()) {
+        return input;
+    }
+    if (!m_started) {
+        // The state before the first recorded frame: the replay depends on nothing before it.
+        m_replay.m_start.Save(*m_battle);
+        m_started = true;
+    }
+    const std::size_t done = m_replay.m_frames.size();
+    if (done > 0 && done % REPLAY_HASH_PERIOD == 0) {
+        CMatchState state;
+        state.Save(*m_battle);
+        m_replay.m_hashes.push_back({static_cast<std::uint32_t>(done), state.Hash()});
+    }
+    m_replay.m_frames.push_back(input);
+    return input;
+}
+
+const CReplay& CReplayRecorder::Finish() {
+    if (m_battle && m_started) {
+        CMatchState state;
+        state.Save(*m_battle);
+        m_replay.m_hashes.push_back(
+            {static_cast<std::uint32_t>(m_replay.m_frames.size()), state.Hash()});
+    } else if (m_battle) {
+        // Nothing was played: the replay is the state as it stands.
+        m_replay.m_start.Save(*m_battle);
+    }
+    m_battle = nullptr;
+    m_started = false;
+    return m_replay;
+}
+
+bool CReplayRecorder::ReadEnemyDataInUse(std::vector<std::uint8_t>* out, std::string* problem) {
+    const std::uint8_t* block = nullptr;
+    std::size_t size = 0;
+    CEnemyManager::EnemyDataInUse(&block, &size);
+    if (block) {
+        out->assign(block, block + size);
+        return true;
+    }
+    std::string bytes;
+    host::FileError error;
+    if (!host::ReadFileBounded(ENEMY_DATA_FILE_NAME, ENEMY_DATA_MAX_BYTES, &bytes, &error)) {
+        *problem = host::DescribeFileError(ENEMY_DATA_FILE_NAME, error);
+        return false;
+    }
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+}
