@@ -13,3 +13,11 @@ for script in "$here"/scripts/*.txt; do
     name=$(basename "$script" .txt)
     sh "$here/golden.sh" update "$sim" "$build/res" "$script" "$here/expected/$name.jsonl.gz"
 done
+# The golden match's replay companion, recorded from the same script.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/res/Enemy.dat" "$here/Zanbit.ini" "$work/"
+ticks=$(head -n 1 "$here/scripts/match.txt" | sed -n 's/.*ticks: *\([0-9][0-9]*\).*/\1/p')
+(cd "$work" && "$sim" --ticks "$ticks" --input "$here/scripts/match.txt" --record match.zrp)
+cp "$work/match.zrp" "$here/replays/match.zrp"
+echo "stored the golden match's replay as $here/replays/match.zrp"

@@ -47,7 +47,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--ticks" || arg == "--input" || arg == "--state" ||
-                                arg == "--png" || arg == "--png-ticks" || arg == "--audio-out";
+                                arg == "--png" || arg == "--png-ticks" || arg == "--audio-out" ||
+                                arg == "--record" || arg == "--replay";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
             return false;
@@ -56,6 +57,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             if (!ParseCount(argv[++i], "--ticks", &ticks, problem)) {
                 return false;
             }
+            ticksGiven = true;
         } else if (arg == "--input") {
             input = argv[++i];
         } else if (arg == "--state") {
@@ -73,12 +75,27 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             bench = true;
         } else if (arg == "--check-alloc") {
             checkAlloc = true;
+        } else if (arg == "--record") {
+            record = argv[++i];
+        } else if (arg == "--replay") {
+            replay = argv[++i];
+        } else if (arg == "--verify") {
+            verify = true;
         } else {
             *problem = "unknown option '" + arg +
                        "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
-                       "--png-ticks T1,T2,..., --audio-out FILE, --bench, --check-alloc)";
+                       "--png-ticks T1,T2,..., --audio-out FILE, --bench, --check-alloc, "
+                       "--record FILE, --replay FILE, --verify)";
             return false;
         }
+    }
+    if (verify && replay.empty()) {
+        *problem = "--verify goes with --replay FILE";
+        return false;
+    }
+    if (!replay.empty() && (!input.empty() || ticksGiven || !record.empty())) {
+        *problem = "--replay FILE plays the replay's own frames: no --input, --ticks or --record";
+        return false;
     }
     if (pngDir.empty() != !pngTicksGiven) {
         *problem = "--png DIR and --png-ticks T1,T2,... go together";

@@ -17,6 +17,10 @@ struct SimOptions {
     std::string audioOut;
     bool bench = false;
     bool checkAlloc = false;
+    std::string record; // --record FILE: the run's match as a replay
+    std::string replay; // --replay FILE: plays a replay instead of the title and a script
+    bool verify = false;
+    bool ticksGiven = false;
 
     // False with a one-line reason in problem when the command line is not valid.
     bool Parse(int argc, char** argv, std::string* problem);

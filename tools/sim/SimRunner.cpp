@@ -1,6 +1,7 @@
 #include "tools/sim/SimRunner.h"
 
 #include "app/CMainFrame.h"
+#include "enemies/CEnemyManager.h"
 #include "host/audio/AudioSystem.h"
 #include "host/clock/Clock.h"
 #include "host/input/KeyboardState.h"
@@ -28,6 +29,7 @@ SimRunner::SimRunner(const SimOptions& options)
 
 SimRunner::~SimRunner() {
     m_frame.reset(); // its slots and player go before the sound they play on
+    CEnemyManager::UseEnemyData(nullptr, 0);
     if (m_audio) {
         host::AudioSystem::Uninstall();
     }
@@ -40,17 +42,28 @@ SimRunner::~SimRunner() {
 
 int SimRunner::Run() {
     std::string problem;
-    bool done = OpenOutputs(&problem) && StartSound(&problem);
+    const bool replaying = !m_options.replay.empty();
+    bool done =
+        (!replaying || LoadReplay(&problem)) && OpenOutputs(&problem) && StartSound(&problem);
     if (done) {
         StartGame();
-        for (long tick = 1; done && tick <= m_options.ticks; ++tick) {
+        const long ticks =
+            replaying ? static_cast<long>(m_replay.m_frames.size()) : m_options.ticks;
+        for (long tick = 1; done && tick <= ticks; ++tick) {
             done = RunTick(tick, &problem);
         }
-        done = done && Finish(&problem);
+        if (replaying) {
+            m_player.Finish();
+        }
+        done = done && WriteRecording(&problem) && Finish(&problem);
     }
     if (!done) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
+    }
+    if (m_options.verify && m_player.FirstDesync() != 0) {
+        std::fprintf(stderr, "desync at frame %u\n", m_player.FirstDesync());
+        return 4;
     }
     const long allocations = AllocationCounter::Count();
     if (m_options.bench) {
@@ -114,6 +127,15 @@ bool SimRunner::StartSound(std::string* problem) {
     return true;
 }
 
+bool SimRunner::LoadReplay(std::string* problem) {
+    if (!m_replay.LoadFile(m_options.replay, problem)) {
+        return false;
+    }
+    // The replay carries its enemies: no "Enemy.dat" is needed, not even to build the frame.
+    CEnemyManager::UseEnemyData(m_replay.m_enemyData.data(), m_replay.m_enemyData.size());
+    return true;
+}
+
 void SimRunner::StartGame() {
     RegisterEmbeddedResources();
     host::SetClock(&m_clock);
@@ -122,8 +144,19 @@ void SimRunner::StartGame() {
     }
     m_frame = std::make_unique<CMainFrame>(&m_window);
     m_window.m_frame = m_frame.get();
+    if (!m_options.replay.empty()) {
+        // Sound and music as they were set for the match.
+        m_frame->m_soundSetting = m_replay.m_settings[SETTING_SOUND];
+        m_frame->m_musicSetting = m_replay.m_settings[SETTING_MUSIC];
+        m_frame->m_gameLevel = m_replay.m_settings[SETTING_LEVEL];
+    }
     m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
     m_frame->OnActivate(true);
+    if (!m_options.replay.empty()) {
+        StartReplay();
+    } else if (!m_options.record.empty()) {
+        m_frame->m_inputSource = &m_recorder;
+    }
 
     m_writer = std::make_unique<StateWriter>(m_stateOut);
     if (m_stateOut) {
@@ -131,8 +164,40 @@ void SimRunner::StartGame() {
     }
 }
 
+void SimRunner::StartReplay() {
+    // The replay begins at the match's first recorded frame: the title is over.
+    m_frame->m_titleActive = 0;
+    m_player.Begin(&m_replay, &m_frame->m_battle);
+    m_frame->m_inputSource = &m_player;
+}
+
+bool SimRunner::WriteRecording(std::string* problem) {
+    if (m_options.record.empty()) {
+        return true;
+    }
+    if (!m_recording) {
+        *problem = "--record: the run never reached the match, so there is nothing to record";
+        return false;
+    }
+    const CReplay& replay = m_recorder.Finish();
+    m_recording = false;
+    return replay.SaveFile(m_options.record, problem);
+}
+
 bool SimRunner::RunTick(long tick, std::string* problem) {
     m_clock.m_tick = tick;
+    if (!m_options.record.empty() && !m_recording && !m_frame->m_titleActive) {
+        // The title is over: the match's first frame comes next, and with it the recording.
+        std::int32_t settings[SETTINGS_COUNT];
+        m_frame->CurrentSettings(settings);
+        if (!CReplayRecorder::ReadEnemyDataInUse(&m_recordEnemyData, problem)) {
+            *problem = "--record: " + *problem;
+            return false;
+        }
+        m_recorder.Begin(&m_frame->m_battle, settings, m_recordEnemyData.data(),
+                         m_recordEnemyData.size());
+        m_recording = true;
+    }
     const TickInput& input = m_script.ForTick(tick);
     for (int key : input.heldKeys) {
         host::KeyboardState::SetKey(key, true);

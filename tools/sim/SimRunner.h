@@ -3,6 +3,9 @@
 #include "host/audio/OfflineAudioDevice.h"
 #include "host/audio/WavWriter.h"
 #include "host/input/ScriptedJoystick.h"
+#include "replay/CReplay.h"
+#include "replay/CReplayPlayer.h"
+#include "replay/CReplayRecorder.h"
 #include "tools/sim/InputScript.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimWindowHost.h"
@@ -30,9 +33,10 @@ public:
     SimRunner(const SimRunner&) = delete;
     SimRunner& operator=(const SimRunner&) = delete;
 
-    // The program's exit status: 0 done, 2 bad input or a file that cannot be written,
-    // 3 allocations during the match's ticks (with --check-alloc). A game that ends itself
-    // exits from inside the run with status 1.
+    // The program's exit status: 0 done, 2 bad input, a replay that cannot be read or a file
+    // that cannot be written, 3 allocations during the match's ticks (with --check-alloc),
+    // 4 a replay whose stored state hashes differ from the run's (with --verify). A game that
+    // ends itself exits from inside the run with status 1.
     int Run();
 
 private:
@@ -42,6 +46,9 @@ private:
     bool RunTick(long tick, std::string* problem);
     bool WritePictures(long tick, std::string* problem);
     bool Finish(std::string* problem);
+    bool LoadReplay(std::string* problem);
+    void StartReplay();
+    bool WriteRecording(std::string* problem);
     void ReportBench(long allocations) const;
 
     const SimOptions& m_options;
@@ -65,4 +72,10 @@ private:
     std::unique_ptr<StateWriter> m_writer;
     TickTimings m_timings;
     std::size_t m_nextPng = 0;
+
+    CReplay m_replay;
+    CReplayPlayer m_player;
+    CReplayRecorder m_recorder;
+    std::vector<std::uint8_t> m_recordEnemyData;
+    bool m_recording = false;
 };

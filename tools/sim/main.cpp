@@ -4,6 +4,8 @@
 // names one. It reads "Zanbit.ini" and "Enemy.dat" from the current directory like the game.
 //
 //   zanbit-sim [--ticks N] [--input FILE] [--state FILE|-] [--png DIR --png-ticks T1,T2,...]
+//              [--audio-out FILE] [--bench] [--check-alloc] [--record FILE]
+//   zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]
 //              [--audio-out FILE] [--bench] [--check-alloc]
 //
 // --ticks takes at most 10000000000 (SimOptions::MAX_TICKS).
@@ -12,11 +14,17 @@
 // --bench reports the frame ticks' mean time over the whole run and their median and 99th
 // percentile over an evenly spaced sample of at most about a million ticks.
 //
+// --record writes the run's match, from its first frame to the run's end, as a replay
+// (docs/replay-format.md). --replay plays one from its first frame, one tick per frame, with
+// the replay's own "Enemy.dat" and settings: the folder needs neither file. --verify checks
+// every state hash the replay stores and says "desync at frame F" at the first that differs.
+//
 // A tick while the frame timer is stopped (Escape, a menu) delivers the tick's keys but runs
 // no frame, as the window would: nothing moves and nothing is repainted.
 //
 // Exit status: 0 done, 1 the game ended itself (a bad "Enemy.dat", a failed copy), 2 bad
-// options or input, 3 --check-alloc found allocations during the match's ticks.
+// options or input (a replay that cannot be read: one line naming it and what is wrong),
+// 3 --check-alloc found allocations during the match's ticks, 4 --verify found a desync.
 
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
