@@ -61,6 +61,10 @@ constexpr unsigned ID_APP_EXIT = 57665;
 
 // The commands of the "ﾓｰﾄﾞ(&M)" menu, which the game added beside menu 128.
 constexpr unsigned ID_MODE_VOLUME = 33001;
+// "表示(&V)": the whole screen (F11, Alt+Enter), the playfields' proportions, whole multiples.
+constexpr unsigned ID_VIEW_FULLSCREEN = 33010;
+constexpr unsigned ID_VIEW_KEEP_ASPECT = 33011;
+constexpr unsigned ID_VIEW_WHOLE_MULTIPLES = 33012;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;

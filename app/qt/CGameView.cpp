@@ -1,6 +1,7 @@
 #include "app/qt/CGameView.h"
 
 #include "app/CMainFrame.h"
+#include "app/PictureRect.h"
 #include "host/video/Display.h"
 
 #include <QMouseEvent>
@@ -65,8 +66,8 @@ bool CGameView::PresentDirect(QPainter& painter) {
         return false;
     }
     const int z = static_cast<int>(zoom);
-    const int left = static_cast<int>(transform.dx());
-    const int top = static_cast<int>(transform.dy());
+    const int left = static_cast<int>(transform.dx()) + m_pictureRect.left * z;
+    const int top = static_cast<int>(transform.dy()) + m_pictureRect.top * z;
     if (left < 0 || top < 0 || left + primary->Width() * z > image->width() ||
         top + primary->Height() * z > image->height()) {
         return false;
@@ -81,12 +82,23 @@ bool CGameView::PresentDirect(QPainter& painter) {
 }
 
 void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeight) {
-    // Whatever the picture does not cover (a size change on its way) stays black.
-    if (pictureWidth < width()) {
-        painter.fillRect(pictureWidth, 0, width() - pictureWidth, height(), Qt::black);
+    // Whatever the picture does not cover (the bands the view options leave, a size change on
+    // its way) stays black.
+    const int left = m_pictureRect.left;
+    const int top = m_pictureRect.top;
+    const int right = left + pictureWidth;
+    const int bottom = top + pictureHeight;
+    if (top > 0) {
+        painter.fillRect(0, 0, width(), top, Qt::black);
     }
-    if (pictureHeight < height()) {
-        painter.fillRect(0, pictureHeight, width(), height() - pictureHeight, Qt::black);
+    if (bottom < height()) {
+        painter.fillRect(0, bottom, width(), height() - bottom, Qt::black);
+    }
+    if (left > 0) {
+        painter.fillRect(0, top, left, pictureHeight, Qt::black);
+    }
+    if (right < width()) {
+        painter.fillRect(right, top, width() - right, pictureHeight, Qt::black);
     }
 }
 
@@ -102,13 +114,35 @@ void CGameView::paintEvent(QPaintEvent*) {
         m_presenter.ComposePrimary(*m_frame);
     }
     ConvertPrimary();
-    painter.drawImage(0, 0, m_picture);
+    painter.drawImage(m_pictureRect.left, m_pictureRect.top, m_picture);
     FillAround(painter, m_picture.width(), m_picture.height());
+}
+
+void CGameView::SetLayout(bool keepAspect, bool wholeMultiples) {
+    m_keepAspect = keepAspect;
+    m_wholeMultiples = wholeMultiples;
+    UpdatePictureRect();
+    update();
+}
+
+QRect CGameView::PictureArea() const {
+    return QRect(m_pictureRect.left, m_pictureRect.top, m_pictureRect.right - m_pictureRect.left,
+                 m_pictureRect.bottom - m_pictureRect.top);
+}
+
+void CGameView::UpdatePictureRect() {
+    const host::Rect rect = PictureRect(width(), height(), m_keepAspect, m_wholeMultiples);
+    const bool resized = rect.right - rect.left != m_pictureRect.right - m_pictureRect.left ||
+                         rect.bottom - rect.top != m_pictureRect.bottom - m_pictureRect.top;
+    m_pictureRect = rect;
+    if (resized) {
+        emit Resized(rect.right - rect.left, rect.bottom - rect.top);
+    }
 }
 
 void CGameView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    emit Resized(width(), height());
+    UpdatePictureRect();
 }
 
 void CGameView::mousePressEvent(QMouseEvent* event) {

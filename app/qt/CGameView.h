@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CScreenPresenter.h"
+#include "host/video/Geometry.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,8 +13,9 @@ class QPainter;
 
 // The client area under the menu. Each paint shows the frame's picture through the display
 // palette: scaled and converted straight into the window system's buffer when it can be
-// (CScreenPresenter), otherwise composed into the 8-bit primary surface, which is as large as
-// the client area, and shown pixel for pixel.
+// (CScreenPresenter), otherwise composed into the 8-bit primary surface and shown pixel for
+// pixel. The picture fills the area, or the rectangle the view options give (PictureRect),
+// black around it; the frame's client area, and so the primary, is that rectangle.
 class CGameView : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +26,13 @@ public:
     void SetDirectPresentation(bool on) { m_direct = on; }
     // How the last paint was shown: straight into the buffer, or through the primary.
     bool LastPaintWasDirect() const { return m_lastDirect; }
+    // The view options; the picture's rectangle follows at once (Resized is sent).
+    void SetLayout(bool keepAspect, bool wholeMultiples);
+    // Where the picture is, in the view's coordinates.
+    QRect PictureArea() const;
 
 signals:
+    // The picture's size changed (the view's, or the options').
     void Resized(int width, int height);
     void LeftButtonPressed();
 
@@ -38,11 +45,15 @@ private:
     bool PresentDirect(QPainter& painter);
     void ConvertPrimary();
     void FillAround(QPainter& painter, int pictureWidth, int pictureHeight);
+    void UpdatePictureRect();
 
     CMainFrame* m_frame = nullptr;
     CScreenPresenter m_presenter;
     bool m_direct = true;
     bool m_lastDirect = false;
+    bool m_keepAspect = false;
+    bool m_wholeMultiples = false;
+    host::Rect m_pictureRect;
     // Kept between paints: allocated again only when the primary surface changes size.
     QImage m_picture;
     std::uint32_t m_colours[256] = {};

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -84,9 +85,14 @@ void CMainWindow::AttachFrame(CMainFrame* frame) {
     // is on the screen; until then the whole rectangle is taken as the window.
     move(m_frameRect.topLeft());
     resize(m_frameRect.size());
+    ApplyLayout();
     show();
     m_created = true;
-    m_frame->OnCreate(m_view->width(), m_view->height());
+    const QRect picture = m_view->PictureArea();
+    m_frame->OnCreate(picture.width(), picture.height());
+    if (m_frame->m_ext.m_fullscreen != 0) {
+        SetFullscreen(true);
+    }
     setFocus();
 }
 
@@ -140,6 +146,22 @@ QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, unsigned id) 
 }
 
 void CMainWindow::BuildModeMenu(QMenu* mode) {
+    QMenu* view = mode->addMenu(QStringLiteral("表示(&V)"));
+    m_viewActions[0] = AddModeCommand(view, QStringLiteral("全画面(&F)\tF11"), ID_VIEW_FULLSCREEN,
+                                      [this] { OnViewCommand(ID_VIEW_FULLSCREEN); });
+    m_viewActions[1] = AddModeCommand(view, QStringLiteral("縦横比を保つ(&K)"), ID_VIEW_KEEP_ASPECT,
+                                      [this] { OnViewCommand(ID_VIEW_KEEP_ASPECT); });
+    m_viewActions[2] =
+        AddModeCommand(view, QStringLiteral("整数倍のみ(&W)"), ID_VIEW_WHOLE_MULTIPLES,
+                       [this] { OnViewCommand(ID_VIEW_WHOLE_MULTIPLES); });
+    for (QAction* action : m_viewActions) {
+        action->setCheckable(true);
+    }
+    connect(view, &QMenu::aboutToShow, this, [this] {
+        m_viewActions[0]->setChecked(isFullScreen());
+        m_viewActions[1]->setChecked(m_frame->m_ext.m_keepAspect != 0);
+        m_viewActions[2]->setChecked(m_frame->m_ext.m_integerScale != 0);
+    });
     AddModeCommand(mode, QStringLiteral("音量(&O)..."), ID_MODE_VOLUME,
                    [this] { m_frame->OnVolumeSettings(); });
 }
@@ -151,6 +173,41 @@ QAction* CMainWindow::AddModeCommand(QMenu* mode, const QString& text, unsigned 
     action->setObjectName(QString::number(id));
     connect(action, &QAction::triggered, this, std::move(handler));
     return action;
+}
+
+void CMainWindow::OnViewCommand(unsigned id) {
+    ExtSettings& ext = m_frame->m_ext;
+    if (id == ID_VIEW_FULLSCREEN) {
+        SetFullscreen(!isFullScreen());
+    } else {
+        std::int32_t& option = id == ID_VIEW_KEEP_ASPECT ? ext.m_keepAspect : ext.m_integerScale;
+        option = option != 0 ? 0 : 1;
+        m_frame->SaveExtSettings();
+        ApplyLayout();
+    }
+    // As after the level command: the menu paused the game, the command resumes it.
+    StartFrameTimer();
+}
+
+void CMainWindow::ApplyLayout() {
+    m_view->SetLayout(m_frame->m_ext.m_keepAspect != 0, m_frame->m_ext.m_integerScale != 0);
+}
+
+void CMainWindow::SetFullscreen(bool on) {
+    if (on == isFullScreen()) {
+        return;
+    }
+    // On the whole screen the picture is all there is; the menu comes back with the window.
+    menuBar()->setVisible(!on);
+    if (on) {
+        showFullScreen();
+    } else {
+        showNormal();
+    }
+    if (m_frame->m_ext.m_fullscreen != (on ? 1 : 0)) {
+        m_frame->m_ext.m_fullscreen = on ? 1 : 0;
+        m_frame->SaveExtSettings();
+    }
 }
 
 QAction* CMainWindow::CommandAction(unsigned id) const {
@@ -339,7 +396,11 @@ void CMainWindow::keyPressEvent(QKeyEvent* event) {
         host::KeyboardState::SetKey(KeyEventDik(event), true);
     }
     if (m_created) {
-        if (event->key() == Qt::Key_Space) {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!event->isAutoRepeat() && (event->key() == Qt::Key_F11 ||
+                                       (enter && (event->modifiers() & Qt::AltModifier) != 0))) {
+            SetFullscreen(!isFullScreen());
+        } else if (event->key() == Qt::Key_Space) {
             m_frame->OnKeyDown(VK_SPACE);
         } else if (event->key() == Qt::Key_Escape) {
             m_frame->OnKeyDown(VK_ESCAPE);
@@ -390,7 +451,7 @@ bool CMainWindow::event(QEvent* event) {
 }
 
 void CMainWindow::FitFrameToRect() {
-    if (m_frameFitted || !m_created || !isVisible()) {
+    if (m_frameFitted || !m_created || !isVisible() || isFullScreen()) {
         return;
     }
     const QRect outer = frameGeometry();

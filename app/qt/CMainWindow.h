@@ -26,6 +26,10 @@ public:
     // A second copy of the program asked for this window: restored, raised and activated.
     void BringToFront();
 
+    // The whole screen, or the window as it was; kept in the extension settings.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return isFullScreen(); }
+
     // The frame is attached and the window shown (until it closes).
     bool IsCreated() const { return m_created; }
     CGameView* View() const { return m_view; }
@@ -68,6 +72,9 @@ private:
     QAction* AddModeCommand(QMenu* mode, const QString& text, unsigned id,
                             std::function<void()> handler);
     void OnCommand(unsigned id);
+    // The "表示(&V)" items: the setting flipped, saved and applied.
+    void OnViewCommand(unsigned id);
+    void ApplyLayout();
     void OnFrameTimer();
     // "Zanbit", or "Zanbit - 一時停止" while the frame timer is off.
     void UpdateTitle();
@@ -84,6 +91,7 @@ private:
     bool m_frameFitted = false;
     QRect m_frameRect;
     QAction* m_levelActions[3] = {};
+    QAction* m_viewActions[3] = {}; // fullscreen, proportions, whole multiples
     QString m_helpOpener = QStringLiteral("xdg-open");
     // Ticks per second to standard error, when ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;

@@ -1,4 +1,6 @@
 #include "app/CMainFrame.h"
+#include "app/ExtSettings.h"
+#include "app/PictureRect.h"
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CMainWindow.h"
@@ -394,21 +396,79 @@ TEST_F(MainWindow, DirectPictureIsThePrimarysAtEverySizeAndPixelRatio) {
             }
             ASSERT_EQ(m_frame->m_titleActive, 0);
         }
-        for (const QSize& size : sizes) {
-            view->resize(size);
-            QApplication::processEvents();
-            ASSERT_EQ(m_frame->Display().Width(), size.width());
-            for (double ratio : ratios) {
-                SCOPED_TRACE(testing::Message() << "state " << state << " size " << size.width()
-                                                << "x" << size.height() << " ratio " << ratio);
-                const QImage direct = RenderView(view, ratio, true);
-                EXPECT_EQ(view->LastPaintWasDirect(), ratio != 1.5);
-                const QImage through = RenderView(view, ratio, false);
-                EXPECT_FALSE(view->LastPaintWasDirect());
-                EXPECT_EQ(DifferingPixels(direct, through), 0);
+        for (int layout = 0; layout < 4; ++layout) {
+            view->SetLayout((layout & 1) != 0, (layout & 2) != 0);
+            for (const QSize& size : sizes) {
+                view->resize(size);
+                QApplication::processEvents();
+                const host::Rect area =
+                    PictureRect(size.width(), size.height(), (layout & 1) != 0, (layout & 2) != 0);
+                ASSERT_EQ(view->PictureArea(), QRect(area.left, area.top, area.right - area.left,
+                                                     area.bottom - area.top));
+                ASSERT_EQ(m_frame->Display().Width(), area.right - area.left);
+                ASSERT_EQ(m_frame->Display().Height(), area.bottom - area.top);
+                for (double ratio : ratios) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "state " << state << " layout " << layout << " size "
+                                 << size.width() << "x" << size.height() << " ratio " << ratio);
+                    const QImage direct = RenderView(view, ratio, true);
+                    EXPECT_EQ(view->LastPaintWasDirect(), ratio != 1.5);
+                    const QImage through = RenderView(view, ratio, false);
+                    EXPECT_FALSE(view->LastPaintWasDirect());
+                    EXPECT_EQ(DifferingPixels(direct, through), 0);
+                    // Black around the picture, never the image's own background.
+                    EXPECT_EQ(direct.pixel(0, 0) == qRgb(255, 0, 255), false);
+                }
             }
         }
     }
+}
+
+// The window with its view options, in a fresh window over the same folder.
+TEST_F(MainWindow, ViewOptionsAreKeptAcrossStarts) {
+    EXPECT_FALSE(m_window->IsFullscreen());
+    ASSERT_NE(m_window->CommandAction(ID_VIEW_KEEP_ASPECT), nullptr);
+    m_window->CommandAction(ID_VIEW_KEEP_ASPECT)->trigger();
+    m_window->CommandAction(ID_VIEW_WHOLE_MULTIPLES)->trigger();
+    SendKey(QEvent::KeyPress, Qt::Key_F11, 95);
+    SendKey(QEvent::KeyRelease, Qt::Key_F11, 95);
+    EXPECT_TRUE(m_window->IsFullscreen());
+    EXPECT_FALSE(m_window->menuBar()->isVisible());
+    ExtSettings saved;
+    ASSERT_TRUE(saved.Load(EXT_SETTINGS_FILE_NAME));
+    EXPECT_EQ(saved.m_keepAspect, 1);
+    EXPECT_EQ(saved.m_integerScale, 1);
+    EXPECT_EQ(saved.m_fullscreen, 1);
+
+    m_frame.reset();
+    m_window.reset();
+    m_window = std::make_unique<CMainWindow>();
+    m_frame = std::make_unique<CMainFrame>(m_window.get());
+    m_window->AttachFrame(m_frame.get());
+    ASSERT_TRUE(ShowAndWait(m_window.get()));
+    EXPECT_TRUE(m_window->IsFullscreen());
+    QApplication::processEvents();
+    const QSize size = m_window->View()->size();
+    const host::Rect area = PictureRect(size.width(), size.height(), true, true);
+    EXPECT_EQ(m_window->View()->PictureArea(),
+              QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
+    EXPECT_EQ(m_frame->m_clientRect.right, area.right - area.left);
+
+    // Alt+Enter leaves the whole screen, and the menu comes back.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier, 36, 0, 0);
+    QApplication::sendEvent(m_window.get(), &enter);
+    EXPECT_FALSE(m_window->IsFullscreen());
+    EXPECT_TRUE(m_window->menuBar()->isVisibleTo(m_window.get()));
+    ASSERT_TRUE(saved.Load(EXT_SETTINGS_FILE_NAME));
+    EXPECT_EQ(saved.m_fullscreen, 0);
+    // The options off again: the picture fills the view.
+    m_window->CommandAction(ID_VIEW_KEEP_ASPECT)->trigger();
+    m_window->CommandAction(ID_VIEW_WHOLE_MULTIPLES)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->View()->PictureArea(), m_window->View()->rect());
+    ASSERT_TRUE(saved.Load(EXT_SETTINGS_FILE_NAME));
+    EXPECT_EQ(saved.m_keepAspect, 0);
+    EXPECT_EQ(saved.m_integerScale, 0);
 }
 
 TEST_F(MainWindow, FailedCopyKeepsTheLastDirectPicture) {
