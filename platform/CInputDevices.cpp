@@ -12,7 +12,7 @@ CInputDevices::CInputDevices() : CDirectXErrorReporter("DirectInputのｴﾗｰ"
 }
 
 CInputDevices::~CInputDevices() {
-    if (m_hasJoystick && m_joystick) {
+    if (m_joystick) {
         m_joystick->Close();
     }
 }
@@ -24,16 +24,20 @@ void CInputDevices::CreateKeyboard() {
 
 bool CInputDevices::CreateJoystick() {
     host::IJoystick* joystick = host::GetJoystick();
-    if (joystick && joystick->Open()) {
-        m_joystick = joystick;
-        m_hasJoystick = true;
-    } else if (joystick) {
+    if (!joystick) {
+        return true;
+    }
+    // Kept even when no joystick is there yet: one plugged in later is taken up by ReadDevices.
+    m_joystick = joystick;
+    m_hasJoystick = joystick->Open();
+    if (!m_hasJoystick) {
         std::fputs("no joystick could be set up; playing with the keyboard\n", stderr);
     }
     return true;
 }
 
 bool CInputDevices::AcquireDevices(bool deactivated) {
+    m_acquired = !deactivated;
     if (deactivated) {
         if (m_hasJoystick) {
             m_joystick->Unacquire();
@@ -54,6 +58,16 @@ bool CInputDevices::AcquireDevices(bool deactivated) {
 void CInputDevices::ReadDevices() {
     if (m_hasKeyboard) {
         host::KeyboardState::CopyTo(m_keyState);
+    }
+    if (m_joystick) {
+        const bool had = m_hasJoystick;
+        m_hasJoystick = m_joystick->TrackDevices();
+        if (had && !m_hasJoystick) {
+            // Pulled out: centred with no button down, and the keyboard plays on.
+            m_joyState = JoystickState();
+        } else if (!had && m_hasJoystick && m_acquired && !AcquireDevices(false)) {
+            return; // plugged in while the window is active: taken as activation takes it
+        }
     }
     if (m_hasJoystick) {
         if (!m_joystick->Poll()) {

@@ -25,7 +25,9 @@ struct JoystickState {
 //
 // The keyboard is the window's key state (host::KeyboardState), copied once per ReadDevices.
 // The joystick is the device installed with host::SetJoystick when CreateJoystick runs (the
-// SDL one in the game, a scripted one or none in tests and the headless driver).
+// SDL one in the game, a scripted one or none in tests and the headless driver). Each
+// ReadDevices first lets the device take up a joystick plugged in or let go of one pulled out;
+// m_hasJoystick says whether one is in use now.
 class CInputDevices : public CDirectXErrorReporter {
 public:
     CInputDevices();
@@ -47,4 +49,7 @@ public:
     std::uint8_t m_keyState[256] = {};
     JoystickState m_joyState;
     host::IJoystick* m_joystick = nullptr; // the device set up by CreateJoystick; not owned
+
+private:
+    bool m_acquired = false; // the window is active: a joystick plugged in is taken at once
 };

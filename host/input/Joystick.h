@@ -22,9 +22,14 @@ public:
     virtual ~IJoystick() = default;
 
     // Looks at the attached joysticks and keeps the last one that can be prepared. False when
-    // none could: the game then plays with the keyboard alone.
+    // none could: the game then plays with the keyboard alone, and the device keeps watching
+    // for one to be plugged in until Close.
     virtual bool Open() = 0;
     virtual void Close() = 0;
+    // Takes up a joystick plugged in since the last call when none is in use, and lets go of
+    // the one in use when it was pulled out (taking up another one still there); once per
+    // frame, before Poll. True while a joystick is in use.
+    virtual bool TrackDevices() = 0;
     // Window activation: false when the device refuses to be taken.
     virtual bool Acquire() = 0;
     virtual void Unacquire() = 0;

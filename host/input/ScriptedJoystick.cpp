@@ -3,13 +3,26 @@
 namespace host {
 
 bool ScriptedJoystick::Open() {
+    m_watching = true;
     m_open = m_attached;
     return m_open;
 }
 
 void ScriptedJoystick::Close() {
+    m_watching = false;
     m_open = false;
     m_acquired = false;
+}
+
+bool ScriptedJoystick::TrackDevices() {
+    if (m_watching && m_open != m_attached) {
+        m_open = m_attached;
+        if (!m_open) {
+            m_acquired = false;
+            m_current = JoystickReading();
+        }
+    }
+    return m_open;
 }
 
 bool ScriptedJoystick::Acquire() {

@@ -11,6 +11,7 @@ class ScriptedJoystick : public IJoystick {
 public:
     bool Open() override;
     void Close() override;
+    bool TrackDevices() override;
     bool Acquire() override;
     void Unacquire() override;
     bool Poll() override;
@@ -19,11 +20,14 @@ public:
     // Stick position and buttons (bit n = button n) as they will read from the next Poll.
     void SetState(int x, int y, unsigned buttonMask);
 
-    bool m_attached = true; // false: Open finds no joystick
+    // false: Open finds no joystick; changed while open, the next TrackDevices takes it up
+    // or lets it go, as a joystick plugged in or pulled out.
+    bool m_attached = true;
     bool m_failAcquire = false;
     bool m_failPoll = false;
 
     bool m_open = false;
+    bool m_watching = false; // between Open and Close
     bool m_acquired = false;
     int m_polls = 0;
 

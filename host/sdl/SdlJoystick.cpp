@@ -15,6 +15,11 @@ int ReadAxis(SDL_Joystick* device, int axis) {
         ScaleAxis(SDL_JoystickGetAxis(device, axis), SDL_JOYSTICK_AXIS_MIN, SDL_JOYSTICK_AXIS_MAX));
 }
 
+const char* DeviceName(SDL_Joystick* device) {
+    const char* name = SDL_JoystickName(device);
+    return name && name[0] ? name : "joystick";
+}
+
 } // namespace
 
 SdlJoystick::~SdlJoystick() {
@@ -32,11 +37,19 @@ bool SdlJoystick::Open() {
         return false;
     }
     m_subsystem = true;
-    // The state is read with SDL_JoystickUpdate in Poll; no events need to pile up.
+    // The state is read with SDL_JoystickUpdate in Poll; only arrivals and removals come as
+    // events. Turning the events off drops the arrivals already queued for the joysticks that
+    // are there now, which the search below takes care of.
     SDL_JoystickEventState(SDL_IGNORE);
+    SDL_EventState(SDL_JOYDEVICEADDED, SDL_ENABLE);
+    SDL_EventState(SDL_JOYDEVICEREMOVED, SDL_ENABLE);
+    TakeLastThatSetsUp();
+    m_reading = JoystickReading();
+    // Without a joystick the subsystem stays, to see one plugged in.
+    return m_device != nullptr;
+}
 
-    // Every attached joystick is tried in turn and the last one that sets up is kept, as
-    // the game always did; one without two axes ends the search.
+void SdlJoystick::TakeLastThatSetsUp() {
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
         SDL_Joystick* device = SDL_JoystickOpen(i);
@@ -56,12 +69,56 @@ bool SdlJoystick::Open() {
         }
         m_device = device;
     }
-    if (!m_device) {
-        Close();
+}
+
+bool SdlJoystick::TrackDevices() {
+    if (!m_subsystem) {
         return false;
     }
-    m_reading = JoystickReading();
-    return true;
+    // Looks for joysticks plugged in or pulled out and queues their events.
+    SDL_JoystickUpdate();
+    bool lost = false;
+    SDL_Event events[8];
+    int count;
+    while ((count = SDL_PeepEvents(events, 8, SDL_GETEVENT, SDL_JOYDEVICEADDED,
+                                   SDL_JOYDEVICEREMOVED)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            const SDL_JoyDeviceEvent& e = events[i].jdevice;
+            if (e.type == SDL_JOYDEVICEREMOVED) {
+                if (m_device && SDL_JoystickInstanceID(m_device) == e.which) {
+                    std::fprintf(stderr,
+                                 "zanbit: joystick \"%s\" disconnected; playing with the "
+                                 "keyboard\n",
+                                 DeviceName(m_device));
+                    SDL_JoystickClose(m_device);
+                    m_device = nullptr;
+                    m_reading = JoystickReading();
+                    lost = true;
+                }
+            } else if (!m_device) {
+                // One joystick at a time: another plugged in while one plays is left alone.
+                SDL_Joystick* device = SDL_JoystickOpen(e.which);
+                if (device && SDL_JoystickNumAxes(device) >= AXES_NEEDED) {
+                    m_device = device;
+                    m_reading = JoystickReading();
+                    std::fprintf(stderr, "zanbit: joystick \"%s\" connected\n",
+                                 DeviceName(m_device));
+                } else if (device) {
+                    std::fprintf(stderr, "zanbit: joystick \"%s\" has no X and Y axes\n",
+                                 DeviceName(device));
+                    SDL_JoystickClose(device);
+                }
+            }
+        }
+    }
+    if (lost && !m_device) {
+        // Another joystick still attached takes over.
+        TakeLastThatSetsUp();
+        if (m_device) {
+            std::fprintf(stderr, "zanbit: joystick \"%s\" connected\n", DeviceName(m_device));
+        }
+    }
+    return m_device != nullptr;
 }
 
 void SdlJoystick::Close() {

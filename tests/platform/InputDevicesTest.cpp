@@ -1,5 +1,6 @@
 // The input devices: the key state copied from the window's keyboard, the joystick behind its
-// interface with the dead zone, activation, and the fatal reports.
+// interface with the dead zone, activation, joysticks plugged in and pulled out, and the fatal
+// reports.
 #include "host/input/Joystick.h"
 #include "host/input/KeyboardState.h"
 #include "host/input/ScriptedJoystick.h"
@@ -159,6 +160,86 @@ TEST_F(InputDevicesTest, DestructionClosesTheJoystick) {
         EXPECT_TRUE(stick.m_open);
     }
     EXPECT_FALSE(stick.m_open);
+}
+
+TEST_F(InputDevicesTest, AJoystickPluggedInLaterIsTakenUpAtTheNextRead) {
+    host::ScriptedJoystick stick;
+    stick.m_attached = false;
+    host::SetJoystick(&stick);
+    CInputDevices input;
+    input.CreateKeyboard();
+    input.CreateJoystick();
+    ASSERT_FALSE(input.m_hasJoystick);
+    EXPECT_TRUE(input.AcquireDevices(false)); // the window is active
+    input.ReadDevices();
+    EXPECT_EQ(stick.m_polls, 0);
+    stick.m_attached = true;
+    stick.SetState(1000, 0, 0b0100);
+    input.ReadDevices();
+    EXPECT_TRUE(input.m_hasJoystick);
+    EXPECT_TRUE(stick.m_acquired) << "taken at once while the window is active";
+    EXPECT_EQ(stick.m_polls, 1);
+    EXPECT_TRUE(input.TestJoystick(JOY_RIGHT));
+    EXPECT_EQ(input.m_joyState.rgbButtons[2], 0x80);
+}
+
+TEST_F(InputDevicesTest, AJoystickPulledOutReadsCentredUntilItComesBack) {
+    host::ScriptedJoystick stick;
+    host::SetJoystick(&stick);
+    CInputDevices input;
+    input.CreateJoystick();
+    stick.SetState(-1000, 1000, 0b1111);
+    input.ReadDevices();
+    ASSERT_TRUE(input.TestJoystick(JOY_LEFT));
+    // Out: no direction, no button, and the device is not read.
+    stick.m_attached = false;
+    input.ReadDevices();
+    EXPECT_FALSE(input.m_hasJoystick);
+    EXPECT_EQ(stick.m_polls, 1);
+    for (int code : {JOY_UP, JOY_DOWN, JOY_LEFT, JOY_RIGHT}) {
+        EXPECT_FALSE(input.TestJoystick(code)) << code;
+    }
+    EXPECT_EQ(input.m_joyState.lX, 0);
+    EXPECT_EQ(input.m_joyState.lY, 0);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_EQ(input.m_joyState.rgbButtons[b], 0) << b;
+    }
+    // In again, while the window is inactive: read, not taken until activation.
+    stick.m_attached = true;
+    stick.SetState(0, -1000, 0);
+    input.ReadDevices();
+    EXPECT_TRUE(input.m_hasJoystick);
+    EXPECT_FALSE(stick.m_acquired);
+    EXPECT_TRUE(input.TestJoystick(JOY_UP));
+    EXPECT_TRUE(input.AcquireDevices(false));
+    EXPECT_TRUE(stick.m_acquired);
+}
+
+TEST_F(InputDevicesTest, AJoystickPluggedInThatRefusesToBeTakenIsFatal) {
+    host::ScriptedJoystick stick;
+    stick.m_attached = false;
+    stick.m_failAcquire = true;
+    host::SetJoystick(&stick);
+    CInputDevices input;
+    input.CreateJoystick();
+    EXPECT_TRUE(input.AcquireDevices(false));
+    stick.m_attached = true;
+    RecordingMessageBox box;
+    ScopedExitHook exitHook;
+    EXPECT_EQ(ExitStatusOf([&] { input.ReadDevices(); }), 1);
+    EXPECT_EQ(input.m_lastCode, 13201);
+}
+
+TEST_F(InputDevicesTest, DestructionClosesAJoystickThatWasNeverFound) {
+    host::ScriptedJoystick stick;
+    stick.m_attached = false;
+    host::SetJoystick(&stick);
+    {
+        CInputDevices input;
+        input.CreateJoystick();
+    }
+    stick.m_attached = true;
+    EXPECT_FALSE(stick.TrackDevices()) << "no longer watching";
 }
 
 TEST(JoystickAxisTest, DeadZoneOfHalfTheRange) {
