@@ -156,24 +156,49 @@ int CBattle::StepFrame(const FrameInput* input) {
     m_frames += 1;
     FrameSounds::BeginFrame(m_frames);
     if (!m_started) {
-        PrepareComponents();
-        m_started = 1;
-        if (m_music) {
-            PlaySong(SONG_MATCH, true);
-        }
+        StartMatch();
     }
-
     if (m_roundResult == RESULT_NONE) {
-        if (input) {
-            ApplyControls(*input);
-        } else {
-            ProcessControls();
-        }
+        RunControls(input);
     }
+    // Every phase runs for player 1 and then for player 2 before the next phase begins. Both
+    // sides draw from the one shared random generator, so this order of draws is the game:
+    // the same inputs give the same match only in this order.
+    DrawBackgrounds();
+    UpdateComponents();
+    if (m_roundResult == RESULT_NONE) {
+        CheckHits();
+    }
+    DrawComponents();
+    if (m_roundResult != RESULT_NONE) {
+        EndOfRound();
+    }
+    return 1;
+}
 
+void CBattle::StartMatch() {
+    PrepareComponents();
+    m_started = 1;
+    if (m_music) {
+        PlaySong(SONG_MATCH, true);
+    }
+}
+
+void CBattle::RunControls(const FrameInput* input) {
+    if (input) {
+        ApplyControls(*input);
+    } else {
+        ProcessControls();
+    }
+}
+
+void CBattle::DrawBackgrounds() {
+    // First of all: exploding enemies draw themselves over it as they update.
     DrawBackground(0);
     DrawBackground(1);
+}
 
+void CBattle::UpdateComponents() {
     for (int i = 0; i < PLAYERS; ++i) {
         m_enemies[i].ChargeGauge(m_ships[i]);
     }
@@ -195,22 +220,25 @@ int CBattle::StepFrame(const FrameInput* input) {
     for (int i = 0; i < PLAYERS; ++i) {
         m_bullets[i].Update();
     }
+}
 
-    if (m_roundResult == RESULT_NONE) {
-        for (int i = 0; i < PLAYERS; ++i) {
-            m_enemies[i].CheckShots(m_bullets[i]);
-        }
-        for (int i = 0; i < PLAYERS; ++i) {
-            m_enemies[i].CheckShip(m_ships[i]);
-        }
-        for (int i = 0; i < PLAYERS; ++i) {
-            m_bullets[i].CheckShip(m_ships[i]);
-        }
+void CBattle::CheckHits() {
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].CheckShots(m_bullets[i]);
     }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_enemies[i].CheckShip(m_ships[i]);
+    }
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_bullets[i].CheckShip(m_ships[i]);
+    }
+}
 
+void CBattle::DrawComponents() {
     for (int i = 0; i < PLAYERS; ++i) {
         m_specials[i].DrawCaption();
     }
+    // A ship moves as it is drawn.
     for (int i = 0; i < PLAYERS; ++i) {
         m_ships[i].Update();
     }
@@ -223,14 +251,8 @@ int CBattle::StepFrame(const FrameInput* input) {
     for (int i = 0; i < PLAYERS; ++i) {
         m_specials[i].DrawEffects();
     }
-
     DrawStatusFrame();
     DrawDivider();
-
-    if (m_roundResult != RESULT_NONE) {
-        EndOfRound();
-    }
-    return 1;
 }
 
 void CBattle::EndOfRound() {

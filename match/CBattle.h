@@ -109,5 +109,15 @@ private:
     bool ButtonDown(int button) const;
     void EndOfRound();
     int StepFrame(const FrameInput* input);
+    // The phases of a frame, in their order (see StepFrame): the first frame's preparation
+    // (sheets, binding, song); the controls, while the round is on (from the devices when
+    // input is null); the backgrounds; the updates (gauges, effects, defeat tests, enemies,
+    // bullets); the hit tests, while the round is on; the drawing of everything else.
+    void StartMatch();
+    void RunControls(const FrameInput* input);
+    void DrawBackgrounds();
+    void UpdateComponents();
+    void CheckHits();
+    void DrawComponents();
     void PlaySong(int song, bool loop);
 };
