@@ -158,7 +158,7 @@ public:
                 }
             } else {
                 for (int i = 0; i < MAX_ENEMIES; ++i) {
-                    n += s.enemies->m_active[i] == 1 && s.enemies->m_state[i] < EXPLODING;
+                    n += s.enemies->IsFlying(i);
                 }
             }
         }

@@ -24,6 +24,26 @@ constexpr int FIELD_HEIGHT = 320;
 // The laser strikes 15 pixels right of where its beam is drawn.
 constexpr int LASER_COLUMN_OFFSET = 15;
 constexpr int SHIP_TOUCH_DAMAGE = 8;
+// The four corners of the ship that touch enemies: its box is 30 wide and 35 high for this.
+constexpr int SHIP_TEST_WIDTH = 30;
+constexpr int SHIP_TEST_HEIGHT = 35;
+constexpr int SHIP_ROCK_TEST_HEIGHT = 32;
+
+// The fragments of a burst, each with its start beside the centre and its direction: first
+// the four that fly straight, then the four that fly diagonally.
+struct Fragment {
+    host::Point offset;
+    host::Point dir;
+};
+constexpr Fragment FRAGMENTS[8] = {
+    {{0, -10}, {0, -1}},    {{15, 0}, {1, 0}},    {{0, 10}, {0, 1}},    {{-15, 0}, {-1, 0}},
+    {{-15, -10}, {-1, -1}}, {{15, -10}, {1, -1}}, {{-15, 10}, {-1, 1}}, {{15, 10}, {1, 1}},
+};
+constexpr int STRAIGHT_FRAGMENTS = 0; // the first of the four straight ones
+constexpr int DIAGONAL_FRAGMENTS = 4; // the first of the four diagonal ones
+// The centres of the bursts from a rock's top-left corner.
+constexpr host::Point MEDIUM_BURST_CENTRE = {18, 4};
+constexpr host::Point LARGE_BURST_CENTRE = {26, 12};
 
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < MAX_ENEMIES;
@@ -301,32 +321,21 @@ void CEnemyManager::Damage(int amount, int slot) {
     m_explosionArea[slot] = {x, y, x + record.m_width, y + record.m_height};
 
     if (type == ENEMY_MEDIUM_ROCK) {
-        const int a = x + 18;
-        const int b = y + 4;
-        if (GameRand() % 2 == 0) {
-            Spawn(a, b - 10, 0, -1, 5);
-            Spawn(a + 15, b, 1, 0, 5);
-            Spawn(a, b + 10, 0, 1, 5);
-            Spawn(a - 15, b, -1, 0, 5);
-        } else {
-            Spawn(a - 15, b - 10, -1, -1, 5);
-            Spawn(a + 15, b - 10, 1, -1, 5);
-            Spawn(a - 15, b + 10, -1, 1, 5);
-            Spawn(a + 15, b + 10, 1, 1, 5);
-        }
+        // Four fragments, straight or diagonal as the draw falls.
+        const int first = GameRand() % 2 == 0 ? STRAIGHT_FRAGMENTS : DIAGONAL_FRAGMENTS;
+        SpawnFragments(x + MEDIUM_BURST_CENTRE.x, y + MEDIUM_BURST_CENTRE.y, first, 4);
     } else if (type == ENEMY_LARGE_ROCK) {
-        const int a = x + 26;
-        const int b = y + 12;
-        Spawn(a, b - 10, 0, -1, 5);
-        Spawn(a + 15, b, 1, 0, 5);
-        Spawn(a, b + 10, 0, 1, 5);
-        Spawn(a - 15, b, -1, 0, 5);
-        Spawn(a - 15, b - 10, -1, -1, 5);
-        Spawn(a + 15, b - 10, 1, -1, 5);
-        Spawn(a - 15, b + 10, -1, 1, 5);
-        Spawn(a + 15, b + 10, 1, 1, 5);
+        SpawnFragments(x + LARGE_BURST_CENTRE.x, y + LARGE_BURST_CENTRE.y, STRAIGHT_FRAGMENTS, 8);
     }
     m_killPoints += KillPoints(type);
+}
+
+void CEnemyManager::SpawnFragments(int centreX, int centreY, int first, int count) {
+    for (int f = first; f < first + count; ++f) {
+        const Fragment& fragment = FRAGMENTS[f];
+        Spawn(centreX + fragment.offset.x, centreY + fragment.offset.y, fragment.dir.x,
+              fragment.dir.y, ENEMY_FRAGMENT);
+    }
 }
 
 void CEnemyManager::ChargeGauge(CPlayerShip& ship) {
@@ -357,7 +366,7 @@ int CEnemyManager::Draw() {
         m_laserFired = 0;
     }
     for (int i = 0; i <= m_lastIndex; ++i) {
-        if (m_active[i] != 1 || m_state[i] >= EXPLODING) {
+        if (!IsFlying(i)) {
             continue;
         }
         const CEnemy& type = m_types[m_type[i]];
@@ -407,6 +416,24 @@ bool CEnemyManager::PointInEnemy(int slot, int px, int py) const {
     return ShapeContains(ShapeOf(m_types[m_type[slot]], m_type[slot], m_pos[slot]), px, py);
 }
 
+bool CEnemyManager::IsFlying(int slot) const {
+    return m_active[slot] == 1 && m_state[slot] < EXPLODING;
+}
+
+bool CEnemyManager::CornerTouches(int slot, int x, int y, int w, int h) const {
+    // In the order the collision rules take them.
+    const host::Point corners[4] = {{x, y}, {x, y + h}, {x + w, y}, {x + w, y + h}};
+    for (const host::Point& c : corners) {
+        const bool inside = m_state[slot] >= EXPLODING
+                                ? host::PointInRect(m_explosionArea[slot], c.x, c.y)
+                                : PointInEnemy(slot, c.x, c.y);
+        if (inside) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CEnemyManager::CheckShots(CBulletPool& bullets) {
     for (int i = 0; i <= m_lastIndex; ++i) {
         if (m_active[i] != 1) {
@@ -424,18 +451,12 @@ void CEnemyManager::CheckShots(CBulletPool& bullets) {
                 }
             }
         } else {
-            const host::Rect& blast = m_explosionArea[i];
             for (int j = 0; j <= m_lastIndex; ++j) {
-                if (j == i || m_active[j] != 1 || m_state[j] >= EXPLODING) {
+                if (j == i || !IsFlying(j)) {
                     continue;
                 }
                 const CEnemy& type = m_types[m_type[j]];
-                const int x = m_pos[j].x;
-                const int y = m_pos[j].y;
-                const int w = type.m_width;
-                const int h = type.m_height;
-                if (host::PointInRect(blast, x, y) || host::PointInRect(blast, x, y + h) ||
-                    host::PointInRect(blast, x + w, y) || host::PointInRect(blast, x + w, y + h)) {
+                if (CornerTouches(i, m_pos[j].x, m_pos[j].y, type.m_width, type.m_height)) {
                     Damage(1, j);
                 }
             }
@@ -448,7 +469,7 @@ void CEnemyManager::CheckShots(CBulletPool& bullets) {
         int struck = -1;
         // Slot order: of two with the same bottom edge the lower slot is struck.
         for (int i = 0; i <= m_lastIndex; ++i) {
-            if (m_active[i] != 1 || m_state[i] >= EXPLODING) {
+            if (!IsFlying(i)) {
                 continue;
             }
             const CEnemy& type = m_types[m_type[i]];
@@ -478,20 +499,10 @@ void CEnemyManager::CheckShip(CPlayerShip& ship) {
         if (m_active[i] != 1) {
             continue;
         }
-        bool touches = false;
-        if (m_state[i] >= EXPLODING) {
-            const host::Rect& blast = m_explosionArea[i];
-            touches = host::PointInRect(blast, sx, sy) || host::PointInRect(blast, sx, sy + 35) ||
-                      host::PointInRect(blast, sx + 30, sy) ||
-                      host::PointInRect(blast, sx + 30, sy + 35);
-        } else if (IsRock(m_type[i])) {
-            touches = PointInEnemy(i, sx, sy) || PointInEnemy(i, sx, sy + 32) ||
-                      PointInEnemy(i, sx + 30, sy) || PointInEnemy(i, sx + 30, sy + 32);
-        } else {
-            touches = PointInEnemy(i, sx, sy) || PointInEnemy(i, sx, sy + 35) ||
-                      PointInEnemy(i, sx + 30, sy) || PointInEnemy(i, sx + 30, sy + 35);
-        }
-        if (touches) {
+        // Against a flying rock the ship's lower corners stand three rows higher.
+        const int height =
+            m_state[i] < EXPLODING && IsRock(m_type[i]) ? SHIP_ROCK_TEST_HEIGHT : SHIP_TEST_HEIGHT;
+        if (CornerTouches(i, sx, sy, SHIP_TEST_WIDTH, height)) {
             ship.Hit(SHIP_TOUCH_DAMAGE);
         }
     }

@@ -15,6 +15,9 @@ class CPlayerShip;
 class CBulletPool;
 
 constexpr int MAX_ENEMIES = 40;
+// m_state of a slot below EXPLODING: the enemy flies (an evasive one keeps its dodge memory
+// there, see CEnemy::MoveEvasive). From EXPLODING up it explodes: EXPLODING * c + 2 * f after
+// f frames of an explosion of size c, which ends once 2 * f reaches 40 * c (20 * c frames).
 constexpr int EXPLODING = 1000;
 
 // The enemies of one playfield: the type table from "Enemy.dat", 40 slots of live and
@@ -52,6 +55,8 @@ public:
     void UpdateExplosion(int slot);
     // Point in the enemy of slot i: the rounded test for rocks (types 0 to 2), else its box.
     bool PointInEnemy(int slot, int px, int py) const;
+    // The slot holds an enemy in play that is not exploding.
+    bool IsFlying(int slot) const;
     const char* LastLoadProblem() const { return m_loadProblem; }
 
     int m_level = 2;
@@ -91,6 +96,11 @@ private:
     static const std::uint8_t* s_dataBlock;
     static std::size_t s_dataBlockSize;
     void PlaySound(int slot);
+    // Fragments first to first + count - 1 of the burst table around the centre.
+    void SpawnFragments(int centreX, int centreY, int first, int count);
+    // A corner of the box x..x + w, y..y + h lies in what the slot covers: its explosion area
+    // while it explodes, else the enemy itself.
+    bool CornerTouches(int slot, int x, int y, int w, int h) const;
     bool m_tableLoaded = false; // a table that passed the checks is in use
     CEnemy m_loadTable[ENEMY_TYPES];
     char m_loadProblem[256] = {};
