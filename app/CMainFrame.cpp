@@ -37,10 +37,6 @@ CMainFrame::CMainFrame(IWindowHost* host)
     LoadSettings();
     LoadExtSettings();
     CheckColourDepth();
-    m_waitFirstTick = 1;
-    m_matchActive = 1;
-    m_titleActive = 1;
-    m_timerRunning = 1;
 }
 
 CMainFrame::~CMainFrame() = default;

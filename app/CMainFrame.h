@@ -128,8 +128,7 @@ public:
     CInputDevices m_input;
     CSoundEffect m_sounds[SOUND_SLOT_COUNT];
     std::int32_t m_screenMode = 0;
-    // In this port the rectangles are in client coordinates (origin 0, 0): the primary
-    // surface is the client area itself.
+    // In client coordinates (origin 0, 0): the primary surface is the client area itself.
     host::Rect m_clientRect;
     host::Rect m_leftRect;
     host::Rect m_rightRect;

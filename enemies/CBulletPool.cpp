@@ -27,7 +27,6 @@ bool ValidSlot(int slot) {
 } // namespace
 
 CBulletPool::CBulletPool() {
-    m_bounds = {0, 0, 240, 320};
     for (int k = 0; k < DEFINED_BULLET_KINDS; ++k) {
         m_speed[k] = KIND_TABLE[k].speed;
         m_kindRects[k] = KIND_TABLE[k].picture;

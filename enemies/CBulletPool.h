@@ -30,7 +30,7 @@ public:
 
     CSurface* m_sheet = nullptr;
     CSurface* m_playfield = nullptr;
-    host::Rect m_bounds = {};
+    host::Rect m_bounds = {0, 0, 240, 320};
     host::Rect m_kindRects[BULLET_KINDS] = {};
     int m_lastIndex = 0;
     int m_kind[MAX_BULLETS] = {};

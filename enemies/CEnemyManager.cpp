@@ -67,8 +67,6 @@ int KillPoints(int type) {
 } // namespace
 
 CEnemyManager::CEnemyManager() : m_dataReporter(ENEMY_DATA_FILE_NAME) {
-    m_field = {0, 0, 239, 319};
-    m_explosionPicture = {0, 63, 50, 113};
     for (int k = 0; k < ENEMY_TYPES; ++k) {
         m_types[k].m_typeIndex = k;
     }

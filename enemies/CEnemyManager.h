@@ -71,8 +71,8 @@ public:
     int m_laserFired = 0;
     CDataFile m_dataFile;
     CDataFileReporter m_dataReporter; // tells the player about a file that cannot be used
-    host::Rect m_field = {};
-    host::Rect m_explosionPicture = {};
+    host::Rect m_field = {0, 0, 239, 319};
+    host::Rect m_explosionPicture = {0, 63, 50, 113};
     host::Rect m_explosionDest[MAX_ENEMIES] = {};
     host::Rect m_explosionSource[MAX_ENEMIES] = {};
     CSurface* m_playfield = nullptr;

@@ -31,10 +31,6 @@ CSpecialWeapon::CSpecialWeapon() {
     m_captionRects[8] = {1, 27, 234, 52};
     m_captionRects[9] = {1, 256, 238, 308};
     m_captionRects[10] = {1, 53, 235, 78};
-    m_overlay = OVERLAY_NONE;
-    m_effectTimer = 0;
-    m_effectPhase = 0;
-    m_activeEffect = EFFECT_NONE;
     for (int& slot : m_splitShots) {
         slot = MAX_BULLETS;
     }

@@ -57,7 +57,6 @@ CPlayerShip::CPlayerShip() {
     m_shieldRect = {0, 37, 63, 94};
     m_largeExplosionRect = {64, 32, 126, 93};
     m_smallExplosionRect = {127, 32, 177, 82};
-    m_wins = 0;
     Reset();
 }
 
@@ -111,7 +110,7 @@ void CPlayerShip::DrawSprite(CSurface* sheet, int x, int y, const host::Rect& re
 }
 
 int CPlayerShip::Update() {
-    // 1. Movement: a knock-back overrides the player's velocity.
+    // A knock-back overrides the player's velocity.
     if (m_knockActive != 0) {
         const int t = m_knockTimer;
         if (t <= KNOCK_MOVING_FRAMES) {
@@ -127,16 +126,15 @@ int CPlayerShip::Update() {
         m_posY += m_velY;
     }
 
-    // 2. These bounds keep every picture of the ship inside the playfield.
+    // These bounds keep every picture of the ship inside the playfield.
     m_posX = Clamp(m_posX, MIN_X, MAX_X);
     m_posY = Clamp(m_posY, MIN_Y, MAX_Y);
 
-    // 3. Bank: player 1 only.
+    // Only player 1 has banking pictures.
     if (m_playerIndex == 0) {
         m_bank = m_velX < 0 ? 2 : (m_velX > 0 ? 4 : 0);
     }
 
-    // 4. Animation.
     if (m_animTimer > ANIM_PERIOD) {
         m_animTimer = 0;
         m_animFrame = m_animFrame != 0 ? 0 : 1;
@@ -144,13 +142,12 @@ int CPlayerShip::Update() {
         m_animTimer += 1;
     }
 
-    // 5. The shield lasts the frames in which it is raised.
+    // The shield lasts the frames in which it is raised.
     if (m_shieldActive != 0) {
         DrawSprite(m_shipSheet, m_posX - 16, m_posY - 16, m_shieldRect);
         m_shieldActive = 0;
     }
 
-    // 6. The ship, hit, whole or exploding.
     const int frame = Clamp(m_bank + m_animFrame, 0, 5);
     if (m_knockActive != 0) {
         host::Rect hit = m_frames[frame];
@@ -173,13 +170,12 @@ int CPlayerShip::Update() {
         }
     }
 
-    // 7. Below the drifting level a released key stops the ship at once.
+    // Below the drifting level a released key stops the ship at once.
     if (m_level < LEVEL_DRIFT) {
         m_velX = 0;
         m_velY = 0;
     }
 
-    // 8.
     DrawLaserGauge();
     DrawSpecialGauge();
     DrawDamageGauge();
