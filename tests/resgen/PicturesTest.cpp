@@ -415,8 +415,9 @@ private:
 };
 
 // Where the gauges draw at playfield row 309 (sheet row 1): digit places at x 5, 85 and 165
-// (three of 5 columns; a digit's strokes in box columns 1-3, rows 2-8) and 50-column bars at
-// x 21, 103 and 185 (9 rows, the first under the rail).
+// (three of 5 columns; a digit's strokes in box columns 1-3, rows 2-8; the first place holds
+// only the 1 of 100) and 50-column bars at x 21, 103 and 185 (9 rows, the first under the
+// rail).
 bool GaugeShowsHere(int x, int y) {
     const int digits[3] = {5, 85, 165};
     const int bars[3] = {21, 103, 185};
@@ -427,7 +428,9 @@ bool GaugeShowsHere(int x, int y) {
         for (int p = 0; p < 3; ++p) {
             int left = digits[g] + 5 * p;
             if (x >= left + 1 && x <= left + 3 && y >= 3 && y <= 9) {
-                return true;
+                // The first place only ever shows the 1 of 100.
+                const char* one[7] = {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"};
+                return p != 0 || one[y - 3][x - left - 1] == '#';
             }
         }
     }

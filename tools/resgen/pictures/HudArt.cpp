@@ -226,7 +226,12 @@ bool StatusWindow(int x, int y) {
             int left = layout::kGaugeDigitX[g] + place * layout::kSmallDigitWidth;
             if (x > left && x < left + layout::kSmallDigitWidth - 1 &&
                 y >= layout::kGlyphWindowTop && y < layout::kGlyphWindowBottom) {
-                return true;
+                // The first place only ever shows the 1 of 100: open just its strokes, so an
+                // empty place shows almost nothing of the playfield.
+                const char* one = kSmallDigits[1];
+                int gx = x - left - 1;
+                int gy = y - layout::kGlyphWindowTop;
+                return place != 0 || one[gy * 3 + gx] == '#';
             }
         }
     }
