@@ -86,11 +86,14 @@ if(ZANBIT_APP)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
   pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+  # GLib: FluidSynth's SoundFont reader reports through it (quietened while a file loads).
+  pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
   file(GLOB ZANBIT_DEVICE_SOURCES CONFIGURE_DEPENDS
     ${ZANBIT_ROOT}/host/sdl/*.cpp ${ZANBIT_ROOT}/host/fluidsynth/*.cpp)
   if(ZANBIT_DEVICE_SOURCES)
     add_library(zanbit_devices STATIC ${ZANBIT_DEVICE_SOURCES})
-    target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH)
+    target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH
+      PkgConfig::GLIB)
     zanbit_warnings(zanbit_devices)
     # The headless driver renders the music too when the synth is built.
     if(TARGET zanbit-sim)

@@ -4,6 +4,7 @@
 #include "host/midi/MidiTypes.h"
 
 #include <fluidsynth.h>
+#include <glib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,10 @@ void KeepFirstComplaint(int, const char* message, void* data) {
         std::snprintf(complaint->text, static_cast<std::size_t>(complaint->size), "%s", message);
     }
 }
+
+// The SoundFont reader's own assertions (GLib criticals) while a damaged file is read: the
+// failure is said once, with FluidSynth's reason, instead.
+void QuietGlibLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 } // namespace
 
@@ -113,7 +118,9 @@ bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
     LoadComplaint complaint{why, whySize};
     fluid_set_log_function(FLUID_PANIC, &KeepFirstComplaint, &complaint);
     fluid_set_log_function(FLUID_ERR, &KeepFirstComplaint, &complaint);
+    const GLogFunc glibLog = g_log_set_default_handler(&QuietGlibLog, nullptr);
     const int loaded = fluid_synth_sfload(m_synth, soundFontPath, 1);
+    g_log_set_default_handler(glibLog, nullptr);
     fluid_set_log_function(FLUID_PANIC, fluid_default_log_function, nullptr);
     fluid_set_log_function(FLUID_ERR, fluid_default_log_function, nullptr);
     if (loaded == FLUID_FAILED) {

@@ -237,6 +237,8 @@ TEST(FluidSynthDevice, ADamagedSoundFontIsNamedAndTheNextOneTried) {
                 << "the package is there; its file is what failed";
         }
         EXPECT_EQ(said.find(missing), std::string::npos) << "a place with no file is not news";
+        EXPECT_EQ(said.find("CRITICAL"), std::string::npos)
+            << "the reader's own asserts stay quiet";
     }
 }
 
