@@ -3,7 +3,9 @@
 #   1. unit and integration tests under AddressSanitizer + UndefinedBehaviorSanitizer (asan)
 #   2. every libFuzzer target for about 20 seconds (fuzz, clang)
 #   3. the end-to-end tests against the release build (label e2e), if there are any
-#   4. the music and threading tests under ThreadSanitizer (label music), if there are any
+#   4. the DEB package of the release build: its file list against tests/package/files.txt,
+#      and lintian without errors
+#   5. the music and threading tests under ThreadSanitizer (label music), if there are any
 # Prints a summary at the end; the exit status is non-zero if anything failed.
 set -uo pipefail
 
@@ -80,6 +82,24 @@ run_fuzzers() {
     return "$bad"
 }
 
+# The package as CPack makes it from the release build: exactly the files it should hold.
+check_package() {
+    local dir="$root/build/release"
+    rm -f "$dir"/zanbit_*.deb
+    (cd "$dir" && cpack -G DEB >/dev/null) || return 1
+    local debs=("$dir"/zanbit_*.deb)
+    [ -f "${debs[0]}" ] || { echo "no package was made"; return 1; }
+    echo "--- ${debs[0]##*/}"
+    dpkg-deb -c "${debs[0]}" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort \
+        >"$dir/package-files.txt"
+    if ! diff -u "$root/tests/package/files.txt" "$dir/package-files.txt"; then
+        echo "the package's files differ from tests/package/files.txt (above)"
+        return 1
+    fi
+    echo "$(wc -l <"$dir/package-files.txt") files as listed"
+    lintian --fail-on error "${debs[0]}"
+}
+
 run_labelled() {
     local dir="$1" label="$2"
     local count
@@ -110,6 +130,7 @@ fi
 run "release: configure and build" configure_and_build release
 if configured release; then
     run "release: e2e tests" run_labelled build/release e2e
+    run "release: DEB package and its files" check_package
 fi
 
 run "tsan: configure and build" configure_and_build tsan

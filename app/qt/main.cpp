@@ -1,4 +1,5 @@
 #include "app/qt/CGameApp.h"
+#include "app/qt/CGameFolder.h"
 #include "app/qt/CQtMessageBox.h"
 #include "app/qt/DisplayProbe.h"
 #include "host/audio/AudioSystem.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     RegisterEmbeddedResources();
     CQtMessageBox messageBox;
     host::SetMessageBox(&messageBox);
+    // The game's files are read from the current folder: its own folder, from wherever it
+    // was started.
+    CGameFolder::Enter();
 
     // The SoundFont is loaded before the device starts; without one the songs stay silent,
     // without a sound card the whole game does.

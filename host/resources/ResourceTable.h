@@ -5,7 +5,13 @@
 
 namespace host {
 
-enum class ResourceType { Bitmap, Wave, Mids, Icon };
+// Data: files the game writes into its data folder when they are missing there
+// (see DATA_ENEMY_FILE and DATA_HELP_PAGE).
+enum class ResourceType { Bitmap, Wave, Mids, Icon, Data };
+
+// The Data resources: a fresh "Enemy.dat" and the help page "Zanbit.html".
+constexpr int DATA_ENEMY_FILE = 1;
+constexpr int DATA_HELP_PAGE = 2;
 
 struct ResourceEntry {
     ResourceType type;

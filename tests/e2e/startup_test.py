@@ -25,6 +25,8 @@ def base_env(runtime):
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
         env.pop(name, None)
     env["XDG_RUNTIME_DIR"] = runtime
+    # The game makes its folder under here, never in the home of whoever runs the tests.
+    env["XDG_DATA_HOME"] = os.path.join(runtime, "data")
     env["SDL_AUDIODRIVER"] = "dummy"
     return env
 

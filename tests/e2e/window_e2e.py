@@ -71,7 +71,8 @@ def main():
         log = open(os.path.join(session.folder, "game-stderr.txt"), "w")
         env = dict(session.env)
         env["ZANBIT_TICK_LOG"] = "1"
-        game = subprocess.Popen([args.game], cwd=folder, env=env, stdout=log, stderr=log)
+        # Started from the root folder, it finds its own folder by itself.
+        game = subprocess.Popen([args.game], cwd="/", env=env, stdout=log, stderr=log)
         started = time.time()
 
         def shot(name):

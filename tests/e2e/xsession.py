@@ -102,6 +102,8 @@ class XSession:
         self.env.update({
             "DISPLAY": ":%d" % self.number,
             "XDG_RUNTIME_DIR": self.runtime,  # the game's single-instance lock lives here
+            # The game's folder is <XDG_DATA_HOME>/zanbit: the one prepare_game_folder fills.
+            "XDG_DATA_HOME": os.path.join(self.folder, "data"),
             "SDL_AUDIODRIVER": "dummy",
             "QT_QPA_PLATFORM": "xcb",
         })
@@ -177,8 +179,11 @@ class XSession:
 
 
 def prepare_game_folder(session, resources, settings=None):
-    """A fresh folder with the game's data files; settings replaces lines of Zanbit.ini."""
-    folder = tempfile.mkdtemp(prefix="game-", dir=session.folder)
+    """The game's own folder (<XDG_DATA_HOME>/zanbit of the session) with its data files;
+    settings replaces lines of Zanbit.ini."""
+    folder = os.path.join(session.env["XDG_DATA_HOME"], "zanbit")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
     shutil.copy(os.path.join(resources, "Enemy.dat"), folder)
     with open(os.path.join(resources, "Zanbit.ini"), "rb") as f:
         lines = f.read().split(b"\n")

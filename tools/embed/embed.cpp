@@ -39,6 +39,9 @@ const char* TypeName(const std::string& type) {
     if (type == "ICON") {
         return "host::ResourceType::Icon";
     }
+    if (type == "DATA") {
+        return "host::ResourceType::Data";
+    }
     return nullptr;
 }
 

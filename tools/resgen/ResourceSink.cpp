@@ -42,6 +42,16 @@ void ResourceSink::AddTextFile(const std::string& name, const std::string& text)
     Write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+void ResourceSink::Embed(const std::string& type, int id, const std::string& name) {
+    if (std::filesystem::exists(m_dir + "/" + name)) {
+        m_manifest.push_back(type + " " + std::to_string(id) + " " + name);
+    } else {
+        std::fprintf(stderr, "resgen: %s was not written, so it cannot be embedded\n",
+                     name.c_str());
+        m_ok = false;
+    }
+}
+
 bool ResourceSink::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::string path = m_dir + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

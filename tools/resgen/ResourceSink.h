@@ -15,6 +15,8 @@ public:
     void AddResource(const std::string& type, int id, const std::vector<std::uint8_t>& bytes);
     void AddFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
     void AddTextFile(const std::string& name, const std::string& text);
+    // Lists a plain file written before for embedding too, as type and id (DATA files).
+    void Embed(const std::string& type, int id, const std::string& name);
     bool WriteManifest();
     bool Ok() const { return m_ok; }
     const std::string& Dir() const { return m_dir; }
@@ -30,6 +32,8 @@ private:
 
 // The generator's parts; each writes its share through the sink.
 void GeneratePictures(ResourceSink& sink); // bitmaps, icons, contact sheet, Enemy.dat
-void GenerateSounds(ResourceSink& sink);   // WAVE effects
-void GenerateSongs(ResourceSink& sink);    // MIDS songs
+// The desktop's icons of the game, zanbit-icon-<size>.png for the installed sizes.
+void GenerateDesktopIcons(ResourceSink& sink);
+void GenerateSounds(ResourceSink& sink);    // WAVE effects
+void GenerateSongs(ResourceSink& sink);     // MIDS songs
 void GenerateDocuments(ResourceSink& sink); // Zanbit.ini defaults, the help document

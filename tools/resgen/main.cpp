@@ -1,6 +1,7 @@
 // resgen --out DIR
 // Draws every picture, synthesizes every sound, composes every song and writes the game's
 // data files. Deterministic: two runs give identical bytes.
+#include "host/resources/ResourceTable.h"
 #include "tools/resgen/ResourceSink.h"
 
 #include <cstdio>
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     GenerateSounds(sink);
     GenerateSongs(sink);
     GenerateDocuments(sink);
+    GenerateDesktopIcons(sink);
+    // The game carries these, so that it can start its data folder from nothing.
+    sink.Embed("DATA", host::DATA_ENEMY_FILE, "Enemy.dat");
+    sink.Embed("DATA", host::DATA_HELP_PAGE, "Zanbit.html");
     if (!sink.WriteManifest() || !sink.Ok()) {
         return 1;
     }

@@ -1,5 +1,6 @@
 // The icons: the window icon (120) and the dialogs' keyboard (132), joystick (133) and
 // speaker (140), as RGBA PNG files.
+#include "tools/resgen/ResourceSink.h"
 #include "tools/resgen/image/ImageFiles.h"
 #include "tools/resgen/image/Palette.h"
 #include "tools/resgen/pictures/PictureArt.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -171,6 +173,37 @@ void Speaker(Canvas& c, float s) {
     }
 }
 
+// Paints src over the middle of c at inner x inner pixels, each pixel the mean of the source
+// pixels it covers, so that small sizes keep the ship's shape instead of losing rows to it.
+void ShrinkInto(Canvas& c, const Canvas& src, int inner) {
+    const int off = (c.Width() - inner) / 2;
+    for (int y = 0; y < inner; ++y) {
+        for (int x = 0; x < inner; ++x) {
+            const int x0 = x * src.Width() / inner;
+            const int x1 = std::max(x0 + 1, (x + 1) * src.Width() / inner);
+            const int y0 = y * src.Height() / inner;
+            const int y1 = std::max(y0 + 1, (y + 1) * src.Height() / inner);
+            float r = 0, g = 0, b = 0, covered = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const float a = src.AlphaAt(sx, sy);
+                    const Rgb v = src.ColorAt(sx, sy);
+                    r += v.r * a;
+                    g += v.g * a;
+                    b += v.b * a;
+                    covered += a;
+                }
+            }
+            if (covered <= 0) {
+                continue;
+            }
+            const float count = static_cast<float>((x1 - x0) * (y1 - y0));
+            c.Blend(off + x, off + y, Rgb{r / covered, g / covered, b / covered},
+                    std::min(1.0f, covered / count));
+        }
+    }
+}
+
 std::vector<std::uint8_t> ToPng(const Canvas& c) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < c.Height(); ++y) {
@@ -202,17 +235,22 @@ std::vector<std::uint8_t> PaintIcon(int id, int size) {
             });
         Canvas ship(31, 31);
         PaintPlayerShip(ship, 0, 0, 31, 31, 0, 0.0f, 1);
-        int factor = std::max(1, size / 32);
-        int off = (size - 31 * factor) / 2;
-        for (int y = 0; y < 31; ++y) {
-            for (int x = 0; x < 31; ++x) {
-                if (ship.AlphaAt(x, y) >= 0.5f) {
-                    for (int k = 0; k < factor * factor; ++k) {
-                        c.Put(off + x * factor + k % factor, off + y * factor + k / factor,
-                              ship.ColorAt(x, y));
+        if (size >= 31) {
+            // Whole multiples of the ship's pixels, so it stays sharp.
+            int factor = std::max(1, size / 32);
+            int off = (size - 31 * factor) / 2;
+            for (int y = 0; y < 31; ++y) {
+                for (int x = 0; x < 31; ++x) {
+                    if (ship.AlphaAt(x, y) >= 0.5f) {
+                        for (int k = 0; k < factor * factor; ++k) {
+                            c.Put(off + x * factor + k % factor, off + y * factor + k / factor,
+                                  ship.ColorAt(x, y));
+                        }
                     }
                 }
             }
+        } else {
+            ShrinkInto(c, ship, size * 29 / 32);
         }
     } else if (id == 132) {
         Keyboard(c, s);
@@ -222,4 +260,11 @@ std::vector<std::uint8_t> PaintIcon(int id, int size) {
         Speaker(c, s);
     }
     return ToPng(c);
+}
+
+void GenerateDesktopIcons(ResourceSink& sink) {
+    // The sizes of the desktop's hicolor icon theme.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        sink.AddFile("zanbit-icon-" + std::to_string(size) + ".png", PaintIcon(120, size));
+    }
 }

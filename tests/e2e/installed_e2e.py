@@ -1,0 +1,106 @@
+"""The game as a player installs it: `cmake --install` into a fresh prefix, the desktop entry
+and the AppStream description checked by their validators, and the installed game started
+from the root folder with no folder of its own yet, on a private X display."""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession  # noqa: E402
+
+FAILURES = []
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+    return condition
+
+
+def run(command):
+    result = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    return result.returncode, (result.stdout + result.stderr).strip()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", required=True, help="the configured and built tree")
+    parser.add_argument("--keep", help="copy the screenshot of the installed game here")
+    args = parser.parse_args()
+
+    prefix = tempfile.mkdtemp(prefix="zanbit-prefix-")
+    status, said = run(["cmake", "--install", args.build, "--prefix", prefix])
+    if not check(status == 0, "cmake --install into a fresh prefix"):
+        print(said)
+        return
+    game = os.path.join(prefix, "games", "zanbit")
+    check(os.access(game, os.X_OK), "the game is in games/")
+    applications = os.path.join(prefix, "share", "applications")
+    entries = [os.path.join(applications, n) for n in os.listdir(applications)]
+    check(len(entries) == 1, "one desktop entry in share/applications")
+    for entry in entries:
+        status, said = run(["desktop-file-validate", entry])
+        check(status == 0 and not said, "desktop-file-validate: %s" % (said or "no remark"))
+    metainfo = os.path.join(prefix, "share", "metainfo")
+    for name in os.listdir(metainfo):
+        status, said = run(["appstreamcli", "validate", "--no-net", os.path.join(metainfo, name)])
+        check(status == 0, "appstreamcli validate --no-net: %s" % said.splitlines()[-1])
+    for size in ICON_SIZES:
+        path = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
+                            "zanbit.png")
+        status, said = run(["identify", "-format", "%m %wx%h", path])
+        check(status == 0 and said == "PNG %dx%d" % (size, size), "icon %dx%d (%s)" % (size, size, said))
+    status, said = run(["man", "-l", "-P", "cat", os.path.join(prefix, "share", "man", "man6",
+                                                              "zanbit.6.gz")])
+    check(status == 0 and "zanbit - versus shooting game" in said, "the manual page reads")
+
+    session = XSession()
+    process = None
+    try:
+        data = session.env["XDG_DATA_HOME"]
+        check(not os.path.exists(data), "no folder of the game's yet")
+        process = subprocess.Popen([game], cwd="/", env=session.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        window = session.find_window()
+        check(window is not None, "the installed game's window appears")
+        if window is None:
+            return
+        time.sleep(3.0)  # the logo sequence, the scene
+        shot = session.screenshot(window, os.path.join(session.folder, "installed.ppm"))
+        x, y, width, height = session.geometry(window)
+        check(shot.lit_pixels((0, 40, width, height)) > width * height // 200,
+              "the title is on the screen (not all black)")
+        folder = os.path.join(data, "zanbit")
+        check(os.path.isfile(os.path.join(folder, "Enemy.dat")), "its folder got a fresh Enemy.dat")
+        check(os.path.isfile(os.path.join(folder, "Zanbit.html")), "and the help page")
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            subprocess.run(["convert", os.path.join(session.folder, "installed.ppm"),
+                            os.path.join(args.keep, "installed.png")], check=False)
+        session.xdotool("windowactivate", "--sync", window)
+        session.xdotool("key", "alt+F4")
+        try:
+            status = process.wait(20)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "closing the window ends the game with status 0")
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+        session.close()
+        subprocess.run(["rm", "-rf", prefix], check=False)
+
+
+if __name__ == "__main__":
+    main()
+    if FAILURES:
+        print("%d check(s) failed" % len(FAILURES))
+        sys.exit(1)
