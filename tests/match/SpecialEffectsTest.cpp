@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace match_test;
@@ -325,9 +327,9 @@ TEST_F(EffectTest, SecondSplitTakesEveryBulletStillFlyingAlsoOneFarFromTheSides)
 struct SecondSplitCase {
     const char* name;
     int gone; // the entry whose bullet is taken away just before the split, or -1
-    // For each slot from 0 up, the entry whose position the bullet starts from and which of
-    // the four diagonals it flies, or {-1, -1} for a free slot.
-    std::vector<std::pair<int, int>> slots;
+    // For each slot from 0 up, two digits: the entry whose position the bullet starts from and
+    // which of the four diagonals it flies. The slots after the last are free.
+    const char* slots;
 };
 
 std::ostream& operator<<(std::ostream& os, const SecondSplitCase& c) {
@@ -355,19 +357,21 @@ TEST_P(SecondSplitTest, EachEntryStillFlyingIsTakenOutAndFiresItsFourInTurn) {
     }
     Weapon().Update();
     EXPECT_EQ(Weapon().m_activeEffect, EFFECT_NONE);
-    for (int slot = 0; slot < MAX_BULLETS; ++slot) {
-        const std::pair<int, int> want =
-            slot < static_cast<int>(c.slots.size()) ? c.slots[slot] : std::pair{-1, -1};
-        if (want.first < 0) {
-            EXPECT_FALSE(Pool().m_active[slot]) << "slot " << slot;
-            continue;
-        }
+    std::istringstream listed(c.slots);
+    std::string code;
+    int slot = 0;
+    for (; listed >> code; ++slot) {
+        ASSERT_EQ(code.size(), 2u);
+        const host::Point from = origins[code[0] - '0'];
+        const int d = code[1] - '0';
         ASSERT_TRUE(Pool().m_active[slot]) << "slot " << slot;
-        const host::Point from = origins[want.first];
         EXPECT_EQ((Shot{Pool().m_pos[slot].x, Pool().m_pos[slot].y, Pool().m_dir[slot].x,
                         Pool().m_dir[slot].y, Pool().m_kind[slot]}),
-                  (Shot{from.x, from.y, dirs[want.second][0], dirs[want.second][1], 4}))
+                  (Shot{from.x, from.y, dirs[d][0], dirs[d][1], 4}))
             << "slot " << slot;
+    }
+    for (; slot < MAX_BULLETS; ++slot) {
+        EXPECT_FALSE(Pool().m_active[slot]) << "slot " << slot;
     }
 }
 
@@ -376,56 +380,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // All four flying: entry 0's first bullet takes its own slot, the other three the
         // next free ones, as the other entries still hold theirs; and so on for each entry.
-        SecondSplitCase{"AllFourFlying",
-                        -1,
-                        {{0, 0},
-                         {1, 0},
-                         {2, 0},
-                         {3, 0},
-                         {0, 1},
-                         {0, 2},
-                         {0, 3},
-                         {1, 1},
-                         {1, 2},
-                         {1, 3},
-                         {2, 1},
-                         {2, 2},
-                         {2, 3},
-                         {3, 1},
-                         {3, 2},
-                         {3, 3}}},
+        SecondSplitCase{"AllFourFlying", -1, "00 10 20 30 01 02 03 11 12 13 21 22 23 31 32 33"},
         // Entry 1's bullet is gone: entry 0's second bullet lands in its slot and stays
         // as it is, neither removed nor split again.
-        SecondSplitCase{"SecondGone",
-                        1,
-                        {{0, 0},
-                         {0, 1},
-                         {2, 0},
-                         {3, 0},
-                         {0, 2},
-                         {0, 3},
-                         {2, 1},
-                         {2, 2},
-                         {2, 3},
-                         {3, 1},
-                         {3, 2},
-                         {3, 3}}},
+        SecondSplitCase{"SecondGone", 1, "00 01 20 30 02 03 21 22 23 31 32 33"},
         // Entry 2's bullet is gone: entry 0's second bullet lands in its slot, entry 1
         // fires into the free slots after that one.
-        SecondSplitCase{"ThirdGone",
-                        2,
-                        {{0, 0},
-                         {1, 0},
-                         {0, 1},
-                         {3, 0},
-                         {0, 2},
-                         {0, 3},
-                         {1, 1},
-                         {1, 2},
-                         {1, 3},
-                         {3, 1},
-                         {3, 2},
-                         {3, 3}}}),
+        SecondSplitCase{"ThirdGone", 2, "00 10 01 30 02 03 11 12 13 31 32 33"}),
     [](const ::testing::TestParamInfo<SecondSplitCase>& param) { return param.param.name; });
 
 TEST_F(EffectTest, SplittingShotAfterAPoolResetSplitsFromEachSlotAsItStandsAtItsTurn) {
