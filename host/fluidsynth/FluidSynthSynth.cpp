@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <malloc.h>
 #include <unistd.h>
 
 namespace host {
@@ -127,12 +129,52 @@ bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
         Close();
         return false;
     }
-    for (int& program : m_spare) {
-        program = -1;
+    for (int i = 0; i < kSpareChannels; ++i) {
+        m_spare[i] = -1;
+        m_spareUsed[i] = 0;
     }
-    m_nextSpare = 0;
+    m_prepareCount = 0;
+    ReleaseStartingPrograms();
     m_path = soundFontPath;
     return true;
+}
+
+// Loading a SoundFont selects program 0 on every channel, which reads the piano's samples
+// (7.6 MB of FluidR3) whether a song plays them or not. Every song selects the programs of
+// the melodic channels it plays, and Prepare reads their samples before it starts, so those
+// channels start with none. The drum channel keeps its standard kit: the songs play it as it
+// is, without choosing a kit.
+void FluidSynthSynth::ReleaseStartingPrograms() {
+    const int channels = fluid_synth_count_midi_channels(m_synth);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (channel != static_cast<int>(MIDI_DRUM_CHANNEL)) {
+            fluid_synth_unset_program(m_synth, channel);
+        }
+    }
+    ReturnFreedMemory();
+}
+
+// The spare channel for a program: the one holding it (its use renewed), or else an empty
+// one, or else the one whose program was asked for longest ago. -1 when it is already held.
+int FluidSynthSynth::SpareFor(int key) {
+    ++m_prepareCount;
+    int oldest = 0;
+    for (int slot = 0; slot < kSpareChannels; ++slot) {
+        if (m_spare[slot] == key) {
+            m_spareUsed[slot] = m_prepareCount;
+            return -1;
+        }
+        if (m_spareUsed[slot] < m_spareUsed[oldest]) {
+            oldest = slot;
+        }
+    }
+    return oldest;
+}
+
+// The samples FluidSynth let go are freed memory inside the heap; this gives their pages
+// back to the system, so the resident size shows what is in use.
+void FluidSynthSynth::ReturnFreedMemory() {
+    malloc_trim(0);
 }
 
 void FluidSynthSynth::Close() {
@@ -199,19 +241,21 @@ void FluidSynthSynth::Prepare(std::uint32_t programChange) {
     }
     const bool drums = (programChange & MIDI_CHANNEL_MASK) == MIDI_DRUM_CHANNEL;
     const int key = (drums ? 128 : 0) + static_cast<int>((programChange >> 8) & 0x7Fu);
-    for (int program : m_spare) {
-        if (program == key) {
-            return;
-        }
+    const int slot = SpareFor(key);
+    if (slot < 0) {
+        return;
     }
-    // Oldest first when all spares are taken: its samples go when no channel uses them.
-    const int slot = m_nextSpare;
-    m_nextSpare = (m_nextSpare + 1) % kSpareChannels;
+    const bool replacing = m_spare[slot] >= 0;
+    m_spareUsed[slot] = m_prepareCount;
     const int channel = kFirstSpare + slot;
     fluid_synth_set_channel_type(m_synth, channel,
                                  drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
     fluid_synth_program_change(m_synth, channel, key & 0x7F);
     m_spare[slot] = key;
+    // The program replaced lost its samples if no channel plays it now.
+    if (replacing) {
+        ReturnFreedMemory();
+    }
 }
 
 void FluidSynthSynth::LongMessage(const std::uint8_t* bytes, std::uint32_t length) {

@@ -48,8 +48,16 @@ private:
     // OpenWith, keeping FluidSynth's first complaint in `why` (when not null).
     bool Load(const char* soundFontPath, char* why, int whySize);
 
+    // Memory: FluidSynth reads a program's samples when a channel selects it and lets them go
+    // when none does. These keep only what the songs use.
+    void ReleaseStartingPrograms();
+    int SpareFor(int key);
+    static void ReturnFreedMemory();
+
     // Channels beyond the 16 that MIDI reaches hold prepared programs.
-    static constexpr int kSpareChannels = 48;
+    // As many as the busiest part of the game uses (the match with its jingles: ten
+    // programs); a program beyond them takes the place of the one used longest ago.
+    static constexpr int kSpareChannels = 10;
     static constexpr int kFirstSpare = 16;
 
     _fluid_hashtable_t* m_settings = nullptr;
@@ -57,7 +65,9 @@ private:
     const char* m_path = nullptr;
     // The program each spare channel holds: drum kits as 128 + program, -1 for none.
     int m_spare[kSpareChannels];
-    int m_nextSpare = 0;
+    // When each spare's program was last asked for, in calls to Prepare.
+    std::uint64_t m_spareUsed[kSpareChannels] = {};
+    std::uint64_t m_prepareCount = 0;
 };
 
 } // namespace host

@@ -137,6 +137,51 @@ TEST(FluidSynthDevice, NoteSoundsWhenItsEventComesAndFadesAfterItsRelease) {
     host::SetResourceTable(nullptr, 0);
 }
 
+// How loud a note is, rendered on its own for a tenth of a second.
+double NoteLoudness(host::FluidSynthSynth& synth, int channel, int key) {
+    std::vector<float> out(2 * 4410);
+    synth.ShortMessage(NoteOn(channel, key, 110));
+    synth.Render(out.data(), 4410);
+    synth.ShortMessage(NoteOff(channel, key));
+    std::vector<float> tail(2 * 44100);
+    synth.Render(tail.data(), 44100); // let it fade
+    return Rms(out, 0, out.size());
+}
+
+TEST(FluidSynthDevice, MelodicChannelsStartWithoutAProgramAndTheDrumChannelWithItsKit) {
+    const char* font = SmallSoundFont();
+    if (!font) {
+        GTEST_SKIP() << "no SoundFont installed";
+    }
+    host::FluidSynthSynth synth;
+    ASSERT_TRUE(synth.OpenWith(font));
+    // No song has chosen a program for channel 0: nothing is loaded for it, nothing sounds.
+    EXPECT_LT(NoteLoudness(synth, 0, 60), 1e-5);
+    // The songs play the drum channel as it is.
+    EXPECT_GT(NoteLoudness(synth, 9, 38), 0.005);
+    synth.ShortMessage(0xC0u | (0u << 8));
+    EXPECT_GT(NoteLoudness(synth, 0, 60), 0.005);
+}
+
+TEST(FluidSynthDevice, ProgramsPreparedLongAgoMakeWayAndStillSoundWhenChosen) {
+    const char* font = SmallSoundFont();
+    if (!font) {
+        GTEST_SKIP() << "no SoundFont installed";
+    }
+    host::FluidSynthSynth synth;
+    ASSERT_TRUE(synth.OpenWith(font));
+    // Far more programs than spare channels: the first ones lose their place.
+    for (std::uint32_t program = 0; program < 40; ++program) {
+        synth.Prepare(0xC0u | (program << 8));
+    }
+    // Chosen again, the first is read again and plays.
+    synth.Prepare(0xC0u | (0u << 8));
+    synth.ShortMessage(0xC0u | (0u << 8));
+    EXPECT_GT(NoteLoudness(synth, 0, 60), 0.005);
+    synth.ShortMessage(0xC1u | (39u << 8));
+    EXPECT_GT(NoteLoudness(synth, 1, 60), 0.005);
+}
+
 TEST(FluidSynthDevice, MissingSoundFontFailsToOpen) {
     host::FluidSynthSynth synth;
     EXPECT_FALSE(synth.OpenWith("/nonexistent/none.sf2"));
