@@ -15,10 +15,15 @@ const char* Env(const char* name) {
     return value && value[0] ? value : nullptr;
 }
 
-// The value after an option of Qt's own ("-platform NAME", "-display NAME"), or null.
+// The value after an option of Qt's own ("-platform NAME", "-display NAME", also with two
+// dashes), or null.
 const char* OptionValue(int argc, char** argv, const char* option) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-') {
+            ++arg;
+        }
+        if (std::strcmp(arg, option) == 0) {
             return argv[i + 1];
         }
     }
@@ -66,8 +71,11 @@ bool ProbeDisplay(int argc, char** argv, std::string* problem) {
     } else if (const char* variable = Env("QT_QPA_PLATFORM")) {
         platforms = variable;
     } else {
+        // Under Wayland Qt takes Wayland first and X after it.
         const char* session = Env("XDG_SESSION_TYPE");
-        platforms = session && std::strcmp(session, "wayland") == 0 ? "wayland;xcb" : "xcb";
+        const bool wayland =
+            (session && std::strcmp(session, "wayland") == 0) || Env("WAYLAND_DISPLAY");
+        platforms = wayland ? "wayland;xcb" : "xcb";
     }
     const char* xDisplay = OptionValue(argc, argv, "-display");
     if (!xDisplay) {

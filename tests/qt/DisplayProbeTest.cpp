@@ -127,6 +127,15 @@ TEST_F(DisplayProbe, OpensOnlyWhatThePlatformCanReach) {
          false,
          "zanbit: no display could be opened: the Wayland display wayland-gone, the X display "
          ":nonexistent"},
+        {nullptr, ":nonexistent", "wayland-test", nullptr, {}, true, ""},
+        {nullptr,
+         ":nonexistent",
+         "wayland-gone",
+         nullptr,
+         {},
+         false,
+         "zanbit: no display could be opened: the Wayland display wayland-gone, the X display "
+         ":nonexistent"},
         // Qt's own options come first.
         {"xcb", ":nonexistent", nullptr, nullptr, {"-platform", "offscreen"}, true, ""},
         {"xcb",
