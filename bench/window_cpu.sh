@@ -10,7 +10,11 @@
 #
 # Options: --seconds N (20), --size WxH of the game's window (960x640, the game's default),
 # --set LINE=VALUE for the game's Zanbit.ini, --env NAME=VALUE for the game's environment,
-# --peer COMMAND (a command line, run in a fresh home folder; several may be given).
+# --peer COMMAND (a command line, run in a fresh home folder; several may be given),
+# --peer-keys "KEY ..." for the keys that start play in the peer after it has a moment to
+# show its window, one every 1.5 s (xdotool names; "space" unless given; kobodl, started in
+# a fresh home folder, needs "space a Return Return Return Return": its name, the menu, the
+# skill level).
 set -euo pipefail
 
 GAME=""
@@ -20,6 +24,7 @@ SIZE=""
 PEERS=()
 SETTINGS=()
 GAME_ENV=()
+PEER_KEYS=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --game) GAME="$2"; shift 2 ;;
@@ -28,7 +33,8 @@ while [[ $# -gt 0 ]]; do
     --size) SIZE="$2"; shift 2 ;;
     --set) SETTINGS+=("$2"); shift 2 ;;
     --env) GAME_ENV+=("$2"); shift 2 ;;
-    --peer) PEERS+=("$2"); shift 2 ;;
+    --peer) PEERS+=("$2"); PEER_KEYS+=("space"); shift 2 ;;
+    --peer-keys) PEER_KEYS[${#PEER_KEYS[@]}-1]="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -90,9 +96,9 @@ done
 
 TICK=$(getconf CLK_TCK)
 
-# measure NAME PID: waits for the program's window, starts play, samples.
+# measure NAME PID KEYS: waits for the program's window, presses the keys, samples.
 measure() {
-    local name="$1" pid="$2" window=""
+    local name="$1" pid="$2" keys="$3" window="" key
     for _ in $(seq 300); do
         window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) || true
         [[ -n "$window" ]] && break
@@ -104,7 +110,10 @@ measure() {
     fi
     xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
     sleep 2
-    xdotool key --window "$window" space >/dev/null 2>&1 || xdotool key space
+    for key in $keys; do
+        xdotool key "$key" >/dev/null 2>&1 || true
+        sleep 1.5
+    done
     sleep 3
     local p0 x0 t0 p1 x1 t1
     p0=$(cpu_ticks "$pid")
@@ -150,17 +159,18 @@ if [[ -n "$GAME" ]]; then
         sleep 1
         xdotool windowsize "$w" "${SIZE%x*}" "${SIZE#*x}"
     fi
-    measure zanbit "$pid"
+    measure zanbit "$pid" space
     stop "$pid"
 fi
 
-for peer in "${PEERS[@]+"${PEERS[@]}"}"; do
+for index in "${!PEERS[@]}"; do
+    peer="${PEERS[index]}"
     home="$WORK/home-$RANDOM"
     mkdir "$home"
     # shellcheck disable=SC2086
     (cd "$home" && HOME="$home" PATH="$PATH:/usr/games" exec $peer >/dev/null 2>&1) &
     pid=$!
     PIDS+=("$pid")
-    measure "${peer%% *}" "$pid"
+    measure "${peer%% *}" "$pid" "${PEER_KEYS[index]}"
     stop "$pid"
 done
