@@ -103,7 +103,15 @@ void CMainFrame::LoadExtSettings() {
 }
 
 bool CMainFrame::SaveExtSettings() {
-    return m_ext.Save(EXT_SETTINGS_FILE_NAME);
+    std::string reason;
+    if (m_ext.Save(EXT_SETTINGS_FILE_NAME, &reason)) {
+        return true;
+    }
+    // As for "Zanbit.ini": said in a box, and the setting stays in force for this run.
+    host::GetMessageBox().Show(
+        "設定を保存できませんでした。\n" + reason + "\n変更した設定はゲームを終えるまで有効です。",
+        SAVE_FAILED_CAPTION, host::MessageBoxButtons::Ok, host::MessageBoxIcon::Exclamation);
+    return false;
 }
 
 void CMainFrame::CheckColourDepth() {

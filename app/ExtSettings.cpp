@@ -154,7 +154,7 @@ bool ExtSettings::Load(const char* path) {
     return true;
 }
 
-bool ExtSettings::Save(const char* path) const {
+bool ExtSettings::Save(const char* path, std::string* reason) const {
     ExtSettings held = *this;
     held.Clamp();
     std::string text;
@@ -170,8 +170,11 @@ bool ExtSettings::Save(const char* path) const {
     text += '\n';
     host::FileError error;
     if (!host::WriteFileSafely(path, text, &error)) {
-        std::fprintf(stderr, "%s; the settings on disk are unchanged\n",
-                     host::DescribeFileError(path, error).c_str());
+        const std::string why = host::DescribeFileError(path, error);
+        std::fprintf(stderr, "%s; the settings on disk are unchanged\n", why.c_str());
+        if (reason) {
+            *reason = why;
+        }
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // "ZanbitEx.ini", beside "Zanbit.ini": the settings of what the game gained over its first
 // edition (view, volumes, opponents, online play). "Zanbit.ini" stays as it always was, so an
@@ -33,8 +34,9 @@ public:
     // settings are the defaults then.
     bool Load(const char* path);
     // Writes every setting. The old file stays whole until the new one is (host::WriteFileSafely);
-    // false, with the reason on standard error, when it could not be written.
-    bool Save(const char* path) const;
+    // false, with the reason on standard error and in reason (when given), when it could not
+    // be written.
+    bool Save(const char* path, std::string* reason = nullptr) const;
 
     // Reads one "key=value" line into its field; false when the line sets nothing.
     bool ParseLine(const char* line);

@@ -1,4 +1,5 @@
 #include "app/CMainFrame.h"
+#include "host/audio/AudioSystem.h"
 
 #include "ScratchFolder.h"
 #include "host/resources/ResourceTable.h"
@@ -58,6 +59,14 @@ public:
     }
     void ShowAbout() override { events.push_back("about"); }
     void OpenHelp() override { events.push_back("help"); }
+    bool ShowVolumeDialog(int* effectsVolume, int* musicVolume) override {
+        events.push_back("volume");
+        *effectsVolume = answerEffectsVolume;
+        *musicVolume = answerMusicVolume;
+        return dialogOk;
+    }
+    int answerEffectsVolume = 100;
+    int answerMusicVolume = 100;
 
     std::string Last() const { return events.empty() ? "" : events.back(); }
 
@@ -471,6 +480,48 @@ TEST_P(FailedSaveTest, SaysSoInABoxAndKeepsTheSettingForThisRun) {
     EXPECT_TRUE(c.kept(frame));
     EXPECT_EQ(SettingsOnDisk(), SettingsText(before));
     EXPECT_EQ(frame.SaveSettings(), 0);
+}
+
+TEST_F(MainFrameTest, VolumesAreAppliedAndSavedInTheirOwnFile) {
+    CMainFrame& frame = MakeCreated();
+    const std::string before = SettingsOnDisk();
+    m_host.dialogOk = true;
+    m_host.answerEffectsVolume = 30;
+    m_host.answerMusicVolume = 140; // held at 100
+    frame.OnVolumeSettings();
+    EXPECT_EQ(frame.m_ext.m_effectsVolume, 30);
+    EXPECT_EQ(frame.m_ext.m_musicVolume, 100);
+    EXPECT_FLOAT_EQ(host::AudioSystem::EffectsGain(), 0.3f);
+    EXPECT_FLOAT_EQ(host::AudioSystem::MusicGain(), 1.0f);
+    EXPECT_TRUE(m_host.timerRunning);
+    ExtSettings saved;
+    ASSERT_TRUE(saved.Load(m_folder.File(EXT_SETTINGS_FILE_NAME).c_str()));
+    EXPECT_EQ(saved.m_effectsVolume, 30);
+    EXPECT_EQ(SettingsOnDisk(), before) << "Zanbit.ini is not touched";
+    // Cancel changes nothing.
+    m_host.dialogOk = false;
+    m_host.answerEffectsVolume = 0;
+    frame.OnVolumeSettings();
+    EXPECT_EQ(frame.m_ext.m_effectsVolume, 30);
+    host::AudioSystem::SetVolumes(100, 100);
+}
+
+TEST_F(MainFrameTest, VolumeSaveThatFailsSaysSoAndKeepsTheVolumeForThisRun) {
+    ASSERT_TRUE(std::filesystem::create_directory(m_folder.File("ZanbitEx.ini.tmp")));
+    RecordingMessageBox box;
+    CMainFrame& frame = MakeCreated();
+    m_host.dialogOk = true;
+    m_host.answerEffectsVolume = 55;
+    testing::internal::CaptureStderr();
+    frame.OnVolumeSettings();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(box.shown.size(), 1u);
+    EXPECT_EQ(box.shown[0].text.rfind("設定を保存できませんでした。", 0), 0u) << box.shown[0].text;
+    EXPECT_NE(box.shown[0].text.find("ZanbitEx.ini.tmp: cannot create"), std::string::npos)
+        << box.shown[0].text;
+    EXPECT_EQ(frame.m_ext.m_effectsVolume, 55);
+    EXPECT_FLOAT_EQ(host::AudioSystem::EffectsGain(), 0.55f);
+    host::AudioSystem::SetVolumes(100, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
