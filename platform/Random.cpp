@@ -10,6 +10,10 @@ int GameRand() {
     return static_cast<int>((g_state >> 16) & 0x7FFF);
 }
 
-std::uint32_t GetGameRandState() { return g_state; }
+std::uint32_t GetGameRandState() {
+    return g_state;
+}
 
-void SetGameRandState(std::uint32_t state) { g_state = state; }
+void SetGameRandState(std::uint32_t state) {
+    g_state = state;
+}

@@ -16,8 +16,12 @@ IClock* g_clock = nullptr;
 
 } // namespace
 
-void SetClock(IClock* clock) { g_clock = clock; }
+void SetClock(IClock* clock) {
+    g_clock = clock;
+}
 
-IClock& GetClock() { return g_clock ? *g_clock : g_wallClock; }
+IClock& GetClock() {
+    return g_clock ? *g_clock : g_wallClock;
+}
 
 } // namespace host

@@ -9,7 +9,9 @@ namespace {
 ExitHook g_exitHook = nullptr;
 }
 
-void SetExitHook(ExitHook hook) { g_exitHook = hook; }
+void SetExitHook(ExitHook hook) {
+    g_exitHook = hook;
+}
 
 void ExitProcess(int status) {
     std::fflush(stdout);

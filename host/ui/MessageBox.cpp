@@ -22,8 +22,12 @@ IMessageBox* g_box = nullptr;
 
 } // namespace
 
-void SetMessageBox(IMessageBox* box) { g_box = box; }
+void SetMessageBox(IMessageBox* box) {
+    g_box = box;
+}
 
-IMessageBox& GetMessageBox() { return g_box ? *g_box : g_stderrBox; }
+IMessageBox& GetMessageBox() {
+    return g_box ? *g_box : g_stderrBox;
+}
 
 } // namespace host

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/AudioTestData.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/OfflineAudioDevice.h"
 #include "host/midi/RecordingSynth.h"
 #include "host/resources/ResourceTable.h"
+#include "support/AudioTestData.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,6 @@
-#include "support/AudioTestData.h"
 #include "host/resources/ResourceTable.h"
 #include "platform/CWaveResource.h"
+#include "support/AudioTestData.h"
 
 #include <gtest/gtest.h>
 
