@@ -2,10 +2,12 @@
 # The one test command: installs what is missing, then builds and runs every test.
 #   1. unit and integration tests under AddressSanitizer + UndefinedBehaviorSanitizer (asan)
 #   2. every libFuzzer target for about 20 seconds (fuzz, clang)
-#   3. the end-to-end tests against the release build (label e2e), if there are any
+#   3. the whole suite against the release build: the unit tests and the end-to-end tests
+#      (label e2e): the optimised build is the one players run
 #   4. the DEB package of the release build: its file list against tests/package/files.txt,
 #      and lintian without errors
 #   5. the music and threading tests under ThreadSanitizer (label music), if there are any
+#   6. the format of every tracked C++ source against .clang-format
 # Prints a summary at the end; the exit status is non-zero if anything failed.
 set -uo pipefail
 
@@ -100,6 +102,12 @@ check_package() {
     lintian --fail-on error "${debs[0]}"
 }
 
+# Every tracked C++ source but the layer check's fixtures, which are misformatted on purpose.
+check_format() {
+    git -C "$root" ls-files -z '*.cpp' '*.h' ':!tests/host/fixtures/' |
+        xargs -0 clang-format --dry-run --Werror
+}
+
 run_labelled() {
     local dir="$1" label="$2"
     local count
@@ -129,6 +137,8 @@ fi
 
 run "release: configure and build" configure_and_build release
 if configured release; then
+    run "release: tests (all but e2e)" \
+        ctest --test-dir build/release -LE e2e --output-on-failure --timeout 900 -j "$jobs"
     run "release: e2e tests" run_labelled build/release e2e
     run "release: DEB package and its files" check_package
 fi
@@ -137,6 +147,8 @@ run "tsan: configure and build" configure_and_build tsan
 if configured tsan; then
     run "tsan: music tests" run_labelled build/tsan music
 fi
+
+run "format: clang-format --dry-run --Werror" check_format
 
 echo
 echo "=== summary ($(($(date +%s) - started)) s in all)"
