@@ -27,11 +27,6 @@ zanbit_warnings(zanbit_platform)
 file(GLOB ZANBIT_GAME_SOURCES CONFIGURE_DEPENDS
   ${ZANBIT_ROOT}/enemies/*.cpp ${ZANBIT_ROOT}/ship/*.cpp ${ZANBIT_ROOT}/match/*.cpp
   ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/replay/*.cpp ${ZANBIT_ROOT}/app/*.cpp)
-if(NOT ZANBIT_GAME_SOURCES)
-  # A layer with no class yet still makes a library.
-  file(WRITE ${CMAKE_BINARY_DIR}/empty_layer.cpp "")
-  set(ZANBIT_GAME_SOURCES ${CMAKE_BINARY_DIR}/empty_layer.cpp)
-endif()
 add_library(zanbit_game STATIC ${ZANBIT_GAME_SOURCES})
 # Replays are compressed with zlib.
 find_package(ZLIB REQUIRED)
@@ -90,35 +85,26 @@ if(ZANBIT_APP)
   pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
   file(GLOB ZANBIT_DEVICE_SOURCES CONFIGURE_DEPENDS
     ${ZANBIT_ROOT}/host/sdl/*.cpp ${ZANBIT_ROOT}/host/fluidsynth/*.cpp)
-  if(ZANBIT_DEVICE_SOURCES)
-    add_library(zanbit_devices STATIC ${ZANBIT_DEVICE_SOURCES})
-    target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH
-      PkgConfig::GLIB)
-    zanbit_warnings(zanbit_devices)
-    # The headless driver renders the music too when the synth is built.
-    if(TARGET zanbit-sim)
-      target_link_libraries(zanbit-sim PRIVATE zanbit_devices)
-      target_compile_definitions(zanbit-sim PRIVATE ZANBIT_SIM_FLUIDSYNTH=1)
-    endif()
-  endif()
+  add_library(zanbit_devices STATIC ${ZANBIT_DEVICE_SOURCES})
+  target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH
+    PkgConfig::GLIB)
+  zanbit_warnings(zanbit_devices)
+  # The headless driver renders the music too when the synth is built.
+  target_link_libraries(zanbit-sim PRIVATE zanbit_devices)
+  target_compile_definitions(zanbit-sim PRIVATE ZANBIT_SIM_FLUIDSYNTH=1)
 
-  find_package(Qt6 COMPONENTS Widgets Network Test QUIET)
+  # Qt Test too: the window's own tests (tests/qt) come with the window.
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Network Test)
+  set(CMAKE_AUTOMOC ON)
   file(GLOB ZANBIT_QT_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/app/qt/*.cpp ${ZANBIT_ROOT}/app/qt/*.h)
-  if(Qt6_FOUND AND ZANBIT_QT_SOURCES)
-    set(CMAKE_AUTOMOC ON)
-    list(FILTER ZANBIT_QT_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
-    add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})
-    # libxcb: the display is looked for before Qt starts (DisplayProbe).
-    pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-    target_link_libraries(zanbit_qt PUBLIC zanbit_core Qt6::Widgets Qt6::Network PkgConfig::XCB)
-    if(TARGET zanbit_devices)
-      target_link_libraries(zanbit_qt PUBLIC zanbit_devices)
-    endif()
-    zanbit_warnings(zanbit_qt)
-    if(EXISTS ${ZANBIT_ROOT}/app/qt/main.cpp)
-      add_executable(zanbit ${ZANBIT_ROOT}/app/qt/main.cpp)
-      target_link_libraries(zanbit PRIVATE zanbit_qt zanbit_resources)
-      zanbit_warnings(zanbit)
-    endif()
-  endif()
+  list(FILTER ZANBIT_QT_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})
+  # libxcb: the display is looked for before Qt starts (DisplayProbe).
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_devices Qt6::Widgets Qt6::Network
+                                         PkgConfig::XCB)
+  zanbit_warnings(zanbit_qt)
+  add_executable(zanbit ${ZANBIT_ROOT}/app/qt/main.cpp)
+  target_link_libraries(zanbit PRIVATE zanbit_qt zanbit_resources)
+  zanbit_warnings(zanbit)
 endif()
