@@ -7,7 +7,7 @@
 
 class CSurface;
 
-// Result of a bitmap copy that could not be done (the E_FAIL of the original API).
+// Result of a bitmap copy that could not be done (E_FAIL, as the game's drawing calls return).
 constexpr int BITMAP_E_FAIL = static_cast<int>(0x80004005u);
 
 // Fills 256 entries with the sheet palette of a bitmap resource ("#131"): the default colour

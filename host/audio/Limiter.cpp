@@ -12,12 +12,12 @@ Limiter::Limiter() {
 }
 
 void Limiter::Reset() {
-    for (int i = 0; i < kLookAhead; ++i) {
+    for (int i = 0; i < LOOK_AHEAD; ++i) {
         m_delay[2 * i] = m_delay[2 * i + 1] = 0.0f;
         m_needed[i] = 1.0f;
         m_envelope[i] = 1.0f;
     }
-    m_envelopeSum = kLookAhead;
+    m_envelopeSum = LOOK_AHEAD;
     m_gain = 1.0f;
     m_lastEnvelope = 1.0f;
     m_at = 0;
@@ -28,7 +28,7 @@ void Limiter::Process(float* stereo, int frames) {
         const float l = stereo[2 * i];
         const float r = stereo[2 * i + 1];
         const float peak = std::fabs(l) > std::fabs(r) ? std::fabs(l) : std::fabs(r);
-        m_needed[m_at] = peak > kCeiling ? kCeiling / peak : 1.0f;
+        m_needed[m_at] = peak > CEILING ? CEILING / peak : 1.0f;
 
         // The lowest gain any frame of the window needs; then back up slowly, never above it.
         float lowest = 1.0f;
@@ -43,14 +43,14 @@ void Limiter::Process(float* stereo, int frames) {
         // their mean is too: the frame leaving the delay never passes the ceiling.
         m_envelopeSum += envelope - m_envelope[m_at];
         m_envelope[m_at] = envelope;
-        m_gain = static_cast<float>(m_envelopeSum / kLookAhead);
+        m_gain = static_cast<float>(m_envelopeSum / LOOK_AHEAD);
 
-        const int oldest = (m_at + 1) % kLookAhead;
+        const int oldest = (m_at + 1) % LOOK_AHEAD;
         float outL = m_delay[2 * oldest] * m_gain;
         float outR = m_delay[2 * oldest + 1] * m_gain;
         // Rounding in the running sum must not let a sample through above the ceiling.
-        outL = outL > kCeiling ? kCeiling : (outL < -kCeiling ? -kCeiling : outL);
-        outR = outR > kCeiling ? kCeiling : (outR < -kCeiling ? -kCeiling : outR);
+        outL = outL > CEILING ? CEILING : (outL < -CEILING ? -CEILING : outL);
+        outR = outR > CEILING ? CEILING : (outR < -CEILING ? -CEILING : outR);
         m_delay[2 * m_at] = l;
         m_delay[2 * m_at + 1] = r;
         stereo[2 * i] = outL;

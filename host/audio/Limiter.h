@@ -6,24 +6,23 @@ namespace host {
 // gain for each frame is the mean of the lowest gains its neighbourhood needs, so it slopes
 // down before a loud peak and reaches it in time, with no flat top and no step; it comes back
 // over about a tenth of a second. Left and right share the gain, so the stereo image stays
-// put. The mix comes out kLatency frames (1.4 ms) late.
+// put. The mix comes out LATENCY frames (1.4 ms) late.
 class Limiter {
 public:
-    static constexpr int kLookAhead = 64;
-    static constexpr int kLatency = kLookAhead - 1;
-    static constexpr float kCeiling = 0.89f; // -1 dB
+    static constexpr int LOOK_AHEAD = 64;
+    static constexpr int LATENCY = LOOK_AHEAD - 1;
+    static constexpr float CEILING = 0.89f; // -1 dB
 
     Limiter();
 
     void Process(float* stereo, int frames);
     void Reset();
-    float Gain() const { return m_gain; }
 
 private:
     float m_release; // share of the way back to unity gain per frame
-    float m_delay[2 * kLookAhead];
-    float m_needed[kLookAhead]; // the gain each of the last frames needs
-    float m_envelope[kLookAhead];
+    float m_delay[2 * LOOK_AHEAD];
+    float m_needed[LOOK_AHEAD]; // the gain each of the last frames needs
+    float m_envelope[LOOK_AHEAD];
     double m_envelopeSum = 0;
     float m_gain = 1.0f;
     float m_lastEnvelope = 1.0f;

@@ -18,7 +18,6 @@ public:
     bool Write(const std::int16_t* samples, int frames);
     // Completes the header; false when the file could not be finished.
     bool Close();
-    std::uint32_t FramesWritten() const { return m_frames; }
 
 private:
     std::FILE* m_file = nullptr;

@@ -37,7 +37,7 @@ void QuietGlibLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
 } // namespace
 
-const char* const FluidSynthSynth::kSoundFontPaths[] = {
+const char* const FluidSynthSynth::SOUND_FONT_PATHS[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2", // fluid-soundfont-gm
     "/usr/share/sounds/sf2/TimGM6mb.sf2",   // timgm6mb-soundfont
     "/usr/share/sounds/sf2/default-GM.sf2", // the system's default link
@@ -49,7 +49,7 @@ FluidSynthSynth::~FluidSynthSynth() {
 }
 
 bool FluidSynthSynth::Open() {
-    return Open(kSoundFontPaths);
+    return Open(SOUND_FONT_PATHS);
 }
 
 bool FluidSynthSynth::Open(const char* const* soundFontPaths) {
@@ -74,7 +74,7 @@ bool FluidSynthSynth::Open(const char* const* soundFontPaths) {
         std::fprintf(stderr,
                      "zanbit: no General MIDI SoundFont found, music is silent (install the "
                      "package %s)\n",
-                     kPackage);
+                     SOUNDFONT_PACKAGE);
     }
     return false;
 }
@@ -100,7 +100,7 @@ bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
     fluid_settings_setnum(m_settings, "synth.gain", 0.45);
     // Samples are read when a program is chosen, not all at start: FluidR3 is 148 MB.
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(m_settings, "synth.midi-channels", kFirstSpare + kSpareChannels);
+    fluid_settings_setint(m_settings, "synth.midi-channels", FIRST_SPARE + SPARE_CHANNELS);
     // A modest room and a light chorus.
     fluid_settings_setint(m_settings, "synth.reverb.active", 1);
     fluid_settings_setnum(m_settings, "synth.reverb.room-size", 0.35);
@@ -129,13 +129,12 @@ bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
         Close();
         return false;
     }
-    for (int i = 0; i < kSpareChannels; ++i) {
+    for (int i = 0; i < SPARE_CHANNELS; ++i) {
         m_spare[i] = -1;
         m_spareUsed[i] = 0;
     }
     m_prepareCount = 0;
     ReleaseStartingPrograms();
-    m_path = soundFontPath;
     return true;
 }
 
@@ -159,7 +158,7 @@ void FluidSynthSynth::ReleaseStartingPrograms() {
 int FluidSynthSynth::SpareFor(int key) {
     ++m_prepareCount;
     int oldest = 0;
-    for (int slot = 0; slot < kSpareChannels; ++slot) {
+    for (int slot = 0; slot < SPARE_CHANNELS; ++slot) {
         if (m_spare[slot] == key) {
             m_spareUsed[slot] = m_prepareCount;
             return -1;
@@ -186,7 +185,6 @@ void FluidSynthSynth::Close() {
         delete_fluid_settings(m_settings);
         m_settings = nullptr;
     }
-    m_path = nullptr;
 }
 
 int FluidSynthSynth::ActiveVoices() const {
@@ -247,7 +245,7 @@ void FluidSynthSynth::Prepare(std::uint32_t programChange) {
     }
     const bool replacing = m_spare[slot] >= 0;
     m_spareUsed[slot] = m_prepareCount;
-    const int channel = kFirstSpare + slot;
+    const int channel = FIRST_SPARE + slot;
     fluid_synth_set_channel_type(m_synth, channel,
                                  drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
     fluid_synth_program_change(m_synth, channel, key & 0x7F);

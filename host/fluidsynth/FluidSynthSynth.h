@@ -15,15 +15,15 @@ namespace host {
 class FluidSynthSynth : public ISynth {
 public:
     // Where SoundFonts are looked for, best first.
-    static const char* const kSoundFontPaths[];
-    static constexpr const char* kPackage = "fluid-soundfont-gm";
+    static const char* const SOUND_FONT_PATHS[];
+    static constexpr const char* SOUNDFONT_PACKAGE = "fluid-soundfont-gm";
 
     FluidSynthSynth() = default;
     ~FluidSynthSynth() override;
     FluidSynthSynth(const FluidSynthSynth&) = delete;
     FluidSynthSynth& operator=(const FluidSynthSynth&) = delete;
 
-    // Creates the synth with the first SoundFont of kSoundFontPaths that loads. A file that is
+    // Creates the synth with the first SoundFont of SOUND_FONT_PATHS that loads. A file that is
     // there but does not load is named on standard error with FluidSynth's reason, and the
     // next one is tried. False when none loads: one more line says so (naming the package to
     // install when there was no file at all), and music stays silent.
@@ -34,7 +34,6 @@ public:
     bool OpenWith(const char* soundFontPath);
     void Close();
     bool IsOpen() const { return m_synth != nullptr; }
-    const char* SoundFontPath() const { return m_path; }
     // Voices sounding now (for measurements).
     int ActiveVoices() const;
 
@@ -57,16 +56,15 @@ private:
     // Channels beyond the 16 that MIDI reaches hold prepared programs.
     // As many as the busiest part of the game uses (the match with its jingles: ten
     // programs); a program beyond them takes the place of the one used longest ago.
-    static constexpr int kSpareChannels = 10;
-    static constexpr int kFirstSpare = 16;
+    static constexpr int SPARE_CHANNELS = 10;
+    static constexpr int FIRST_SPARE = 16;
 
     _fluid_hashtable_t* m_settings = nullptr;
     _fluid_synth_t* m_synth = nullptr;
-    const char* m_path = nullptr;
     // The program each spare channel holds: drum kits as 128 + program, -1 for none.
-    int m_spare[kSpareChannels];
+    int m_spare[SPARE_CHANNELS];
     // When each spare's program was last asked for, in calls to Prepare.
-    std::uint64_t m_spareUsed[kSpareChannels] = {};
+    std::uint64_t m_spareUsed[SPARE_CHANNELS] = {};
     std::uint64_t m_prepareCount = 0;
 };
 

@@ -6,9 +6,9 @@ namespace host {
 
 namespace {
 // The time division of a stream until its property is set.
-constexpr std::uint32_t kDefaultTimeDivision = 96;
+constexpr std::uint32_t DEFAULT_TIME_DIVISION = 96;
 // Stream buffers are limited to 64 KB.
-constexpr std::uint32_t kMaxBufferLength = 65536;
+constexpr std::uint32_t MAX_BUFFER_LENGTH = 65536;
 } // namespace
 
 MidiDevice::~MidiDevice() {
@@ -22,7 +22,7 @@ void MidiDevice::Start(ISynth* synth) {
     m_quit = false;
     m_taskCount = 0;
     m_stream.open = false;
-    m_stream.sequencer.Reset(kDefaultTimeDivision);
+    m_stream.sequencer.Reset(DEFAULT_TIME_DIVISION);
     m_started = true;
     m_notifier = std::thread([this] { NotifierLoop(); });
     m_notifierId = m_notifier.get_id();
@@ -127,7 +127,7 @@ MMRESULT MidiDevice::Open(HMIDISTRM* stream, MidiCallback callback, void* instan
     if (m_stream.open) {
         return MMSYSERR_ALLOCATED;
     }
-    m_stream.sequencer.Reset(kDefaultTimeDivision);
+    m_stream.sequencer.Reset(DEFAULT_TIME_DIVISION);
     m_stream.callback = callback;
     m_stream.instance = instance;
     m_stream.open = true;
@@ -182,7 +182,7 @@ MMRESULT MidiDevice::PrepareHeader(HMIDISTRM stream, MIDIHDR* header, std::uint3
         return MMSYSERR_INVALHANDLE;
     }
     if (!header || size < sizeof(MIDIHDR) || !header->data || header->bufferLength == 0 ||
-        header->bufferLength > kMaxBufferLength) {
+        header->bufferLength > MAX_BUFFER_LENGTH) {
         return MMSYSERR_INVALPARAM;
     }
     header->flags |= MHDR_PREPARED;
@@ -325,7 +325,7 @@ bool MidiDevice::PostTask(MidiTaskFunction function, void* context) {
                 return true; // already waiting to run
             }
         }
-        if (m_taskCount == kMaxTasks) {
+        if (m_taskCount == MAX_TASKS) {
             return false;
         }
         m_tasks[m_taskCount++] = Task{function, context};

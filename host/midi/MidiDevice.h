@@ -60,7 +60,7 @@ public:
     void WaitIdle();
 
 private:
-    static constexpr int kMaxTasks = 16;
+    static constexpr int MAX_TASKS = 16;
     struct Task {
         MidiTaskFunction function;
         void* context;
@@ -85,7 +85,7 @@ private:
     MidiStream m_stream;
     bool m_delivering = false;
     void* m_runningTask = nullptr;
-    Task m_tasks[kMaxTasks] = {};
+    Task m_tasks[MAX_TASKS] = {};
     int m_taskCount = 0;
 };
 

@@ -22,8 +22,6 @@ public:
     static PaletteEntry StaticColour(int index);
     // Changes whenever the hardware palette does, so a colour match can be kept until then.
     static unsigned Generation();
-    // Colour depth the game believes it draws at (always 8 in this port).
-    static int BitsPerPixel() { return 8; }
 };
 
 // Nearest colour of a palette: the lowest index on a tie; pure black is always value 0.

@@ -37,7 +37,7 @@ public:
     void SetColorKey(bool enabled) { m_colorKey = enabled; }
     bool HasColorKey() const { return m_colorKey; }
 
-    // A lost surface fails every copy into or out of it (a display mode change on the original).
+    // A lost surface fails every copy into or out of it (as after a display mode change).
     void SetLost(bool lost) { m_lost = lost; }
     bool IsLost() const { return m_lost; }
 

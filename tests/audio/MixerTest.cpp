@@ -44,14 +44,14 @@ TEST(Mixer, TwentySevenLoudVoicesStayBelowFullScaleAndKeepTheirShape) {
     for (float v : out) {
         peak = std::max(peak, std::fabs(v));
     }
-    EXPECT_LE(peak, host::Limiter::kCeiling + 1e-6f);
+    EXPECT_LE(peak, host::Limiter::CEILING + 1e-6f);
     EXPECT_GT(peak, 0.8f); // loud, not squashed to nothing
 
     // Past the first peak the limiter holds a steady gain: the output is still a sine
     // (a clipped one would correlate far worse).
     double dot = 0, energyOut = 0, energyRef = 0;
     for (std::size_t i = 4410; i < 22050; ++i) {
-        const double t = static_cast<double>(i) - host::Limiter::kLatency;
+        const double t = static_cast<double>(i) - host::Limiter::LATENCY;
         double ref = std::sin(2.0 * kPi * t / 100.0);
         dot += out[2 * i] * ref;
         energyOut += out[2 * i] * out[2 * i];
@@ -88,11 +88,11 @@ TEST(Mixer, QuietSignalsPassTheLimiterUnchangedButLate) {
         input[i] = frames[i] = 0.5f * std::sin(static_cast<float>(i) * 0.3f);
     }
     limiter.Process(frames, kFrames);
-    for (int i = 0; i < 2 * host::Limiter::kLatency; ++i) {
+    for (int i = 0; i < 2 * host::Limiter::LATENCY; ++i) {
         EXPECT_EQ(frames[i], 0.0f);
     }
-    for (int i = 2 * host::Limiter::kLatency; i < 2 * kFrames; ++i) {
-        EXPECT_FLOAT_EQ(frames[i], input[i - 2 * host::Limiter::kLatency]);
+    for (int i = 2 * host::Limiter::LATENCY; i < 2 * kFrames; ++i) {
+        EXPECT_FLOAT_EQ(frames[i], input[i - 2 * host::Limiter::LATENCY]);
     }
 }
 
@@ -105,16 +105,16 @@ TEST(Mixer, LimiterSlopesDownBeforeAPeakInsteadOfCuttingIt) {
         frames[2 * i] = frames[2 * i + 1] = i == kPeak ? 8.0f : 0.25f;
     }
     limiter.Process(frames, kFrames);
-    const int peakOut = kPeak + host::Limiter::kLatency;
-    EXPECT_NEAR(frames[2 * peakOut], host::Limiter::kCeiling, 1e-4);
+    const int peakOut = kPeak + host::Limiter::LATENCY;
+    EXPECT_NEAR(frames[2 * peakOut], host::Limiter::CEILING, 1e-4);
     // The gain before the peak goes down in small even steps: no jump anywhere.
     float largestStep = 0;
-    for (int i = peakOut - host::Limiter::kLookAhead; i < peakOut - 1; ++i) {
+    for (int i = peakOut - host::Limiter::LOOK_AHEAD; i < peakOut - 1; ++i) {
         const float step = frames[2 * i] - frames[2 * (i + 1)];
         EXPECT_GE(step, -1e-6f);
         largestStep = std::max(largestStep, std::fabs(step));
     }
-    EXPECT_LT(largestStep, 0.25f / host::Limiter::kLookAhead * 1.01f);
+    EXPECT_LT(largestStep, 0.25f / host::Limiter::LOOK_AHEAD * 1.01f);
     EXPECT_LT(frames[2 * (peakOut - 1)], 0.25f * 0.2f); // well down by the peak
 }
 

@@ -27,7 +27,7 @@ float Mean(const std::vector<float>& stereo, std::size_t firstFrame, std::size_t
     return static_cast<float>(sum / static_cast<double>(frames));
 }
 
-constexpr std::size_t kLate = host::Limiter::kLatency;
+constexpr std::size_t kLate = host::Limiter::LATENCY;
 
 // Voices sounding now, measured from the output level once it has come through the limiter.
 int Voices(AudioRig& rig, int frames = 100) {

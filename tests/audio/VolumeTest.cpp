@@ -96,7 +96,7 @@ TEST_F(Volumes, MusicVolumeScalesTheSynthAndLeavesTheEffects) {
         host::AudioSystem::Uninstall();
         // Past the limiter's delay every frame is the synth's level at the music's gain.
         const float expected = 0.25f * static_cast<float>(percent) / 100.0f;
-        for (std::size_t i = 2 * host::Limiter::kLatency; i < out.size(); ++i) {
+        for (std::size_t i = 2 * host::Limiter::LATENCY; i < out.size(); ++i) {
             ASSERT_NEAR(std::fabs(out[i]), expected, 1e-6f) << percent << "% sample " << i;
         }
     }
@@ -131,7 +131,7 @@ TEST_F(Volumes, FullVolumesOfEverythingStayBelowFullScale) {
     }
     host::AudioSystem::Uninstall();
     host::SetResourceTable(nullptr, 0);
-    EXPECT_LE(Peak(out), host::Limiter::kCeiling + 1e-6f);
+    EXPECT_LE(Peak(out), host::Limiter::CEILING + 1e-6f);
     EXPECT_GT(Peak(out), 0.8f); // held under the ceiling, not silenced
 }
 

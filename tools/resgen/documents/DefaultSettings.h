@@ -11,7 +11,7 @@
 //   player 2, right half: right hand on the arrow keys, left hand on , (activation),
 //                         . (laser / attack) and / (vulcan / defence).
 // Sound and music are on, the level is normal, the window is the large 960x640 one, and the
-// colour-depth warning is already silenced: the port always draws in 256 colours.
+// colour-depth warning is already silenced: the game always draws in 256 colours.
 class DefaultSettings {
 public:
     static constexpr int kLineCount = 22;
