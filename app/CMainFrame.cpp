@@ -1,10 +1,14 @@
 #include "app/CMainFrame.h"
 
+#include "enemies/CEnemyManager.h"
 #include "host/audio/AudioSystem.h"
+#include "host/input/KeyboardState.h"
 #include "host/system/ProcessExit.h"
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
+#include "platform/FrameSounds.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -37,6 +41,7 @@ CMainFrame::CMainFrame(IWindowHost* host)
     LoadSettings();
     LoadExtSettings();
     CheckColourDepth();
+    m_freshMatch.Save(m_battle);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -161,7 +166,9 @@ void CMainFrame::OnTimer() {
 
 void CMainFrame::Tick() {
     m_waitFirstTick = 0;
-    if (m_titleActive) {
+    if (m_playback) {
+        TickPlayback();
+    } else if (m_titleActive) {
         m_titleActive = m_title.Step();
     } else if (m_matchActive) {
         FrameInput input = m_battle.ReadInput();
@@ -172,9 +179,154 @@ void CMainFrame::Tick() {
         if (m_inputSource) {
             input = m_inputSource->NextInput(input);
         }
-        m_lastInput = input;
-        m_matchActive = m_battle.Step(input);
+        StepMatch(input);
     }
+}
+
+void CMainFrame::StepMatch(FrameInput input) {
+    if (m_recorder) {
+        if (!m_recorder->Recording()) {
+            BeginRecording();
+        }
+        if (m_recorder) {
+            input = m_recorder->NextInput(input);
+        }
+    }
+    m_lastInput = input;
+    m_matchActive = m_battle.Step(input);
+    // An hour is a part of its own; the next frame begins the next part.
+    if (m_recorder && m_recorder->Full()) {
+        WriteRecording();
+    }
+}
+
+void CMainFrame::EnableReplays(const std::string& folder) {
+    m_replaysFolder = folder;
+    m_recorder = std::make_unique<CReplayRecorder>();
+}
+
+void CMainFrame::BeginRecording() {
+    std::string problem;
+    if (!CReplayRecorder::ReadEnemyDataInUse(&m_recordEnemyData, &problem)) {
+        ReplaysOff(problem);
+        return;
+    }
+    std::int32_t settings[SETTINGS_COUNT];
+    CurrentSettings(settings);
+    m_recorder->Begin(&m_battle, settings, m_recordEnemyData.data(), m_recordEnemyData.size());
+    m_recordingBegan = std::time(nullptr);
+}
+
+void CMainFrame::WriteRecording() {
+    if (!m_recorder || !m_recorder->Recording()) {
+        return;
+    }
+    const bool played = m_recorder->Frames() > 0;
+    const CReplay& replay = m_recorder->Finish();
+    if (!played) {
+        return;
+    }
+    CReplayFolder folder(m_replaysFolder);
+    std::string problem;
+    if (!folder.Write(replay, m_recordingBegan, &problem)) {
+        ReplaysOff(problem);
+    }
+}
+
+void CMainFrame::ReplaysOff(const std::string& reason) {
+    // Said once: the game plays on without recording, and no setting changes.
+    std::fprintf(stderr, "replays are off: %s\n", reason.c_str());
+    m_recorder.reset();
+}
+
+void CMainFrame::OnClose() {
+    if (m_playback) {
+        EndPlayback();
+    }
+    WriteRecording();
+}
+
+bool CMainFrame::OnPlayReplay(const std::string& path) {
+    if (path.empty()) {
+        StartTimer();
+        return false;
+    }
+    std::string problem;
+    CReplay replay;
+    if (!replay.LoadFile(path, &problem)) {
+        host::GetMessageBox().Show("ﾘﾌﾟﾚｲを再生できません。\n" + problem, "Zanbit",
+                                   host::MessageBoxButtons::Ok, host::MessageBoxIcon::Exclamation);
+        StartTimer();
+        return false;
+    }
+    if (m_playback) {
+        m_player.End();
+    }
+    // The match being played ends here: its replay is written first.
+    WriteRecording();
+    m_playbackReplay = std::move(replay);
+    m_playbackName = path;
+    if (m_titleActive) {
+        m_title.FreePictures();
+        m_titleActive = 0;
+    }
+    m_matchActive = 1;
+    m_pendingSpaceDowns = 0;
+    m_pendingLevel = 0;
+    FrameSounds::Forget();
+    m_player.Begin(&m_playbackReplay, &m_battle);
+    // A part that begins within a match has its song already going.
+    if (m_playbackReplay.m_start.started != 0 &&
+        m_playbackReplay.m_start.roundResult == RESULT_NONE) {
+        m_music.Load(SONG_MATCH);
+        m_music.Play(true);
+    }
+    m_playback = true;
+    m_playbackPaused = false;
+    m_host->ShowPlayback(true);
+    m_timerRunning = 1;
+    StartTimer();
+    return true;
+}
+
+void CMainFrame::TickPlayback() {
+    if (m_playbackPaused) {
+        return;
+    }
+    std::uint8_t keys[256];
+    host::KeyboardState::CopyTo(keys);
+    const bool fast = (keys[DIK_FAST_FORWARD] & 0x80) || (keys[DIK_FAST_FORWARD_ARROW] & 0x80);
+    const int frames = fast ? PLAYBACK_FAST_FRAMES : 1;
+    for (int i = 0; i < frames; ++i) {
+        if (m_player.Done()) {
+            m_player.Finish();
+            if (m_player.FirstDesync() != 0) {
+                std::fprintf(stderr, "replay %s: desync at frame %u\n", m_playbackName.c_str(),
+                             m_player.FirstDesync());
+            } else {
+                std::fprintf(stderr, "replay %s: %zu frames played, every state hash matched\n",
+                             m_playbackName.c_str(), m_player.Played());
+            }
+            EndPlayback();
+            return;
+        }
+        m_lastInput = m_player.NextInput(FrameInput());
+        m_battle.Step(m_lastInput);
+    }
+}
+
+void CMainFrame::EndPlayback() {
+    m_player.End();
+    m_playback = false;
+    m_playbackPaused = false;
+    // Back to the title, and from there to a new match of its own.
+    m_freshMatch.Restore(m_battle);
+    m_title.Restart();
+    m_titleActive = 1;
+    m_matchActive = 1;
+    FrameSounds::Forget();
+    m_music.Stop();
+    m_host->ShowPlayback(false);
 }
 
 void CMainFrame::OnPaint() {
@@ -233,6 +385,17 @@ void CMainFrame::OnInitMenu() {
 }
 
 void CMainFrame::OnKeyDown(int key) {
+    if (m_playback) {
+        // The players' keys do nothing here: Space pauses the playback, Escape ends it.
+        if (key == VK_SPACE) {
+            m_playbackPaused = !m_playbackPaused;
+        } else if (key == VK_ESCAPE) {
+            EndPlayback();
+            m_timerRunning = 1;
+            StartTimer();
+        }
+        return;
+    }
     if (key == VK_SPACE) {
         m_title.Start();
         m_battle.SetLevel(m_gameLevel);

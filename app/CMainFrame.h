@@ -28,6 +28,10 @@
 //   OnAbout()               menu 57664
 //   OnHelpContents()        menu 32771
 //   OnVolumeSettings()      "ﾓｰﾄﾞ(&M)" › "音量(&O)..." (ID_MODE_VOLUME)
+//   OnPlayReplay(path)      "ﾓｰﾄﾞ(&M)" › "ﾘﾌﾟﾚｲ再生(&R)..." (ID_MODE_REPLAY) once its file
+//                           dialog closed (an empty path when nothing was chosen)
+//   OnClose()               the window closes: the match's replay is written
+//   EnableReplays(folder)   once, before OnCreate: every match is recorded into folder
 // The exit command is the window's own: it closes, nothing is saved.
 //
 // All of it runs on the one UI thread.
@@ -37,12 +41,22 @@
 #include "app/SettingsFile.h"
 #include "host/video/Geometry.h"
 #include "match/CBattle.h"
+#include "match/CMatchState.h"
 #include "platform/CInputDevices.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
+#include "replay/CReplay.h"
+#include "replay/CReplayFolder.h"
+#include "replay/CReplayPlayer.h"
+#include "replay/CReplayRecorder.h"
 #include "title/CTitleScreen.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <cstdint>
 
@@ -65,6 +79,12 @@ constexpr unsigned ID_MODE_VOLUME = 33001;
 constexpr unsigned ID_VIEW_FULLSCREEN = 33010;
 constexpr unsigned ID_VIEW_KEEP_ASPECT = 33011;
 constexpr unsigned ID_VIEW_WHOLE_MULTIPLES = 33012;
+constexpr unsigned ID_MODE_REPLAY = 33002;
+
+// Held during a replay's playback: four frames a tick (DIK codes of F and the right arrow).
+constexpr int DIK_FAST_FORWARD = 0x21;
+constexpr int DIK_FAST_FORWARD_ARROW = 0xCD;
+constexpr int PLAYBACK_FAST_FRAMES = 4;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
@@ -107,6 +127,13 @@ public:
     void OnAbout();
     void OnHelpContents();
     void OnVolumeSettings();
+    void EnableReplays(const std::string& folder);
+    bool OnPlayReplay(const std::string& path);
+    void OnClose();
+    bool PlaybackActive() const { return m_playback; }
+    bool PlaybackPaused() const { return m_playbackPaused; }
+    // Where the recorded matches go ("" while recording is off).
+    const std::string& ReplaysFolder() const { return m_replaysFolder; }
 
     void LoadSettings();
     int SaveSettings();
@@ -148,12 +175,33 @@ public:
     // and level changes since the last frame; a source, when set, gives the input instead
     // (a replay, the CPU player, the network). m_lastInput is what the last match frame took.
     IFrameInputSource* m_inputSource = nullptr;
+
+    // Recording (on once EnableReplays names a folder, off for good once it cannot be written)
+    // and playback of replays.
+    std::string m_replaysFolder;
+    std::unique_ptr<CReplayRecorder> m_recorder;
+    std::vector<std::uint8_t> m_recordEnemyData;
+    std::time_t m_recordingBegan = 0;
+    CReplay m_playbackReplay;
+    CReplayPlayer m_player;
+    std::string m_playbackName;
+    bool m_playback = false;
+    bool m_playbackPaused = false;
+    // The match as it stood before its first frame: what a new match after a playback starts
+    // from.
+    CMatchState m_freshMatch = {};
     FrameInput m_lastInput;
     std::uint8_t m_pendingSpaceDowns = 0;
     std::uint8_t m_pendingLevel = 0;
 
 private:
     void NoteLevelForMatch();
+    void StepMatch(FrameInput input);
+    void BeginRecording();
+    void WriteRecording();
+    void ReplaysOff(const std::string& reason);
+    void TickPlayback();
+    void EndPlayback();
     // The volumes of the extension settings, handed to the sound system.
     void ApplyVolumes();
     void StartTimer();

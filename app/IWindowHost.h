@@ -35,4 +35,6 @@ public:
     // Opens the help document with the desktop's viewer; when it cannot be shown, a message
     // box names the document's path.
     virtual void OpenHelp() = 0;
+    // A replay starts or stops playing in the window (its title says so).
+    virtual void ShowPlayback(bool playing) { (void)playing; }
 };

@@ -105,6 +105,22 @@ void CTitleScreen::Start() {
     }
 }
 
+void CTitleScreen::Restart() {
+    FreePictures();
+    m_startRequested = 0;
+    m_prepared = 0;
+    m_phase = TITLE_PHASE_LOGO;
+    m_result = 1;
+    m_startLatch = 0;
+    m_logoStep = LOGO_STEP_START;
+    m_logoDone = 0;
+    m_logoClock = 0;
+    m_creditsStep = 0;
+    m_creditsCounter = 0;
+    m_orbit = 0.0;
+    m_starOffset = 0;
+}
+
 CSurface* CTitleScreen::GetPictureSurface() {
     return m_picture.m_created ? &m_picture : nullptr;
 }

@@ -48,6 +48,8 @@ public:
     int Step();
     // The space key: asks for the match once per run and shows the loading notice.
     void Start();
+    // From its start again (the logo), as after the program's start: after a replay played.
+    void Restart();
     // The 480x320 picture the window presents while the title runs; null once freed.
     CSurface* GetPictureSurface();
 

@@ -89,6 +89,8 @@ void CGameApp::CreateMainWindow() {
     m_window = std::make_unique<CMainWindow>();
     // Reads the settings and may show the colour warning (and end the program there).
     m_frame = std::make_unique<CMainFrame>(m_window.get());
+    // Every match is recorded into "replays" beside the settings.
+    m_frame->EnableReplays("replays");
     connect(m_window.get(), &CMainWindow::Closed, this, &CGameApp::RemoveInstanceMark);
     m_window->AttachFrame(m_frame.get());
 }

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -164,6 +165,8 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     });
     AddModeCommand(mode, QStringLiteral("音量(&O)..."), ID_MODE_VOLUME,
                    [this] { m_frame->OnVolumeSettings(); });
+    AddModeCommand(mode, QStringLiteral("ﾘﾌﾟﾚｲ再生(&R)..."), ID_MODE_REPLAY,
+                   [this] { OpenReplay(); });
 }
 
 QAction* CMainWindow::AddModeCommand(QMenu* mode, const QString& text, unsigned id,
@@ -261,9 +264,27 @@ void CMainWindow::StopFrameTimer() {
     UpdateTitle();
 }
 
+void CMainWindow::OpenReplay() {
+    QString folder = QString::fromStdString(m_frame->ReplaysFolder());
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::currentPath();
+    }
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("ﾘﾌﾟﾚｲ再生"), QDir(folder).absolutePath(),
+                                     QStringLiteral("ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)"));
+    m_frame->OnPlayReplay(path.toStdString());
+}
+
+void CMainWindow::ShowPlayback(bool playing) {
+    m_playback = playing;
+    UpdateTitle();
+}
+
 void CMainWindow::UpdateTitle() {
-    // While the frame timer is off nothing moves: the title says so.
-    const QString title = m_created && !m_frameTimer.isActive()
+    // While the frame timer is off nothing moves: the title says so. A playback says so
+    // all along.
+    const QString title = m_playback ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ")
+                          : m_created && !m_frameTimer.isActive()
                               ? QStringLiteral("Zanbit - 一時停止")
                               : QStringLiteral("Zanbit");
     if (windowTitle() != title) {
@@ -468,6 +489,9 @@ void CMainWindow::FitFrameToRect() {
 
 void CMainWindow::closeEvent(QCloseEvent* event) {
     m_frameTimer.stop();
+    if (m_created) {
+        m_frame->OnClose(); // the match's replay
+    }
     m_created = false;
     emit Closed();
     event->accept();

@@ -51,6 +51,7 @@ public:
     void ShowAbout() override;
     bool ShowVolumeDialog(int* effectsVolume, int* musicVolume) override;
     void OpenHelp() override;
+    void ShowPlayback(bool playing) override;
 
 signals:
     void Closed();
@@ -76,6 +77,8 @@ private:
     void OnViewCommand(unsigned id);
     void ApplyLayout();
     void OnFrameTimer();
+    // "ﾘﾌﾟﾚｲ再生(&R)...": a file dialog on the replays folder, then the playback.
+    void OpenReplay();
     // "Zanbit", or "Zanbit - 一時停止" while the frame timer is off.
     void UpdateTitle();
     void FitFrameToRect();
@@ -89,6 +92,7 @@ private:
     bool m_created = false;
     bool m_active = false;
     bool m_frameFitted = false;
+    bool m_playback = false;
     QRect m_frameRect;
     QAction* m_levelActions[3] = {};
     QAction* m_viewActions[3] = {}; // fullscreen, proportions, whole multiples

@@ -165,6 +165,32 @@ TEST_F(MainWindow, ModeMenuHoldsTheAddedCommandsAndPausesLikeTheOthers) {
     EXPECT_FALSE(m_window->FrameTimerActive());
 }
 
+TEST_F(MainWindow, ReplayPlaybackIsInTheModeMenuAndTheTitleSaysSo) {
+    QAction* replay = m_window->CommandAction(ID_MODE_REPLAY);
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(replay->text(), QStringLiteral("ﾘﾌﾟﾚｲ再生(&R)..."));
+    EXPECT_TRUE(TopMenu(1)->actions().contains(replay));
+
+    // A short match, recorded as the window closes it.
+    m_frame->EnableReplays("replays");
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 60; ++i) {
+        m_frame->OnTimer();
+    }
+    m_frame->OnClose();
+    const QStringList replays = QDir(m_folder.filePath("replays")).entryList({"*.zrp"});
+    ASSERT_EQ(replays.size(), 1);
+    ASSERT_TRUE(m_frame->OnPlayReplay(m_folder.filePath("replays/" + replays[0]).toStdString()));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ"));
+    m_frame->OnTimer();
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65); // pauses the playback: still a replay
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ"));
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    EXPECT_FALSE(m_frame->PlaybackActive());
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit"));
+    EXPECT_EQ(m_frame->m_titleActive, 1);
+}
+
 TEST_F(MainWindow, VolumesChosenInTheDialogAreKeptInTheirOwnFile) {
     QFile ini(m_folder.filePath("Zanbit.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

@@ -1,0 +1,29 @@
+#pragma once
+
+// The folder of recorded matches ("replays" in the game's data folder): each match, or each
+// hour of a long one, as "YYYYMMDD-HHMMSS.zrp" after the local time it began ("-2", "-3", ...
+// when that name is taken), the newest KEEP kept and older ones removed.
+
+#include "replay/CReplay.h"
+
+#include <ctime>
+#include <string>
+
+class CReplayFolder {
+public:
+    static constexpr int KEEP = 100;
+
+    explicit CReplayFolder(std::string path) : m_path(std::move(path)) {}
+
+    // "20261218-171036.zrp" for that moment in local time.
+    static std::string NameFor(std::time_t when);
+    // Writes the replay safely under a new name for `began`, then removes the oldest beyond
+    // KEEP. False with a one-line reason when it could not be written.
+    bool Write(const CReplay& replay, std::time_t began, std::string* problem,
+               std::string* writtenPath = nullptr);
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};

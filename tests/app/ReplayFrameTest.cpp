@@ -1,0 +1,278 @@
+// The frame records every match into its replays folder and plays replays back: the same
+// frames as were played, the players' keys doing nothing, Space pausing, F or the right arrow
+// four frames a tick, Escape back to the title; a folder that cannot be written turns the
+// recording off with one line and nothing else.
+#include "app/CMainFrame.h"
+
+#include "ScratchFolder.h"
+#include "host/input/KeyboardState.h"
+#include "host/resources/ResourceTable.h"
+#include "host/system/Folder.h"
+#include "support/ExitHook.h"
+#include "support/RecordingMessageBox.h"
+#include "support/ScopedDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PlaybackHost : public IWindowHost {
+public:
+    void StartFrameTimer() override { timerRunning = true; }
+    void StopFrameTimer() override { timerRunning = false; }
+    void RepaintNow() override {
+        if (frame) {
+            frame->OnPaint();
+        }
+    }
+    void UpdateWindowNow() override {}
+    int ScreenBitsPerPixel() override { return 8; }
+    bool ShowColourWarning(bool*) override { return false; }
+    bool ShowSoundDialog(bool*, bool*) override { return false; }
+    bool ShowKeyDialog(int, KeyBindings*, bool) override { return false; }
+    void ShowAbout() override {}
+    void OpenHelp() override {}
+    void ShowPlayback(bool playing) override { playback.push_back(playing); }
+
+    CMainFrame* frame = nullptr;
+    bool timerRunning = false;
+    std::vector<bool> playback;
+};
+
+std::uint64_t MatchHash(const CMainFrame& frame) {
+    CMatchState state;
+    state.Save(frame.m_battle);
+    return state.Hash();
+}
+
+class ReplayFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterEmbeddedResources();
+        std::filesystem::copy_file(ZANBIT_GENERATED_ENEMY_DATA, m_folder.File("Enemy.dat"));
+        host::KeyboardState::ReleaseAll();
+    }
+    void TearDown() override { host::KeyboardState::ReleaseAll(); }
+
+    CMainFrame& Make(bool replays = true) {
+        m_frame.reset();
+        m_frame = std::make_unique<CMainFrame>(&m_host);
+        m_host.frame = m_frame.get();
+        if (replays) {
+            m_frame->EnableReplays("replays");
+        }
+        m_frame->OnCreate(480, 320);
+        m_frame->OnActivate(true);
+        return *m_frame;
+    }
+
+    // A tick as the window gives it: nothing runs while the frame timer is off.
+    void Tick() {
+        if (m_host.timerRunning) {
+            m_frame->OnTimer();
+        }
+    }
+
+    // Space at the title, then a match with keys held in turns and a pause in the middle.
+    // The match's state hash after every match frame goes into hashes.
+    void PlayAMatch(int ticks, std::vector<std::uint64_t>* hashes) {
+        CMainFrame& frame = *m_frame;
+        Tick();
+        frame.OnKeyDown(VK_SPACE);
+        Tick(); // the title ends
+        ASSERT_EQ(frame.m_titleActive, 0);
+        const int keys[] = {0x11, 0x1E, 0x20, 0x30, 0x2F, 0xC8, 0xCB, 0x35, 0x34};
+        for (int t = 0; t < ticks; ++t) {
+            host::KeyboardState::ReleaseAll();
+            host::KeyboardState::SetKey(keys[(t / 17) % 9], true);
+            host::KeyboardState::SetKey(keys[(t / 5) % 9], true);
+            if (t == 300 || t == 340) {
+                frame.OnKeyDown(VK_ESCAPE); // a pause of 40 ticks: no frame, nothing recorded
+            }
+            if (t == 500) {
+                frame.OnGameLevel(ID_GAME_LEVEL_HARD);
+            }
+            const int before = frame.m_battle.m_frames;
+            Tick();
+            if (frame.m_battle.m_frames != before) {
+                hashes->push_back(MatchHash(frame));
+            }
+        }
+        host::KeyboardState::ReleaseAll();
+    }
+
+    std::vector<std::string> Replays() {
+        std::vector<std::string> names;
+        host::ListFiles(m_folder.File("replays"), ".zrp", &names);
+        return names;
+    }
+
+    ScopedDisplay m_display;
+    ScopedExitHook m_exitHook;
+    RecordingMessageBox m_messageBox;
+    ScratchFolder m_folder{true};
+    PlaybackHost m_host;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(ReplayFrameTest, AMatchPlayedIsWrittenOnCloseAndPlaysBackTheSameFrames) {
+    Make();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(700, &played);
+    ASSERT_EQ(played.size(), 660u) << "the paused ticks ran no frame";
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 1u);
+    // YYYYMMDD-HHMMSS.zrp
+    ASSERT_EQ(names[0].size(), 19u);
+    EXPECT_EQ(names[0][8], '-');
+    EXPECT_EQ(names[0].substr(15), ".zrp");
+
+    // Another run of the game, whose "Enemy.dat" has changed since: the replay plays with its
+    // own, every frame as played, whatever keys are held.
+    std::filesystem::remove(m_folder.File("Enemy.dat"));
+    std::filesystem::copy_file(ZANBIT_GENERATED_ENEMY_DATA, m_folder.File("Enemy.dat"));
+    {
+        std::fstream data(m_folder.File("Enemy.dat"),
+                          std::ios::in | std::ios::out | std::ios::binary);
+        data.seekp(3);
+        data.put(static_cast<char>(0x5A ^ 0xC3 ^ 9)); // the first type's speed becomes 9
+    }
+    CMainFrame& frame = Make();
+    Tick();
+    ASSERT_TRUE(frame.OnPlayReplay(m_folder.File("replays/" + names[0])));
+    EXPECT_TRUE(frame.PlaybackActive());
+    EXPECT_EQ(m_host.playback, std::vector<bool>{true});
+    host::KeyboardState::SetKey(0x11, true);
+    host::KeyboardState::SetKey(0x2F, true);
+    std::vector<std::uint64_t> replayed;
+    for (int t = 0; t < 2000 && frame.PlaybackActive(); ++t) {
+        Tick();
+        if (frame.PlaybackActive()) {
+            replayed.push_back(MatchHash(frame));
+        }
+    }
+    EXPECT_FALSE(frame.PlaybackActive()) << "the playback ends by itself";
+    ASSERT_EQ(replayed.size(), played.size());
+    for (std::size_t i = 0; i < replayed.size(); ++i) {
+        ASSERT_EQ(replayed[i], played[i]) << "frame " << i + 1;
+    }
+    EXPECT_EQ(frame.m_titleActive, 1) << "back to the title";
+    EXPECT_EQ(m_host.playback, (std::vector<bool>{true, false}));
+    // The playback is not recorded as a match of its own.
+    m_frame->OnClose();
+    EXPECT_EQ(Replays().size(), 1u);
+}
+
+TEST_F(ReplayFrameTest, SpacePausesFastForwardRunsFourFramesAndEscapeReturnsToTheTitle) {
+    Make();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(400, &played);
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 1u);
+
+    CMainFrame& frame = Make();
+    ASSERT_TRUE(frame.OnPlayReplay("replays/" + names[0]));
+    Tick();
+    const int first = frame.m_battle.m_frames;
+    frame.OnKeyDown(VK_SPACE);
+    EXPECT_TRUE(frame.PlaybackPaused());
+    Tick();
+    Tick();
+    EXPECT_EQ(frame.m_battle.m_frames, first) << "paused";
+    frame.OnKeyDown(VK_SPACE);
+    Tick();
+    EXPECT_EQ(frame.m_battle.m_frames, first + 1);
+    for (int code : {DIK_FAST_FORWARD, DIK_FAST_FORWARD_ARROW}) {
+        host::KeyboardState::SetKey(code, true);
+        const int before = frame.m_battle.m_frames;
+        Tick();
+        EXPECT_EQ(frame.m_battle.m_frames, before + PLAYBACK_FAST_FRAMES) << code;
+        host::KeyboardState::SetKey(code, false);
+    }
+    // Frame n of the playback is frame n of the match.
+    ASSERT_EQ(frame.m_battle.m_frames, first + 1 + 2 * PLAYBACK_FAST_FRAMES);
+    EXPECT_EQ(MatchHash(frame), played[static_cast<std::size_t>(frame.m_battle.m_frames) - 1])
+        << "fast frames are the same frames";
+    frame.OnKeyDown(VK_ESCAPE);
+    EXPECT_FALSE(frame.PlaybackActive());
+    EXPECT_EQ(frame.m_titleActive, 1);
+    EXPECT_TRUE(m_host.timerRunning);
+    // From the title a new match starts afresh and is recorded.
+    Tick();
+    frame.OnKeyDown(VK_SPACE);
+    Tick();
+    Tick();
+    EXPECT_EQ(frame.m_titleActive, 0);
+    EXPECT_EQ(frame.m_battle.m_ships[0].m_wins + frame.m_battle.m_ships[1].m_wins, 0);
+    for (int t = 0; t < 50; ++t) {
+        Tick();
+    }
+    frame.OnClose();
+    EXPECT_EQ(Replays().size(), 2u);
+}
+
+TEST_F(ReplayFrameTest, OnlyTheNewestHundredAreKept) {
+    std::filesystem::create_directory(m_folder.File("replays"));
+    for (int i = 0; i < 105; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "replays/20200101-%06d.zrp", i);
+        std::ofstream(m_folder.File(name)) << "old";
+    }
+    std::ofstream(m_folder.File("replays/notes.txt")) << "not a replay";
+    Make();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(20, &played);
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 100u);
+    EXPECT_EQ(names.front(), "20200101-000006.zrp") << "the six oldest went";
+    EXPECT_NE(names.back().substr(0, 8), "20200101") << "the new one stays";
+    EXPECT_TRUE(host::FileExists(m_folder.File("replays/notes.txt")));
+}
+
+TEST_F(ReplayFrameTest, AFolderThatCannotBeWrittenTurnsReplaysOffOnceAndTheGamePlaysOn) {
+    std::ofstream(m_folder.File("replays")) << "a file where the folder should be";
+    std::ofstream(m_folder.File("Zanbit.ini")) << "0\n0\n1\n1\n";
+    Make();
+    testing::internal::CaptureStderr();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(30, &played);
+    m_frame->OnClose();
+    PlayAMatch(30, &played); // the game goes on (after a close that failed, say)
+    m_frame->OnClose();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("replays are off"), said.rfind("replays are off"));
+    EXPECT_NE(said.find("replays are off"), std::string::npos) << said;
+    std::ifstream ini(m_folder.File("Zanbit.ini"));
+    std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "0\n0\n1\n1\n") << "no setting is touched";
+}
+
+TEST_F(ReplayFrameTest, AReplayThatCannotBeReadSaysWhyAndTheGameGoesOn) {
+    std::ofstream(m_folder.File("bad.zrp")) << "nothing like a replay";
+    CMainFrame& frame = Make();
+    EXPECT_FALSE(frame.OnPlayReplay(m_folder.File("bad.zrp")));
+    EXPECT_FALSE(frame.PlaybackActive());
+    ASSERT_EQ(m_messageBox.shown.size(), 1u);
+    EXPECT_NE(m_messageBox.shown[0].text.find("not a replay"), std::string::npos);
+    EXPECT_TRUE(m_host.timerRunning);
+    EXPECT_FALSE(frame.OnPlayReplay("")) << "a dialog closed without a file";
+}
+
+TEST_F(ReplayFrameTest, WithoutAFolderNothingIsRecorded) {
+    Make(false);
+    std::vector<std::uint64_t> played;
+    PlayAMatch(20, &played);
+    m_frame->OnClose();
+    EXPECT_FALSE(host::FileExists(m_folder.File("replays")));
+}
+
+} // namespace
