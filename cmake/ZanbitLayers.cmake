@@ -69,11 +69,10 @@ target_link_libraries(zanbit_resources PUBLIC zanbit_host)
 file(GLOB ZANBIT_SIM_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/tools/sim/*.cpp)
 add_executable(zanbit-sim ${ZANBIT_SIM_SOURCES})
 target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_resources)
-find_package(PNG QUIET)
-if(PNG_FOUND)
-  target_link_libraries(zanbit-sim PRIVATE PNG::PNG)
-  target_compile_definitions(zanbit-sim PRIVATE ZANBIT_HAVE_PNG=1)
-endif()
+# libpng: --png, which the reference pictures (tests/sim/pictures) are drawn with.
+find_package(PNG REQUIRED)
+target_link_libraries(zanbit-sim PRIVATE PNG::PNG)
+target_compile_definitions(zanbit-sim PRIVATE ZANBIT_HAVE_PNG=1)
 zanbit_warnings(zanbit-sim)
 
 # Devices and the window: SDL2 (audio, joystick), FluidSynth (music), Qt 6 (window).

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Stores new expectations for the golden runs, on purpose: after a change of the game's
-# behaviour or of its generated pictures and "Enemy.dat". Review the change first.
+# Stores new expectations for the golden runs and new reference pictures, on purpose: after a
+# change of the game's behaviour or of its generated pictures and "Enemy.dat". Review the
+# change first (the pictures: look at them, e.g. with git difftool or an image viewer).
 #
 #   tests/sim/regenerate.sh [BUILD_DIR]        (default build/release)
 #   or: cmake --build BUILD_DIR --target regenerate-golden
@@ -21,3 +22,4 @@ ticks=$(head -n 1 "$here/scripts/match.txt" | sed -n 's/.*ticks: *\([0-9][0-9]*\
 (cd "$work" && "$sim" --ticks "$ticks" --input "$here/scripts/match.txt" --record match.zrp)
 cp "$work/match.zrp" "$here/replays/match.zrp"
 echo "stored the golden match's replay as $here/replays/match.zrp"
+sh "$here/pictures.sh" update "$sim" "$build/res"
