@@ -86,6 +86,8 @@ for _ in $(seq 100); do
 done
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime" SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
+# The game enters <XDG_DATA_HOME>/zanbit wherever it starts: the folder prepared below.
+export XDG_DATA_HOME="$WORK"
 unset WAYLAND_DISPLAY
 openbox --sm-disable >/dev/null 2>&1 &
 PIDS+=("$!")
