@@ -200,9 +200,9 @@ void CMainFrame::StepMatch(FrameInput input) {
     }
 }
 
-void CMainFrame::EnableReplays(const std::string& folder) {
+void CMainFrame::EnableReplays(const std::string& folder, std::size_t framesPerPart) {
     m_replaysFolder = folder;
-    m_recorder = std::make_unique<CReplayRecorder>();
+    m_recorder = std::make_unique<CReplayRecorder>(nullptr, framesPerPart);
 }
 
 void CMainFrame::BeginRecording() {

@@ -127,7 +127,9 @@ public:
     void OnAbout();
     void OnHelpContents();
     void OnVolumeSettings();
-    void EnableReplays(const std::string& folder);
+    // framesPerPart: an hour at 100 frames a second (tests take fewer).
+    void EnableReplays(const std::string& folder,
+                       std::size_t framesPerPart = CReplayRecorder::MAX_FRAMES);
     bool OnPlayReplay(const std::string& path);
     void OnClose();
     bool PlaybackActive() const { return m_playback; }

@@ -24,8 +24,11 @@ bool CReplayFolder::Write(const CReplay& replay, std::time_t began, std::string*
     }
     const std::string base = NameFor(began);
     std::string path = m_path + "/" + base;
+    // "_02", "_03", ... sort after the name they share, so the names still sort by age.
     for (int n = 2; host::FileExists(path); ++n) {
-        path = m_path + "/" + base.substr(0, base.size() - 4) + "-" + std::to_string(n) + ".zrp";
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%02d.zrp", n);
+        path = m_path + "/" + base.substr(0, base.size() - 4) + suffix;
     }
     if (!replay.SaveFile(path, problem)) {
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The folder of recorded matches ("replays" in the game's data folder): each match, or each
-// hour of a long one, as "YYYYMMDD-HHMMSS.zrp" after the local time it began ("-2", "-3", ...
-// when that name is taken), the newest KEEP kept and older ones removed.
+// hour of a long one, as "YYYYMMDD-HHMMSS.zrp" after the local time it began ("_02", "_03",
+// ... added when that name is taken), the newest KEEP kept and older ones removed.
 
 #include "replay/CReplay.h"
 

@@ -5,9 +5,10 @@
 #include "host/system/FileAccess.h"
 #include "match/CBattle.h"
 
-CReplayRecorder::CReplayRecorder(IFrameInputSource* inner) : m_inner(inner) {
-    m_replay.m_frames.reserve(MAX_FRAMES);
-    m_replay.m_hashes.reserve(MAX_FRAMES / REPLAY_HASH_PERIOD + 1);
+CReplayRecorder::CReplayRecorder(IFrameInputSource* inner, std::size_t frameLimit)
+    : m_inner(inner), m_frameLimit(frameLimit) {
+    m_replay.m_frames.reserve(frameLimit);
+    m_replay.m_hashes.reserve(frameLimit / REPLAY_HASH_PERIOD + 1);
 }
 
 void CReplayRecorder::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],

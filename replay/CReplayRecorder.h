@@ -7,8 +7,8 @@
 //   frame.m_inputSource = &recorder;                     // each frame: NextInput
 //   const CReplay& replay = recorder.Finish();           // the state hash at the end
 //
-// Room for MAX_FRAMES frames is taken at construction, so recording allocates nothing while
-// the match runs; past it the recorder stops recording (Full) and the match plays on.
+// Room for MAX_FRAMES frames (or the limit given) is taken at construction, so recording allocates
+// nothing while the match runs; past it the recorder stops recording (Full) and the match plays on.
 
 #include "match/FrameInput.h"
 #include "replay/CReplay.h"
@@ -23,7 +23,9 @@ class CReplayRecorder : public IFrameInputSource {
 public:
     static constexpr std::size_t MAX_FRAMES = 360000; // an hour at 100 frames a second
 
-    explicit CReplayRecorder(IFrameInputSource* inner = nullptr);
+    // frameLimit: the frames of one recording (tests take fewer).
+    explicit CReplayRecorder(IFrameInputSource* inner = nullptr,
+                             std::size_t frameLimit = MAX_FRAMES);
 
     // A new recording of the battle's match from its next frame; what was recorded is dropped.
     void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
@@ -33,7 +35,7 @@ public:
     const CReplay& Finish();
 
     bool Recording() const { return m_battle != nullptr; }
-    bool Full() const { return m_replay.m_frames.size() >= MAX_FRAMES; }
+    bool Full() const { return m_replay.m_frames.size() >= m_frameLimit; }
     std::size_t Frames() const { return m_replay.m_frames.size(); }
 
     // "Enemy.dat" as the game reads it now (the block the managers use, or the file).
@@ -41,6 +43,7 @@ public:
 
 private:
     IFrameInputSource* m_inner;
+    std::size_t m_frameLimit;
     CBattle* m_battle = nullptr;
     bool m_started = false;
     CReplay m_replay;

@@ -219,6 +219,46 @@ TEST_F(ReplayFrameTest, SpacePausesFastForwardRunsFourFramesAndEscapeReturnsToTh
     EXPECT_EQ(Replays().size(), 2u);
 }
 
+TEST_F(ReplayFrameTest, ALongMatchIsWrittenInPartsThatEachPlayOnTheirOwn) {
+    // Parts of 150 frames instead of an hour's.
+    m_frame = std::make_unique<CMainFrame>(&m_host);
+    m_host.frame = m_frame.get();
+    m_frame->EnableReplays("replays", 150);
+    m_frame->OnCreate(480, 320);
+    m_frame->OnActivate(true);
+    std::vector<std::uint64_t> played;
+    PlayAMatch(400, &played); // 360 frames: parts of 150, 150 and 60
+    ASSERT_EQ(played.size(), 360u);
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 3u);
+    std::size_t first = 0;
+    for (const std::string& name : names) {
+        CReplay part;
+        std::string problem;
+        ASSERT_TRUE(part.LoadFile(m_folder.File("replays/" + name), &problem)) << problem;
+        const std::size_t frames = part.m_frames.size();
+        EXPECT_EQ(frames, first == 300 ? 60u : 150u) << name;
+        EXPECT_EQ(part.m_start.frames, static_cast<std::int32_t>(first)) << name;
+        EXPECT_EQ(part.m_hashes.back().hash, played[first + frames - 1]) << name;
+        first += frames;
+    }
+    // The middle part plays on its own and matches the match.
+    CMainFrame& frame = Make();
+    ASSERT_TRUE(frame.OnPlayReplay("replays/" + names[1]));
+    std::vector<std::uint64_t> replayed;
+    while (frame.PlaybackActive()) {
+        Tick();
+        if (frame.PlaybackActive()) {
+            replayed.push_back(MatchHash(frame));
+        }
+    }
+    ASSERT_EQ(replayed.size(), 150u);
+    for (std::size_t i = 0; i < replayed.size(); ++i) {
+        ASSERT_EQ(replayed[i], played[150 + i]) << "frame " << 151 + i;
+    }
+}
+
 TEST_F(ReplayFrameTest, OnlyTheNewestHundredAreKept) {
     std::filesystem::create_directory(m_folder.File("replays"));
     for (int i = 0; i < 105; ++i) {
