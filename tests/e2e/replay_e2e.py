@@ -1,0 +1,141 @@
+"""Replays in the game's window on a private X display: a match played in the window is in
+replays/ once the window closes, and the headless driver verifies it; then the window plays it
+back from "ﾓｰﾄﾞ(&M)" › "ﾘﾌﾟﾚｲ再生(&R)..." (fast, with F held) with every stored state hash
+matching, says "Zanbit - ﾘﾌﾟﾚｲ" meanwhile and returns to the title."""
+
+import argparse
+import glob
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import XSession, prepare_game_folder  # noqa: E402
+
+FAILURES = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        FAILURES.append(what)
+    return condition
+
+
+def wait_for(predicate, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.2)
+    return predicate()
+
+
+def close_game(session, window, game):
+    session.xdotool("windowactivate", "--sync", window)
+    session.xdotool("key", "alt+F4")
+    try:
+        return game.wait(20)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--res", required=True, help="the build's folder of generated files")
+    args = parser.parse_args()
+
+    session = XSession()
+    game = None
+    try:
+        folder = prepare_game_folder(session, args.res)
+        log_path = os.path.join(session.folder, "game-stderr.txt")
+
+        # A match of a few seconds, with both players' keys.
+        log = open(log_path, "w")
+        game = subprocess.Popen([args.game], cwd="/", env=session.env, stdout=log, stderr=log)
+        window = session.find_window()
+        if not check(window is not None, "the window \"Zanbit\" appears"):
+            return
+        session.xdotool("windowactivate", "--sync", window)
+        time.sleep(1.0)
+        session.xdotool("key", "space")
+        time.sleep(1.0)
+        for keys, seconds in ((["a", "v"], 0.8), (["d", "b", "Up"], 1.2), (["w", "Left"], 0.6)):
+            for key in keys:
+                session.xdotool("keydown", key)
+            time.sleep(seconds)
+            for key in keys:
+                session.xdotool("keyup", key)
+        status = close_game(session, window, game)
+        log.close()
+        check(status == 0, "closing the window ends the game with status 0")
+        replays = sorted(glob.glob(os.path.join(folder, "replays", "*.zrp")))
+        if not check(len(replays) == 1, "the match is in replays/ (%d files)" % len(replays)):
+            with open(log_path) as f:
+                print(f.read())
+            return
+        name = os.path.basename(replays[0])
+        check(len(name) == 19 and name[8] == "-" and name[:8].isdigit() and name[9:15].isdigit(),
+              "its name is YYYYMMDD-HHMMSS.zrp (%s)" % name)
+        empty = os.path.join(session.folder, "empty")
+        os.mkdir(empty)
+        verified = subprocess.run([args.sim, "--replay", replays[0], "--verify"], cwd=empty,
+                                  capture_output=True, text=True, timeout=120)
+        check(verified.returncode == 0,
+              "the headless driver verifies the window's replay (%s)" % verified.stderr.strip())
+
+        # Played back in the window.
+        log = open(log_path, "w")
+        game = subprocess.Popen([args.game], cwd="/", env=session.env, stdout=log, stderr=log)
+        window = session.find_window()
+        if not check(window is not None, "the window comes back"):
+            return
+        session.xdotool("windowactivate", "--sync", window)
+        time.sleep(1.0)
+        session.xdotool("key", "alt+m")
+        time.sleep(0.5)
+        session.xdotool("key", "r")
+        dialog = wait_for(lambda: session.xdotool("search", "--onlyvisible", "--name",
+                                                  "ﾘﾌﾟﾚｲ再生") != "", 10)
+        check(dialog, "the replay file dialog opens")
+        time.sleep(0.5)
+        session.xdotool("type", "--delay", "10", replays[0])
+        session.xdotool("key", "Return")
+        playing = wait_for(lambda: session.window_name(window) == "Zanbit - ﾘﾌﾟﾚｲ", 10)
+        check(playing, "the title says Zanbit - ﾘﾌﾟﾚｲ during the playback")
+        session.xdotool("windowactivate", "--sync", window)
+        session.xdotool("keydown", "f")
+
+        def played():
+            with open(log_path) as f:
+                text = f.read()
+            return "every state hash matched" in text or "desync" in text
+        done = wait_for(played, 60)
+        session.xdotool("keyup", "f")
+        with open(log_path) as f:
+            said = f.read()
+        check(done and "every state hash matched" in said,
+              "the window's playback matches every stored state hash")
+        check(wait_for(lambda: session.window_name(window) == "Zanbit", 5),
+              "the playback ends on the title")
+        status = close_game(session, window, game)
+        log.close()
+        check(status == 0, "the second run ends with status 0")
+        check(len(glob.glob(os.path.join(folder, "replays", "*.zrp"))) == 1,
+              "the playback is not recorded as a match")
+    finally:
+        if game is not None and game.poll() is None:
+            game.kill()
+            game.wait()
+        session.close()
+    if FAILURES:
+        print("%d check(s) failed" % len(FAILURES))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
