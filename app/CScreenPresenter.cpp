@@ -33,7 +33,9 @@ bool CScreenPresenter::CoversWhole(const host::Rect* shown, int count, int width
            std::max(a.right, b.right) >= width;
 }
 
-bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target) {
+bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept) {
+    const bool kept = targetKept && m_shownKept;
+    m_shownKept = false;
     const host::PixelSurface* primary = frame.Display().Surface();
     if (!primary || !primary->IsCreated() || primary->IsLost() ||
         target.width != primary->Width() || target.height != primary->Height()) {
@@ -66,12 +68,58 @@ bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target)
     int madeCount = 0;
     for (int i = 0; i < count; ++i) {
         if (drawn[i]) {
-            host::BltToRgb(target, copies[i].dstRect, *copies[i].source->Surface(),
-                           copies[i].srcRect, m_colours);
             made[madeCount++] = copies[i];
         }
     }
+    const bool skip = kept && FindUnchangedRows(made, shown, madeCount, target, primary->Serial());
+    for (int i = 0; i < madeCount; ++i) {
+        host::BltToRgb(target, made[i].dstRect, *made[i].source->Surface(), made[i].srcRect,
+                       m_colours, skip ? m_unchanged[i] : nullptr);
+    }
     KeepSources(made, madeCount, primary->Serial());
+    if (targetKept) {
+        m_shownKept = true;
+        m_shownTarget = target;
+        std::memcpy(m_shownColours, m_colours, sizeof m_colours);
+    }
+    return true;
+}
+
+bool CScreenPresenter::FindUnchangedRows(const PaintCopy* copies, const host::Rect* shown,
+                                         int count, const host::RgbTarget& target,
+                                         std::uint64_t primarySerial) {
+    if (!m_owed || m_owedSerial != primarySerial || m_owedCount != count ||
+        target.pixels != m_shownTarget.pixels || target.stride != m_shownTarget.stride ||
+        target.width != m_shownTarget.width || target.height != m_shownTarget.height ||
+        target.zoom != m_shownTarget.zoom ||
+        std::memcmp(m_colours, m_shownColours, sizeof m_colours) != 0) {
+        return false;
+    }
+    // Overlapping copies: a row left alone in the later one could show the earlier one's new
+    // pixels.
+    if (count == 2 && shown[0].left < shown[1].right && shown[1].left < shown[0].right &&
+        shown[0].top < shown[1].bottom && shown[1].top < shown[0].bottom) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const host::PixelSurface& source = *copies[i].source->Surface();
+        const host::PixelSurface& before = m_owedSources[i];
+        const host::Rect& from = copies[i].srcRect;
+        if (copies[i].source != m_owedFrom[i] || source.Width() != before.Width() ||
+            source.Height() != before.Height() || from.left != m_owedSrc[i].left ||
+            from.top != m_owedSrc[i].top || from.right != m_owedSrc[i].right ||
+            from.bottom != m_owedSrc[i].bottom || copies[i].dstRect.left != m_owedDst[i].left ||
+            copies[i].dstRect.top != m_owedDst[i].top ||
+            copies[i].dstRect.right != m_owedDst[i].right ||
+            copies[i].dstRect.bottom != m_owedDst[i].bottom) {
+            return false;
+        }
+        const std::size_t width = static_cast<std::size_t>(from.right - from.left);
+        for (int y = from.top; y < from.bottom; ++y) {
+            m_unchanged[i][y] =
+                std::memcmp(source.Row(y) + from.left, before.Row(y) + from.left, width) == 0;
+        }
+    }
     return true;
 }
 
@@ -88,6 +136,7 @@ void CScreenPresenter::KeepSources(const PaintCopy* copies, int count,
         std::memcpy(kept.Pixels(), source.Pixels(),
                     static_cast<std::size_t>(source.Width()) *
                         static_cast<std::size_t>(source.Height()));
+        m_owedFrom[i] = copies[i].source;
         m_owedDst[i] = copies[i].dstRect;
         m_owedSrc[i] = copies[i].srcRect;
     }
@@ -105,5 +154,6 @@ void CScreenPresenter::ComposePrimary(CMainFrame& frame) {
         }
     }
     m_owed = false;
+    m_shownKept = false;
     frame.OnPaint();
 }

@@ -18,8 +18,10 @@ class CScreenPresenter {
 public:
     // Shows this paint in target, which stands for a surface as large as the primary. False
     // when it cannot be shown so (nothing is written): the caller shows the primary after
-    // ComposePrimary.
-    bool Present(CMainFrame& frame, const host::RgbTarget& target);
+    // ComposePrimary. targetKept: the target is the buffer of the last call, and nothing but
+    // these calls has written into it since (the window's own backing store); rows whose
+    // sources have not changed since that call are then left as they are.
+    bool Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept = false);
     // The frame's paint onto the primary, the primary holding what the earlier paints left.
     void ComposePrimary(CMainFrame& frame);
     // The display palette as 0xffRRGGBB, as the window shows it now.
@@ -27,6 +29,10 @@ public:
 
 private:
     void KeepSources(const PaintCopy* copies, int count, std::uint64_t primarySerial);
+    // Whether this paint's copies are the last direct paint's, into the same buffer with the
+    // same colours; then marks the source rows that did not change.
+    bool FindUnchangedRows(const PaintCopy* copies, const host::Rect* shown, int count,
+                           const host::RgbTarget& target, std::uint64_t primarySerial);
     static bool CoversWhole(const host::Rect* shown, int count, int width, int height);
 
     // The last paint shown straight in a buffer, not yet on the primary: its copies, with
@@ -37,5 +43,11 @@ private:
     host::Rect m_owedDst[MAX_PAINT_COPIES];
     host::Rect m_owedSrc[MAX_PAINT_COPIES];
     host::PixelSurface m_owedSources[MAX_PAINT_COPIES];
+    const CSurface* m_owedFrom[MAX_PAINT_COPIES] = {};
     std::uint32_t m_colours[256] = {};
+    // The buffer the last direct paint went to, when the caller keeps it, and its colours.
+    bool m_shownKept = false;
+    host::RgbTarget m_shownTarget;
+    std::uint32_t m_shownColours[256] = {};
+    std::uint8_t m_unchanged[MAX_PAINT_COPIES][host::PixelSurface::MAX_SIDE] = {};
 };

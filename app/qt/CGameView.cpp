@@ -4,9 +4,11 @@
 #include "app/PictureRect.h"
 #include "host/video/Display.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -78,7 +80,17 @@ bool CGameView::PresentDirect(QPainter& painter) {
     target.width = primary->Width();
     target.height = primary->Height();
     target.zoom = z;
-    return m_presenter.Present(*m_frame, target);
+    // The window's own backing store keeps what the last paint put there, as long as it is
+    // the same image: only a window with an alpha channel has it cleared before each paint
+    // (its image may be premultiplied ARGB without one).
+    QBackingStore* store = backingStore();
+    const QWindow* handle = window()->windowHandle();
+    const bool backing =
+        store && store->paintDevice() == image && handle && !handle->format().hasAlpha();
+    const qint64 key = image->cacheKey() >> 32;
+    const bool kept = backing && key == m_bufferKey;
+    m_bufferKey = backing ? key : -1;
+    return m_presenter.Present(*m_frame, target, kept);
 }
 
 void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeight) {

@@ -54,6 +54,8 @@ private:
     bool m_keepAspect = false;
     bool m_wholeMultiples = false;
     host::Rect m_pictureRect;
+    // Which backing store image the last direct paint went to (-1: none).
+    qint64 m_bufferKey = -1;
     // Kept between paints: allocated again only when the primary surface changes size.
     QImage m_picture;
     std::uint32_t m_colours[256] = {};

@@ -437,7 +437,7 @@ void ConvertRow(std::uint32_t* to, const std::uint8_t* from, const ColumnMap& ma
 } // namespace
 
 int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
-             const Rect& srcRect, const std::uint32_t* colours) {
+             const Rect& srcRect, const std::uint32_t* colours, const std::uint8_t* unchangedRows) {
     if (!dst.pixels || dst.width <= 0 || dst.height <= 0 || dst.zoom <= 0 || !src.IsCreated()) {
         return BLIT_NO_SURFACE;
     }
@@ -464,6 +464,10 @@ int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
     int previousSy = -1;
     for (int y = visible.top; y < visible.bottom; ++y, row.Next()) {
         const int sy = row.Index();
+        if (unchangedRows && unchangedRows[sy]) {
+            previousSy = sy;
+            continue;
+        }
         std::uint32_t* to = dst.pixels + static_cast<std::ptrdiff_t>(y) * zoom * dst.stride +
                             static_cast<std::ptrdiff_t>(visible.left) * zoom;
         if (sy == previousSy) {

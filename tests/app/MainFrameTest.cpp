@@ -1,4 +1,5 @@
 #include "app/CMainFrame.h"
+#include "app/CScreenPresenter.h"
 #include "host/audio/AudioSystem.h"
 
 #include "ScratchFolder.h"
@@ -547,5 +548,44 @@ INSTANTIATE_TEST_SUITE_P(
                         "ColourWarningSilenced", 32, [](CMainFrame&, RecordingHost&) {},
                         [](const CMainFrame& frame) { return frame.m_hideColourWarning == 1; }}),
     [](const testing::TestParamInfo<FailedSave>& p) { return p.param.name; });
+
+} // namespace
+
+namespace {
+
+// Paints straight into a buffer that keeps what the last paint put there, where rows whose
+// sources did not change are left alone, come out as paints into a fresh buffer, through the
+// title, its end and the match, at two pixels per window pixel.
+TEST_F(MainFrameTest, DirectPaintsIntoAKeptBufferAreThoseIntoAFreshOne) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnKeyDown(VK_SPACE);
+    CScreenPresenter kept;
+    CScreenPresenter fresh;
+    std::vector<std::uint32_t> keptPixels(960 * 640 + 7);
+    std::vector<std::uint32_t> freshPixels(keptPixels.size());
+    // An odd offset into each buffer, as a picture under a menu bar has.
+    const host::RgbTarget keptTarget{keptPixels.data() + 7, 960, 480, 320, 2};
+    const host::RgbTarget freshTarget{freshPixels.data() + 7, 960, 480, 320, 2};
+    int leftAlone = 0;
+    for (int tick = 0; tick < 400; ++tick) {
+        frame.Tick();
+        ASSERT_TRUE(kept.Present(frame, keptTarget, true)) << tick;
+        std::fill(freshPixels.begin(), freshPixels.end(), 0x12345678u);
+        ASSERT_TRUE(fresh.Present(frame, freshTarget, false)) << tick;
+        ASSERT_TRUE(std::equal(keptPixels.begin() + 7, keptPixels.end(), freshPixels.begin() + 7))
+            << "tick " << tick;
+        // Painted again with nothing changed, the kept buffer is not written at all.
+        const std::uint32_t shown = keptPixels[7];
+        keptPixels[7] = 0x00abcdefu;
+        ASSERT_TRUE(kept.Present(frame, keptTarget, true));
+        leftAlone += keptPixels[7] == 0x00abcdefu;
+        keptPixels[7] = shown;
+    }
+    EXPECT_EQ(leftAlone, 400);
+    // A buffer not kept is written whole.
+    keptPixels[7] = 0x00abcdefu;
+    ASSERT_TRUE(kept.Present(frame, keptTarget, false));
+    EXPECT_NE(keptPixels[7], 0x00abcdefu);
+}
 
 } // namespace
