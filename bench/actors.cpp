@@ -25,26 +25,14 @@ namespace {
 // Six types that stand still, so that the load stays full frame after frame; the evasive ones
 // still run their whole course, dodge and firing logic.
 void WriteEnemyData(const std::string& name) {
-    struct Type {
-        int speed, size, hp;
-        host::Rect frame;
-    };
-    const Type types[] = {
-        {0, 1, 1000, {0, 0, 20, 20}},    {0, 2, 1000, {20, 0, 50, 20}},
-        {0, 3, 1000, {50, 0, 90, 30}},   {0, 1, 1000, {90, 0, 110, 20}},
-        {0, 1, 1000, {110, 0, 130, 20}}, {0, 1, 1000, {130, 0, 136, 6}},
+    const EnemyDataType types[] = {
+        {0, 0, 1, 1000, 0, 0, 20, 20},    {0, 0, 2, 1000, 20, 0, 50, 20},
+        {0, 0, 3, 1000, 50, 0, 90, 30},   {0, 0, 1, 1000, 90, 0, 110, 20},
+        {0, 0, 1, 1000, 110, 0, 130, 20}, {0, 0, 1, 1000, 130, 0, 136, 6},
     };
     std::vector<std::uint8_t> bytes;
-    for (const Type& t : types) {
-        AppendEnemyDataValue(bytes, 1);
-        AppendEnemyDataValue(bytes, t.speed);
-        AppendEnemyDataValue(bytes, 0);
-        AppendEnemyDataValue(bytes, t.size);
-        AppendEnemyDataValue(bytes, t.hp);
-        AppendEnemyDataValue(bytes, t.frame.left);
-        AppendEnemyDataValue(bytes, t.frame.top);
-        AppendEnemyDataValue(bytes, t.frame.right);
-        AppendEnemyDataValue(bytes, t.frame.bottom);
+    for (const EnemyDataType& t : types) {
+        AppendEnemyDataType(bytes, t);
     }
     AppendEnemyDataValue(bytes, END_OF_TYPES);
     std::ofstream(name, std::ios::binary)

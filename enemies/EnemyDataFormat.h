@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // "Enemy.dat": 16-bit values, high byte first, each byte scrambled. The game's reader and the
@@ -20,6 +21,24 @@ inline void AppendEnemyDataValue(std::vector<std::uint8_t>& out, int value,
     const auto v = static_cast<unsigned>(value);
     out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ key));
     out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ key ^ ENEMY_DATA_FIXED));
+}
+
+// An enemy type with one picture, as the generator and the test worlds write it: its rectangle
+// in the enemy sheet (right and bottom exclusive).
+struct EnemyDataType {
+    int speed;
+    int reserved;
+    int explosionSize;
+    int hitPoints;
+    int left, top, right, bottom;
+};
+
+// Appends the type's record: the picture count (1), the four values, the rectangle.
+inline void AppendEnemyDataType(std::vector<std::uint8_t>& out, const EnemyDataType& type) {
+    for (int value : {1, type.speed, type.reserved, type.explosionSize, type.hitPoints, type.left,
+                      type.top, type.right, type.bottom}) {
+        AppendEnemyDataValue(out, value);
+    }
 }
 constexpr int END_OF_TYPES = 1000;
 constexpr int MAX_FRAMES = 10;

@@ -124,29 +124,17 @@ KeyBindings Player2Keys() {
 }
 
 std::vector<std::uint8_t> EnemyData() {
-    struct Type {
-        int speed, reserved, explosion, hp;
-        host::Rect frame;
-    };
-    const Type types[] = {
-        {3, 0, 1, 1, {0, 0, 40, 40}},    // rock
-        {2, 0, 2, 2, {40, 0, 80, 30}},   // bursts into four fragments
-        {1, 0, 3, 3, {80, 0, 140, 50}},  // bursts into eight fragments
-        {2, 0, 1, 2, {140, 0, 170, 30}}, // player 1's reinforcement
-        {2, 0, 1, 2, {170, 0, 200, 30}}, // player 2's reinforcement
-        {4, 0, 1, 1, {200, 0, 206, 6}},  // fragment
+    const EnemyDataType types[] = {
+        {3, 0, 1, 1, 0, 0, 40, 40},    // rock
+        {2, 0, 2, 2, 40, 0, 80, 30},   // bursts into four fragments
+        {1, 0, 3, 3, 80, 0, 140, 50},  // bursts into eight fragments
+        {2, 0, 1, 2, 140, 0, 170, 30}, // player 1's reinforcement
+        {2, 0, 1, 2, 170, 0, 200, 30}, // player 2's reinforcement
+        {4, 0, 1, 1, 200, 0, 206, 6},  // fragment
     };
     std::vector<std::uint8_t> out;
-    for (const Type& t : types) {
-        AppendEnemyDataValue(out, 1);
-        AppendEnemyDataValue(out, t.speed);
-        AppendEnemyDataValue(out, t.reserved);
-        AppendEnemyDataValue(out, t.explosion);
-        AppendEnemyDataValue(out, t.hp);
-        AppendEnemyDataValue(out, t.frame.left);
-        AppendEnemyDataValue(out, t.frame.top);
-        AppendEnemyDataValue(out, t.frame.right);
-        AppendEnemyDataValue(out, t.frame.bottom);
+    for (const EnemyDataType& t : types) {
+        AppendEnemyDataType(out, t);
     }
     AppendEnemyDataValue(out, END_OF_TYPES);
     return out;

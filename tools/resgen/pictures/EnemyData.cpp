@@ -43,15 +43,9 @@ std::vector<std::uint8_t> EncodeEnemyData() {
     for (std::size_t i = 0; i < kTypes.size(); ++i) {
         const EnemyType& t = kTypes[i];
         const SpriteRect& r = layout::kEnemyFrames[i];
-        AppendEnemyDataValue(out, 1); // one picture: only frame 0 is ever drawn
-        AppendEnemyDataValue(out, t.speed);
-        AppendEnemyDataValue(out, 0); // reserved
-        AppendEnemyDataValue(out, t.explosionSize);
-        AppendEnemyDataValue(out, t.hitPoints);
-        AppendEnemyDataValue(out, r.left);
-        AppendEnemyDataValue(out, r.top);
-        AppendEnemyDataValue(out, r.right);
-        AppendEnemyDataValue(out, r.bottom);
+        // One picture: only frame 0 is ever drawn. The reserved value is 0.
+        AppendEnemyDataType(
+            out, {t.speed, 0, t.explosionSize, t.hitPoints, r.left, r.top, r.right, r.bottom});
     }
     AppendEnemyDataValue(out, END_OF_TYPES);
     return out;
