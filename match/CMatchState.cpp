@@ -1,5 +1,6 @@
 #include "match/CMatchState.h"
 
+#include "host/bytes/LittleEndian.h"
 #include "match/CBattle.h"
 #include "platform/Random.h"
 
@@ -264,9 +265,7 @@ void CMatchState::Serialize(std::uint8_t* out) const {
     }
     const auto* words = reinterpret_cast<const std::uint32_t*>(this);
     for (std::size_t i = 0; i < sizeof(CMatchState) / 4; ++i) {
-        for (int b = 0; b < 4; ++b) {
-            out[i * 4 + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
-        }
+        host::PutLe32(out + i * 4, words[i]);
     }
 }
 
@@ -277,9 +276,6 @@ void CMatchState::Deserialize(const std::uint8_t* in) {
     }
     auto* words = reinterpret_cast<std::uint32_t*>(this);
     for (std::size_t i = 0; i < sizeof(CMatchState) / 4; ++i) {
-        words[i] = static_cast<std::uint32_t>(in[i * 4]) |
-                   (static_cast<std::uint32_t>(in[i * 4 + 1]) << 8) |
-                   (static_cast<std::uint32_t>(in[i * 4 + 2]) << 16) |
-                   (static_cast<std::uint32_t>(in[i * 4 + 3]) << 24);
+        words[i] = host::ReadLe32(in + i * 4);
     }
 }

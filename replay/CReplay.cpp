@@ -3,6 +3,7 @@
 #include "enemies/CDataFile.h"
 #include "enemies/CEnemyTableLoader.h"
 #include "enemies/EnemyDataFormat.h"
+#include "host/bytes/LittleEndian.h"
 #include "host/system/FileAccess.h"
 
 #include <zlib.h>
@@ -20,15 +21,8 @@ class Writer {
 public:
     explicit Writer(std::vector<std::uint8_t>* out) : m_out(out) {}
     void U8(std::uint8_t v) { m_out->push_back(v); }
-    void U16(std::uint16_t v) {
-        U8(static_cast<std::uint8_t>(v));
-        U8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void U32(std::uint32_t v) {
-        for (int b = 0; b < 4; ++b) {
-            U8(static_cast<std::uint8_t>(v >> (8 * b)));
-        }
-    }
+    void U16(std::uint16_t v) { host::AppendLe16(*m_out, v); }
+    void U32(std::uint32_t v) { host::AppendLe32(*m_out, v); }
     void U64(std::uint64_t v) {
         U32(static_cast<std::uint32_t>(v));
         U32(static_cast<std::uint32_t>(v >> 32));
@@ -62,15 +56,12 @@ public:
         return m_data[m_pos++];
     }
     std::uint16_t U16() {
-        const std::uint16_t low = U8();
-        return static_cast<std::uint16_t>(low | (U8() << 8));
+        const std::uint8_t* p = Bytes(2);
+        return p ? host::ReadLe16(p) : 0;
     }
     std::uint32_t U32() {
-        std::uint32_t v = 0;
-        for (int b = 0; b < 4; ++b) {
-            v |= static_cast<std::uint32_t>(U8()) << (8 * b);
-        }
-        return v;
+        const std::uint8_t* p = Bytes(4);
+        return p ? host::ReadLe32(p) : 0;
     }
     std::uint64_t U64() {
         const std::uint64_t low = U32();
