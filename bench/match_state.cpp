@@ -21,25 +21,13 @@
 
 namespace {
 
-void PutValue(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ ENEMY_DATA_KEY));
-    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
-}
-
 void WriteEnemyData(const std::string& name) {
     std::vector<std::uint8_t> bytes;
     for (int t = 0; t < 6; ++t) {
-        PutValue(bytes, 1);         // frames
-        PutValue(bytes, 1 + t % 3); // speed
-        PutValue(bytes, 0);
-        PutValue(bytes, 1);  // explosion size
-        PutValue(bytes, 30); // hit points
-        PutValue(bytes, t * 20);
-        PutValue(bytes, 0);
-        PutValue(bytes, t * 20 + 19);
-        PutValue(bytes, 19);
+        // Speeds 1 to 3, explosion size 1, 30 hit points, pictures side by side.
+        AppendEnemyDataType(bytes, {1 + t % 3, 0, 1, 30, t * 20, 0, t * 20 + 19, 19});
     }
-    PutValue(bytes, END_OF_TYPES);
+    AppendEnemyDataValue(bytes, END_OF_TYPES);
     std::ofstream(name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
