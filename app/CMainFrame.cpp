@@ -37,9 +37,11 @@ std::int32_t UsableKey(std::int32_t code) {
 } // namespace
 
 CMainFrame::CMainFrame(IWindowHost* host)
-    : m_host(host), m_title(&m_music), m_battle(m_playfields, &m_input, m_sounds, &m_music) {
+    : m_host(host), m_title(&m_music), m_battle(m_playfields, &m_input, m_sounds, &m_music),
+      m_cpu(&m_battle) {
     LoadSettings();
     LoadExtSettings();
+    ApplyCpuMode();
     CheckColourDepth();
     m_freshMatch.Save(m_battle);
 }
@@ -166,6 +168,10 @@ void CMainFrame::OnTimer() {
 
 void CMainFrame::Tick() {
     m_waitFirstTick = 0;
+    if (!m_playback && m_titleActive && m_ext.m_mode == MODE_CPU_WATCH) {
+        // Two CPU players need nobody to press Space.
+        StartMatch();
+    }
     if (m_playback) {
         TickPlayback();
     } else if (m_titleActive) {
@@ -176,6 +182,9 @@ void CMainFrame::Tick() {
         input.level = m_pendingLevel;
         m_pendingSpaceDowns = 0;
         m_pendingLevel = 0;
+        if (m_cpu.Any()) {
+            input = m_cpu.NextInput(input);
+        }
         if (m_inputSource) {
             input = m_inputSource->NextInput(input);
         }
@@ -397,13 +406,7 @@ void CMainFrame::OnKeyDown(int key) {
         return;
     }
     if (key == VK_SPACE) {
-        m_title.Start();
-        m_battle.SetLevel(m_gameLevel);
-        NoteLevelForMatch();
-        if (m_pendingSpaceDowns < 255) {
-            m_pendingSpaceDowns += 1;
-        }
-        m_host->UpdateWindowNow();
+        StartMatch();
     } else if (key == VK_ESCAPE) {
         if (m_timerRunning == 1) {
             StopTimer();
@@ -489,6 +492,54 @@ void CMainFrame::OnVolumeSettings() {
         SaveExtSettings();
     }
     StartTimer();
+}
+
+void CMainFrame::StartMatch() {
+    m_title.Start();
+    m_battle.SetLevel(m_gameLevel);
+    NoteLevelForMatch();
+    if (m_pendingSpaceDowns < 255) {
+        m_pendingSpaceDowns += 1;
+    }
+    m_host->UpdateWindowNow();
+}
+
+void CMainFrame::OnGameMode(unsigned id) {
+    if (id < ID_MODE_TWO_PLAYERS || id > ID_MODE_CPU_WATCH) {
+        return;
+    }
+    m_ext.m_mode = static_cast<std::int32_t>(id - ID_MODE_TWO_PLAYERS);
+    ApplyCpuMode();
+    SaveExtSettings();
+    StartTimer();
+}
+
+bool CMainFrame::IsModeChecked(int mode) const {
+    return m_ext.m_mode == mode;
+}
+
+void CMainFrame::OnCpuLevel(unsigned id) {
+    if (id < ID_CPU_LEVEL_1 || id > ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1) {
+        return;
+    }
+    m_ext.m_cpuLevel = static_cast<std::int32_t>(id - ID_CPU_LEVEL_1 + 1);
+    ApplyCpuMode();
+    SaveExtSettings();
+    StartTimer();
+}
+
+bool CMainFrame::IsCpuLevelChecked(int level) const {
+    return m_ext.m_cpuLevel == level;
+}
+
+void CMainFrame::ApplyCpuMode() {
+    m_ext.Clamp();
+    const int level = m_ext.m_cpuLevel;
+    const bool watch = m_ext.m_mode == MODE_CPU_WATCH;
+    const bool versus = m_ext.m_mode == MODE_VERSUS_CPU;
+    // Player 2 is the CPU against a person; in the watch mode both are.
+    m_cpu.SetSide(0, watch ? level : -1, 1);
+    m_cpu.SetSide(1, watch || versus ? level : -1, 2);
 }
 
 void CMainFrame::NoteLevelForMatch() {

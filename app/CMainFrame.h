@@ -32,6 +32,11 @@
 //                           dialog closed (an empty path when nothing was chosen)
 //   OnClose()               the window closes: the match's replay is written
 //   EnableReplays(folder)   once, before OnCreate: every match is recorded into folder
+//   OnGameMode(id)          "ﾓｰﾄﾞ(&M)" › ID_MODE_TWO_PLAYERS, ID_MODE_VERSUS_CPU,
+//   ID_MODE_CPU_WATCH;
+//                           IsModeChecked(MODE_*) for the check marks
+//   OnCpuLevel(id)          "ﾓｰﾄﾞ(&M)" › "CPUの強さ" › ID_CPU_LEVEL_1 to ID_CPU_LEVEL_5;
+//                           IsCpuLevelChecked(1..5) for the check marks
 // The exit command is the window's own: it closes, nothing is saved.
 //
 // All of it runs on the one UI thread.
@@ -39,6 +44,7 @@
 #include "app/ExtSettings.h"
 #include "app/IWindowHost.h"
 #include "app/SettingsFile.h"
+#include "cpu/CCpuInputSource.h"
 #include "host/video/Geometry.h"
 #include "match/CBattle.h"
 #include "match/CMatchState.h"
@@ -85,6 +91,10 @@ constexpr unsigned ID_MODE_REPLAY = 33002;
 constexpr int DIK_FAST_FORWARD = 0x21;
 constexpr int DIK_FAST_FORWARD_ARROW = 0xCD;
 constexpr int PLAYBACK_FAST_FRAMES = 4;
+constexpr unsigned ID_MODE_TWO_PLAYERS = 33020;
+constexpr unsigned ID_MODE_VERSUS_CPU = 33021;
+constexpr unsigned ID_MODE_CPU_WATCH = 33022;
+constexpr unsigned ID_CPU_LEVEL_1 = 33030; // to ID_CPU_LEVEL_1 + 4 for level 5
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
@@ -136,6 +146,10 @@ public:
     bool PlaybackPaused() const { return m_playbackPaused; }
     // Where the recorded matches go ("" while recording is off).
     const std::string& ReplaysFolder() const { return m_replaysFolder; }
+    void OnGameMode(unsigned id);
+    bool IsModeChecked(int mode) const;
+    void OnCpuLevel(unsigned id);
+    bool IsCpuLevelChecked(int level) const;
 
     void LoadSettings();
     int SaveSettings();
@@ -195,6 +209,9 @@ public:
     FrameInput m_lastInput;
     std::uint8_t m_pendingSpaceDowns = 0;
     std::uint8_t m_pendingLevel = 0;
+    // The CPU players of the versus-CPU and watch modes. They decide a side's keys before the
+    // source above sees the input, so a recording holds their keys like a person's.
+    CCpuInputSource m_cpu;
 
 private:
     void NoteLevelForMatch();
@@ -206,6 +223,10 @@ private:
     void EndPlayback();
     // The volumes of the extension settings, handed to the sound system.
     void ApplyVolumes();
+    // The CPU sides as the mode and strength in m_ext say, from the next match frame on.
+    void ApplyCpuMode();
+    // What Space does on the title: the match begins.
+    void StartMatch();
     void StartTimer();
     void StopTimer();
     void SplitClientRect(int clientWidth, int clientHeight);

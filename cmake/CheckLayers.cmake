@@ -6,6 +6,7 @@ file(GLOB_RECURSE files
   ${ROOT}/enemies/*.h ${ROOT}/enemies/*.cpp ${ROOT}/ship/*.h ${ROOT}/ship/*.cpp
   ${ROOT}/title/*.h ${ROOT}/title/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp
   ${ROOT}/replay/*.h ${ROOT}/replay/*.cpp
+  ${ROOT}/cpu/*.h ${ROOT}/cpu/*.cpp
   ${ROOT}/host/*.h ${ROOT}/host/*.cpp)
 set(bad "")
 set(posix "")

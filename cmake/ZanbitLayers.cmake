@@ -22,11 +22,12 @@ add_library(zanbit_platform STATIC ${ZANBIT_PLATFORM_SOURCES})
 target_link_libraries(zanbit_platform PUBLIC zanbit_host)
 zanbit_warnings(zanbit_platform)
 
-# The game itself: enemies, ship, match, title, replays and the frame's game side (app/, not
-# app/qt/).
+# The game itself: enemies, ship, match, title, replays, the CPU player and the frame's game
+# side (app/, not app/qt/).
 file(GLOB ZANBIT_GAME_SOURCES CONFIGURE_DEPENDS
   ${ZANBIT_ROOT}/enemies/*.cpp ${ZANBIT_ROOT}/ship/*.cpp ${ZANBIT_ROOT}/match/*.cpp
-  ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/replay/*.cpp ${ZANBIT_ROOT}/app/*.cpp)
+  ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/replay/*.cpp ${ZANBIT_ROOT}/app/*.cpp
+  ${ZANBIT_ROOT}/cpu/*.cpp)
 add_library(zanbit_game STATIC ${ZANBIT_GAME_SOURCES})
 # Replays are compressed with zlib.
 find_package(ZLIB REQUIRED)

@@ -13,6 +13,7 @@
 #include "host/ui/MessageBox.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -147,6 +148,32 @@ QAction* CMainWindow::AddCommand(QMenu* menu, const QString& text, unsigned id) 
 }
 
 void CMainWindow::BuildModeMenu(QMenu* mode) {
+    // Who plays: radio items, with the CPU's strength in a submenu of its own.
+    const struct {
+        const char* text;
+        unsigned id;
+    } modes[] = {{"2人対戦(&2)", ID_MODE_TWO_PLAYERS},
+                 {"CPU 対戦(&C)", ID_MODE_VERSUS_CPU},
+                 {"CPU観戦(&W)", ID_MODE_CPU_WATCH}};
+    auto* modeGroup = new QActionGroup(mode);
+    for (int i = 0; i < 3; ++i) {
+        const unsigned id = modes[i].id;
+        m_modeActions[i] = AddModeCommand(mode, QString::fromUtf8(modes[i].text), id,
+                                          [this, id] { m_frame->OnGameMode(id); });
+        m_modeActions[i]->setCheckable(true);
+        modeGroup->addAction(m_modeActions[i]);
+    }
+    QMenu* strength = mode->addMenu(QStringLiteral("CPUの強さ"));
+    auto* levelGroup = new QActionGroup(strength);
+    for (int level = 1; level <= 5; ++level) {
+        const unsigned id = ID_CPU_LEVEL_1 + static_cast<unsigned>(level - 1);
+        QAction* action = AddModeCommand(strength, QStringLiteral("ﾚﾍﾞﾙ&%1").arg(level), id,
+                                         [this, id] { m_frame->OnCpuLevel(id); });
+        action->setCheckable(true);
+        levelGroup->addAction(action);
+        m_cpuLevelActions[level - 1] = action;
+    }
+    mode->addSeparator();
     QMenu* view = mode->addMenu(QStringLiteral("表示(&V)"));
     m_viewActions[0] = AddModeCommand(view, QStringLiteral("全画面(&F)\tF11"), ID_VIEW_FULLSCREEN,
                                       [this] { OnViewCommand(ID_VIEW_FULLSCREEN); });
@@ -167,6 +194,19 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
                    [this] { m_frame->OnVolumeSettings(); });
     AddModeCommand(mode, QStringLiteral("ﾘﾌﾟﾚｲ再生(&R)..."), ID_MODE_REPLAY,
                    [this] { OpenReplay(); });
+    // The check marks follow the frame's settings each time the menus open.
+    connect(mode, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
+    connect(strength, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
+}
+
+void CMainWindow::UpdateModeChecks() {
+    const int modes[3] = {MODE_TWO_PLAYERS, MODE_VERSUS_CPU, MODE_CPU_WATCH};
+    for (int i = 0; i < 3; ++i) {
+        m_modeActions[i]->setChecked(m_frame->IsModeChecked(modes[i]));
+    }
+    for (int level = 1; level <= 5; ++level) {
+        m_cpuLevelActions[level - 1]->setChecked(m_frame->IsCpuLevelChecked(level));
+    }
 }
 
 QAction* CMainWindow::AddModeCommand(QMenu* mode, const QString& text, unsigned id,

@@ -72,6 +72,7 @@ private:
     // A command of that menu: found by CommandAction(id) like menu 128's, handled by handler.
     QAction* AddModeCommand(QMenu* mode, const QString& text, unsigned id,
                             std::function<void()> handler);
+    void UpdateModeChecks();
     void OnCommand(unsigned id);
     // The "表示(&V)" items: the setting flipped, saved and applied.
     void OnViewCommand(unsigned id);
@@ -97,6 +98,8 @@ private:
     QAction* m_levelActions[3] = {};
     QAction* m_viewActions[3] = {}; // fullscreen, proportions, whole multiples
     QString m_helpOpener = QStringLiteral("xdg-open");
+    QAction* m_modeActions[3] = {};
+    QAction* m_cpuLevelActions[5] = {};
     // Ticks per second to standard error, when ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;
     int m_ticksThisSecond = 0;

@@ -3,6 +3,7 @@
 #include "host/audio/AudioSystem.h"
 
 #include "ScratchFolder.h"
+#include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
@@ -367,6 +368,104 @@ TEST_F(MainFrameTest, SpaceStartsTheMatchOneTickLaterAtTheFilesLevel) {
     frame.OnKeyDown(VK_SPACE);
     EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 1);
     EXPECT_EQ(frame.m_titleActive, 0);
+}
+
+// The mode menu: who plays, kept in "ZanbitEx.ini", in force from the next frame.
+TEST_F(MainFrameTest, TwoPlayersIsTheDefaultAndNoCpuPlays) {
+    CMainFrame& frame = MakeCreated();
+    EXPECT_TRUE(frame.IsModeChecked(MODE_TWO_PLAYERS));
+    EXPECT_FALSE(frame.IsModeChecked(MODE_VERSUS_CPU));
+    EXPECT_TRUE(frame.IsCpuLevelChecked(3));
+    EXPECT_FALSE(frame.m_cpu.Any());
+}
+
+TEST_F(MainFrameTest, AgainstTheCpuPlayerTwosKeysDoNothingAndPlayerOnesCount) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnTimer();
+    frame.OnKeyDown(VK_SPACE);
+    frame.OnTimer();
+    frame.OnTimer();
+    ASSERT_EQ(frame.m_battle.m_started, 1);
+
+    frame.OnGameMode(ID_MODE_VERSUS_CPU);
+    EXPECT_TRUE(frame.IsModeChecked(MODE_VERSUS_CPU));
+    EXPECT_EQ(m_host.Last(), "start");
+    EXPECT_NE(ReadText(m_folder.File("ZanbitEx.ini")).find("mode=1\n"), std::string::npos);
+    const KeyBindings& p1 = frame.m_battle.m_keys[0];
+    const KeyBindings& p2 = frame.m_battle.m_keys[1];
+    // Every key of player 2 held, left for player 1.
+    for (int code : {p2.m_keyUp, p2.m_keyDown, p2.m_keyLeft, p2.m_keyRight, p2.m_keyActivate,
+                     p2.m_keyAttack, p2.m_keyDefend, p1.m_keyLeft}) {
+        host::KeyboardState::SetKey(code, true);
+    }
+    for (int f = 0; f < 50; ++f) {
+        frame.OnTimer();
+        EXPECT_EQ(frame.m_lastInput.players[0].keys, INPUT_KEY_LEFT);
+        // No person would hold them all; the CPU never holds both ways at once.
+        const std::uint8_t p2keys = frame.m_lastInput.players[1].keys;
+        EXPECT_FALSE((p2keys & INPUT_KEY_LEFT) && (p2keys & INPUT_KEY_RIGHT));
+        EXPECT_FALSE((p2keys & INPUT_KEY_UP) && (p2keys & INPUT_KEY_DOWN));
+    }
+
+    // Back to two players: from the next frame player 2's keys count again.
+    frame.OnGameMode(ID_MODE_TWO_PLAYERS);
+    frame.OnTimer();
+    EXPECT_EQ(frame.m_lastInput.players[1].keys, INPUT_KEYS_ALL);
+    host::KeyboardState::ReleaseAll();
+}
+
+TEST_F(MainFrameTest, TheCpuStrengthIsKeptAndTakesOverAtOnce) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnGameMode(ID_MODE_VERSUS_CPU);
+    frame.OnCpuLevel(ID_CPU_LEVEL_1 + 4);
+    EXPECT_TRUE(frame.IsCpuLevelChecked(5));
+    EXPECT_FALSE(frame.IsCpuLevelChecked(3));
+    EXPECT_EQ(frame.m_cpu.LevelOf(1), 5);
+    EXPECT_EQ(frame.m_cpu.LevelOf(0), -1);
+    frame.OnCpuLevel(ID_CPU_LEVEL_1 + 5); // no such strength
+    frame.OnGameMode(ID_MODE_CPU_WATCH + 1);
+    EXPECT_EQ(frame.m_cpu.LevelOf(1), 5);
+    const std::string saved = ReadText(m_folder.File("ZanbitEx.ini"));
+    EXPECT_NE(saved.find("cpuLevel=5\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("mode=1\n"), std::string::npos) << saved;
+
+    // A new run reads them back.
+    m_frame.reset();
+    CMainFrame& again = MakeCreated();
+    EXPECT_TRUE(again.IsModeChecked(MODE_VERSUS_CPU));
+    EXPECT_EQ(again.m_cpu.LevelOf(1), 5);
+}
+
+TEST_F(MainFrameTest, WatchingFromTheTitleStartsTheMatchAndPlaysOnRoundAfterRound) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnTimer();
+    ASSERT_EQ(frame.m_titleActive, 1);
+    frame.OnCpuLevel(ID_CPU_LEVEL_1); // quick rounds
+    frame.OnGameMode(ID_MODE_CPU_WATCH);
+    EXPECT_EQ(frame.m_cpu.LevelOf(0), 1);
+    EXPECT_EQ(frame.m_cpu.LevelOf(1), 1);
+    frame.OnTimer();
+    EXPECT_EQ(frame.m_titleActive, 0);
+    int rounds = 0;
+    int lastResult = RESULT_NONE;
+    for (int f = 0; f < 60000 && rounds < 2; ++f) {
+        frame.Tick();
+        const int result = frame.m_battle.m_roundResult;
+        rounds += lastResult != RESULT_NONE && result == RESULT_NONE ? 1 : 0;
+        lastResult = result;
+    }
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(frame.m_battle.m_ships[0].m_wins + frame.m_battle.m_ships[1].m_wins, 2);
+}
+
+TEST_F(MainFrameTest, AWatchModeKeptFromTheLastRunStartsByItself) {
+    std::ofstream(m_folder.File("ZanbitEx.ini")) << "mode=2\ncpuLevel=4\n";
+    CMainFrame& frame = MakeCreated();
+    frame.OnTimer();
+    frame.OnTimer();
+    EXPECT_EQ(frame.m_titleActive, 0);
+    EXPECT_EQ(frame.m_battle.m_started, 1);
+    EXPECT_EQ(frame.m_cpu.LevelOf(0), 4);
 }
 
 TEST_F(MainFrameTest, MatchShowsThePlayfieldsOnTheHalves) {

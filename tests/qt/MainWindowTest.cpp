@@ -191,6 +191,70 @@ TEST_F(MainWindow, ReplayPlaybackIsInTheModeMenuAndTheTitleSaysSo) {
     EXPECT_EQ(m_frame->m_titleActive, 1);
 }
 
+TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
+    QMenu* mode = TopMenu(1);
+    const struct {
+        unsigned id;
+        const char* text;
+    } items[] = {{ID_MODE_TWO_PLAYERS, "2人対戦(&2)"},
+                 {ID_MODE_VERSUS_CPU, "CPU 対戦(&C)"},
+                 {ID_MODE_CPU_WATCH, "CPU観戦(&W)"}};
+    const QList<QAction*> actions = mode->actions();
+    ASSERT_GE(actions.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = m_window->CommandAction(items[i].id);
+        ASSERT_NE(action, nullptr) << items[i].id;
+        EXPECT_EQ(action->text(), QString::fromUtf8(items[i].text));
+        EXPECT_EQ(actions[i], action);
+        EXPECT_TRUE(action->isCheckable());
+    }
+    QMenu* strength = actions[3]->menu();
+    ASSERT_NE(strength, nullptr);
+    EXPECT_EQ(strength->title(), QStringLiteral("CPUの強さ"));
+    ASSERT_EQ(strength->actions().size(), 5);
+    for (int level = 1; level <= 5; ++level) {
+        QAction* action = m_window->CommandAction(ID_CPU_LEVEL_1 + unsigned(level - 1));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(strength->actions()[level - 1], action);
+        EXPECT_EQ(action->text(), QStringLiteral("ﾚﾍﾞﾙ&%1").arg(level));
+    }
+
+    // The checks as the frame has them: two players and strength 3 at first.
+    auto checked = [this](unsigned id) { return m_window->CommandAction(id)->isChecked(); };
+    emit mode->aboutToShow();
+    emit strength->aboutToShow();
+    EXPECT_TRUE(checked(ID_MODE_TWO_PLAYERS));
+    EXPECT_FALSE(checked(ID_MODE_VERSUS_CPU));
+    EXPECT_FALSE(checked(ID_MODE_CPU_WATCH));
+    EXPECT_TRUE(checked(ID_CPU_LEVEL_1 + 2));
+
+    m_window->CommandAction(ID_MODE_VERSUS_CPU)->trigger();
+    m_window->CommandAction(ID_CPU_LEVEL_1 + 4)->trigger();
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    EXPECT_TRUE(m_frame->IsModeChecked(MODE_VERSUS_CPU));
+    EXPECT_EQ(m_frame->m_cpu.LevelOf(1), 5);
+    emit mode->aboutToShow();
+    emit strength->aboutToShow();
+    EXPECT_FALSE(checked(ID_MODE_TWO_PLAYERS));
+    EXPECT_TRUE(checked(ID_MODE_VERSUS_CPU));
+    for (int level = 1; level <= 5; ++level) {
+        EXPECT_EQ(checked(ID_CPU_LEVEL_1 + unsigned(level - 1)), level == 5) << level;
+    }
+
+    // A setting changed behind the menu's back shows when it opens next.
+    m_frame->OnGameMode(ID_MODE_CPU_WATCH);
+    m_frame->OnCpuLevel(ID_CPU_LEVEL_1);
+    emit mode->aboutToShow();
+    EXPECT_TRUE(checked(ID_MODE_CPU_WATCH));
+    EXPECT_FALSE(checked(ID_MODE_VERSUS_CPU));
+    EXPECT_TRUE(checked(ID_CPU_LEVEL_1));
+    EXPECT_FALSE(checked(ID_CPU_LEVEL_1 + 4));
+    ExtSettings saved;
+    saved.Load(EXT_SETTINGS_FILE_NAME);
+    EXPECT_EQ(saved.m_mode, MODE_CPU_WATCH);
+    EXPECT_EQ(saved.m_cpuLevel, 1);
+}
+
 TEST_F(MainWindow, VolumesChosenInTheDialogAreKeptInTheirOwnFile) {
     QFile ini(m_folder.filePath("Zanbit.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

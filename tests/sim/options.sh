@@ -41,6 +41,11 @@ expect 2 1 --png pictures --png-ticks 1,x
 expect 2 1 --ticks 10000000001
 # A tick count near the largest number once made --bench reserve memory for every tick.
 expect 2 1 --bench --ticks 9223372036854775807
+expect 2 1 --cpu 3=1
+expect 2 1 --cpu 1=9
+expect 2 1 --cpu x
+grep -q "P=L" err.txt || { echo "--cpu x does not say what it needs"; cat err.txt; failed=1; }
+expect 2 1 --until-rounds 0
 expect 0 0 --ticks 3
 expect 0 1 --bench --ticks 3
 grep -q "^bench: 3 ticks" err.txt || { echo "--bench does not report its ticks"; cat err.txt; failed=1; }

@@ -40,6 +40,20 @@ bool ParseTickList(const std::string& list, std::vector<long>* ticks, std::strin
     return true;
 }
 
+// "P=L": player 1 or 2, level 0 (the random mover) to 5.
+bool ParseCpu(const std::string& text, int (&levels)[2], std::string* problem) {
+    const bool shaped = text.size() == 3 && text[1] == '=' && (text[0] == '1' || text[0] == '2') &&
+                        text[2] >= '0' && text[2] <= '5';
+    if (!shaped) {
+        *problem = "--cpu needs P=L, player P 1 or 2 and level L 1 to 5 (0 for the random "
+                   "mover), not '" +
+                   text + "'";
+        return false;
+    }
+    levels[text[0] - '1'] = text[2] - '0';
+    return true;
+}
+
 } // namespace
 
 bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
@@ -48,7 +62,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--ticks" || arg == "--input" || arg == "--state" ||
                                 arg == "--png" || arg == "--png-ticks" || arg == "--audio-out" ||
-                                arg == "--record" || arg == "--replay";
+                                arg == "--record" || arg == "--replay" || arg == "--cpu" ||
+                                arg == "--cpu-seed" || arg == "--until-rounds";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
             return false;
@@ -58,6 +73,27 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 return false;
             }
             ticksGiven = true;
+        } else if (arg == "--cpu") {
+            if (!ParseCpu(argv[++i], cpuLevel, problem)) {
+                return false;
+            }
+        } else if (arg == "--cpu-seed") {
+            long seed = 0;
+            if (!ParseCount(argv[++i], "--cpu-seed", &seed, problem) || seed > 0xFFFFFFFFL) {
+                *problem = std::string("--cpu-seed needs a whole number 0 to 4294967295, not '") +
+                           argv[i] + "'";
+                return false;
+            }
+            cpuSeed = static_cast<unsigned>(seed);
+        } else if (arg == "--until-rounds") {
+            if (!ParseCount(argv[++i], "--until-rounds", &untilRounds, problem) ||
+                untilRounds == 0) {
+                *problem = std::string("--until-rounds needs a number of rounds from 1, not '") +
+                           argv[i] + "'";
+                return false;
+            }
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--input") {
             input = argv[++i];
         } else if (arg == "--state") {
@@ -85,7 +121,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             *problem = "unknown option '" + arg +
                        "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
                        "--png-ticks T1,T2,..., --audio-out FILE, --bench, --check-alloc, "
-                       "--record FILE, --replay FILE, --verify)";
+                       "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
+                       "--until-rounds N, --summary)";
             return false;
         }
     }
@@ -96,6 +133,13 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     if (!replay.empty() && (!input.empty() || ticksGiven || !record.empty())) {
         *problem = "--replay FILE plays the replay's own frames: no --input, --ticks or --record";
         return false;
+    }
+    if (!replay.empty() && (cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0)) {
+        *problem = "--replay FILE plays the replay's own input: no --cpu or --until-rounds";
+        return false;
+    }
+    if (untilRounds > 0 && !ticksGiven) {
+        ticks = MAX_TICKS; // the rounds end the run
     }
     if (pngDir.empty() != !pngTicksGiven) {
         *problem = "--png DIR and --png-ticks T1,T2,... go together";

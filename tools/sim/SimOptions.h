@@ -21,6 +21,11 @@ struct SimOptions {
     std::string replay; // --replay FILE: plays a replay instead of the title and a script
     bool verify = false;
     bool ticksGiven = false;
+    // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to 5); -1 for none.
+    int cpuLevel[2] = {-1, -1};
+    unsigned cpuSeed = 1; // --cpu-seed: the CPU players' own generator (player 2 takes seed + 1)
+    long untilRounds = 0; // --until-rounds N: stop once N rounds have ended; 0 for no limit
+    bool summary = false;
 
     // False with a one-line reason in problem when the command line is not valid.
     bool Parse(int argc, char** argv, std::string* problem);

@@ -49,8 +49,10 @@ int SimRunner::Run() {
         StartGame();
         const long ticks =
             replaying ? static_cast<long>(m_replay.m_frames.size()) : m_options.ticks;
-        for (long tick = 1; done && tick <= ticks; ++tick) {
+        for (long tick = 1; done && tick <= ticks && !RoundsDone(); ++tick) {
             done = RunTick(tick, &problem);
+            m_ticksRun = tick;
+            CountRounds();
         }
         if (replaying) {
             m_player.Finish();
@@ -60,6 +62,11 @@ int SimRunner::Run() {
     if (!done) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
+    }
+    if (m_options.summary) {
+        std::printf("{\"ticks\":%ld,\"rounds\":%ld,\"wins\":[%ld,%ld]}\n", m_ticksRun, m_rounds,
+                    m_wins[0], m_wins[1]);
+        std::fflush(stdout);
     }
     if (m_options.verify && m_player.FirstDesync() != 0) {
         std::fprintf(stderr, "desync at frame %u\n", m_player.FirstDesync());
@@ -152,6 +159,13 @@ void SimRunner::StartGame() {
     }
     m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
     m_frame->OnActivate(true);
+    if (m_options.cpuLevel[0] >= 0 || m_options.cpuLevel[1] >= 0) {
+        // The CPU players take their sides' input ahead of the recorder, which keeps their
+        // keys like a person's; the script's keys for those sides count no more.
+        for (int side = 0; side < 2; ++side) {
+            m_frame->m_cpu.SetSide(side, m_options.cpuLevel[side], m_options.cpuSeed + side);
+        }
+    }
     if (!m_options.replay.empty()) {
         StartReplay();
     } else if (!m_options.record.empty()) {
@@ -199,6 +213,11 @@ bool SimRunner::RunTick(long tick, std::string* problem) {
         m_recording = true;
     }
     const TickInput& input = m_script.ForTick(tick);
+    const bool cpu = m_options.cpuLevel[0] >= 0 || m_options.cpuLevel[1] >= 0;
+    if (tick == 1 && cpu && m_options.input.empty()) {
+        // Without a script a CPU run leaves the title at once, as Space would.
+        m_frame->OnKeyDown(VK_SPACE);
+    }
     for (int key : input.heldKeys) {
         host::KeyboardState::SetKey(key, true);
     }
@@ -274,6 +293,19 @@ bool SimRunner::Finish(std::string* problem) {
         }
     }
     return true;
+}
+
+void SimRunner::CountRounds() {
+    const int result = m_frame->m_battle.m_roundResult;
+    if (m_lastResult != RESULT_NONE && result == RESULT_NONE) {
+        m_rounds += 1;
+        m_wins[m_lastResult == RESULT_PLAYER2_BEATEN ? 0 : 1] += 1;
+    }
+    m_lastResult = result;
+}
+
+bool SimRunner::RoundsDone() const {
+    return m_options.untilRounds > 0 && m_rounds >= m_options.untilRounds;
 }
 
 void SimRunner::ReportBench(long allocations) const {

@@ -50,6 +50,9 @@ private:
     void StartReplay();
     bool WriteRecording(std::string* problem);
     void ReportBench(long allocations) const;
+    // Counts the rounds that ended in the tick just run and who won them.
+    void CountRounds();
+    bool RoundsDone() const;
 
     const SimOptions& m_options;
     InputScript m_script;
@@ -78,4 +81,9 @@ private:
     CReplayRecorder m_recorder;
     std::vector<std::uint8_t> m_recordEnemyData;
     bool m_recording = false;
+    // The rounds as they end.
+    long m_ticksRun = 0;
+    long m_rounds = 0;
+    long m_wins[2] = {0, 0};
+    int m_lastResult = 0;
 };

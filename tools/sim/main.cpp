@@ -7,6 +7,7 @@
 //              [--audio-out FILE] [--bench] [--check-alloc] [--record FILE]
 //   zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]
 //              [--audio-out FILE] [--bench] [--check-alloc]
+//              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
 //
 // --ticks takes at most 10000000000 (SimOptions::MAX_TICKS).
 // --audio-out renders what the game plays (effects, and music when the build has a synth)
@@ -18,6 +19,15 @@
 // (docs/replay-format.md). --replay plays one from its first frame, one tick per frame, with
 // the replay's own "Enemy.dat" and settings: the folder needs neither file. --verify checks
 // every state hash the replay stores and says "desync at frame F" at the first that differs.
+//
+// --cpu P=L lets the CPU play player P (1 or 2) at strength L (1 to 5; 0 is the random mover,
+// a yardstick that moves at random and never fires); it may be given for both players. The
+// script's keys and joystick for that player then count no more, and without --input the
+// match starts at once (a Space key-down before tick 1). --cpu-seed S seeds the CPU players'
+// own generator (player 1 takes S, player 2 S + 1; 1 unless given): the game's draws do not
+// change with it. --until-rounds N stops on the tick the next round starts after the N-th
+// round has ended (--ticks, if given, still caps the run). --summary prints one line at the
+// end: {"ticks":T,"rounds":R,"wins":[W1,W2]}.
 //
 // A tick while the frame timer is stopped (Escape, a menu) delivers the tick's keys but runs
 // no frame, as the window would: nothing moves and nothing is repainted.

@@ -39,6 +39,29 @@ TEST(SimOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(result.options.checkAlloc);
 }
 
+TEST(SimOptionsTest, ReadsTheCpuOptions) {
+    const ParseResult both = Parse(
+        {"--cpu", "1=5", "--cpu", "2=0", "--cpu-seed", "77", "--until-rounds", "3", "--summary"});
+    ASSERT_TRUE(both.ok) << both.problem;
+    EXPECT_EQ(both.options.cpuLevel[0], 5);
+    EXPECT_EQ(both.options.cpuLevel[1], 0);
+    EXPECT_EQ(both.options.cpuSeed, 77u);
+    EXPECT_EQ(both.options.untilRounds, 3);
+    EXPECT_TRUE(both.options.summary);
+    // The rounds end the run unless a tick count is given too.
+    EXPECT_EQ(both.options.ticks, SimOptions::MAX_TICKS);
+    const ParseResult capped = Parse({"--until-rounds", "3", "--ticks", "500", "--cpu", "2=1"});
+    ASSERT_TRUE(capped.ok) << capped.problem;
+    EXPECT_EQ(capped.options.ticks, 500);
+    EXPECT_EQ(capped.options.cpuLevel[0], -1);
+    EXPECT_EQ(capped.options.cpuLevel[1], 1);
+    const ParseResult none = Parse({});
+    EXPECT_EQ(none.options.cpuLevel[0], -1);
+    EXPECT_EQ(none.options.cpuLevel[1], -1);
+    EXPECT_EQ(none.options.untilRounds, 0);
+    EXPECT_FALSE(none.options.summary);
+}
+
 TEST(SimOptionsTest, TheTickLimitItselfIsAccepted) {
     const ParseResult result = Parse({"--bench", "--ticks", std::to_string(SimOptions::MAX_TICKS)});
     ASSERT_TRUE(result.ok) << result.problem;
@@ -62,6 +85,16 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--png-ticks", "1,2"}, "go together"},
         {{"--png", "pics", "--png-ticks", "1,x"}, "--png-ticks needs a whole number"},
         {{"--png", "pics", "--png-ticks", "1,"}, "--png-ticks needs a whole number"},
+        {{"--cpu", "3=1"}, "--cpu needs P=L"},
+        {{"--cpu", "1=9"}, "--cpu needs P=L"},
+        {{"--cpu", "x"}, "--cpu needs P=L"},
+        {{"--cpu", "1=55"}, "--cpu needs P=L"},
+        {{"--cpu", "1=-1"}, "--cpu needs P=L"},
+        {{"--cpu"}, "--cpu needs a value"},
+        {{"--cpu-seed", "x"}, "--cpu-seed needs a whole number"},
+        {{"--cpu-seed", "4294967296"}, "--cpu-seed needs a whole number"},
+        {{"--until-rounds", "0"}, "--until-rounds needs a number of rounds"},
+        {{"--until-rounds", "two"}, "--until-rounds needs a number of rounds"},
     };
     for (const auto& c : cases) {
         const ParseResult result = Parse(c.args);

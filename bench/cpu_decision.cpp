@@ -1,0 +1,236 @@
+// The CPU player's decision, which runs every frame for each side it plays: measured over states
+// recorded from a CPU-against-CPU match at the hard game level in which both fields are kept
+// busy (the twin turrets and the crossfire drop sent every few seconds, on top of the rocks).
+// Each recorded state is the match and the deciding player just before a decision; every
+// timing restores them and times the decision alone. The counters give the median and the
+// worst state's time (the fastest of a few tries of each state, so that a stray interruption
+// of the machine does not count as the decision's cost).
+
+#include "cpu/CCpuInputSource.h"
+#include "cpu/CCpuPlayer.h"
+#include "enemies/EnemyDataFormat.h"
+#include "host/resources/ResourceTable.h"
+#include "match/CBattle.h"
+#include "match/CMatchState.h"
+#include "platform/CInputDevices.h"
+#include "platform/CSurface.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PutValue(std::vector<std::uint8_t>& out, int v) {
+    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ ENEMY_DATA_KEY));
+    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
+}
+
+// Types 0 to 5 of the sizes and speeds the game's own table has in kind.
+void WriteEnemyData(const std::string& name) {
+    struct Type {
+        int speed, explosion, hp, w, h;
+    };
+    const Type types[] = {{3, 1, 1, 40, 40}, {2, 2, 2, 40, 30}, {1, 3, 3, 60, 50},
+                          {2, 1, 2, 30, 30}, {2, 1, 2, 30, 30}, {4, 1, 1, 6, 6}};
+    std::vector<std::uint8_t> bytes;
+    int left = 0;
+    for (const Type& t : types) {
+        PutValue(bytes, 1);
+        PutValue(bytes, t.speed);
+        PutValue(bytes, 0);
+        PutValue(bytes, t.explosion);
+        PutValue(bytes, t.hp);
+        PutValue(bytes, left);
+        PutValue(bytes, 0);
+        PutValue(bytes, left + t.w);
+        PutValue(bytes, t.h);
+        left += t.w;
+    }
+    PutValue(bytes, END_OF_TYPES);
+    std::ofstream(name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Recorded {
+    CMatchState match;
+    CCpuPlayer player;
+    int things;
+};
+
+class RecordedMatch {
+public:
+    static constexpr int FRAMES = 12000;
+    static constexpr int EVERY = 20;
+
+    RecordedMatch() {
+        RegisterEmbeddedResources();
+        m_dir = std::filesystem::temp_directory_path() / "zanbit-bench-cpu";
+        std::filesystem::create_directories(m_dir);
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir);
+        WriteEnemyData("Enemy.dat");
+        for (CSurface& p : m_playfields) {
+            p.CreateOffscreen(240, 320, false);
+        }
+        m_input.CreateKeyboard();
+        battle = std::make_unique<CBattle>(m_playfields, &m_input, nullptr, nullptr);
+        battle->SetLevel(3);
+        CCpuInputSource cpu(battle.get());
+        cpu.SetSide(0, 5, 1);
+        cpu.SetSide(1, 5, 2);
+        for (int f = 0; f < FRAMES; ++f) {
+            if (f % 400 == 0 && battle->m_started) {
+                // Both fields get a burst of bullets now and then.
+                battle->m_ships[0].m_specialGauge = 95;
+                battle->m_ships[1].m_specialGauge = 65;
+            }
+            if (f % EVERY == 0 && battle->m_started) {
+                for (int side = 0; side < 2; ++side) {
+                    Recorded r;
+                    r.match.Save(*battle);
+                    r.player = cpu.Player(side);
+                    CCpuPlayer probe = r.player;
+                    probe.Decide(*battle);
+                    r.things = probe.Things();
+                    states.push_back(r);
+                }
+            }
+            battle->Step(cpu.NextInput(FrameInput()));
+        }
+    }
+    ~RecordedMatch() {
+        battle.reset();
+        std::error_code ignored;
+        std::filesystem::current_path(m_oldDir, ignored);
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    std::unique_ptr<CBattle> battle;
+    std::vector<Recorded> states;
+
+private:
+    CSurface m_playfields[2];
+    CInputDevices m_input;
+    std::filesystem::path m_dir;
+    std::filesystem::path m_oldDir;
+};
+
+RecordedMatch& Match() {
+    static RecordedMatch match;
+    return match;
+}
+
+double TimeDecision(RecordedMatch& m, const Recorded& r, int level) {
+    r.match.Restore(*m.battle);
+    CCpuPlayer player = r.player;
+    player.SetLevel(level);
+    const auto start = std::chrono::steady_clock::now();
+    const PlayerInput input = player.Decide(*m.battle);
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(input);
+    return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+// Every recorded state in turn; the counters are over the states.
+void BM_CpuDecision(benchmark::State& state) {
+    RecordedMatch& m = Match();
+    const int level = static_cast<int>(state.range(0));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const double us = TimeDecision(m, m.states[next], level);
+        state.SetIterationTime(us / 1e6);
+        next = (next + 1) % m.states.size();
+    }
+    std::vector<double> best(m.states.size());
+    int most = 0;
+    for (std::size_t i = 0; i < m.states.size(); ++i) {
+        double fastest = 1e9;
+        for (int t = 0; t < 5; ++t) {
+            fastest = std::min(fastest, TimeDecision(m, m.states[i], level));
+        }
+        best[i] = fastest;
+        most = std::max(most, m.states[i].things);
+    }
+    std::sort(best.begin(), best.end());
+    state.counters["states"] = static_cast<double>(best.size());
+    state.counters["median_us"] = best[best.size() / 2];
+    state.counters["worst_us"] = best.back();
+    state.counters["most_things"] = most;
+}
+BENCHMARK(BM_CpuDecision)->Arg(1)->Arg(3)->Arg(5)->UseManualTime();
+
+// The busiest recorded state alone.
+void BM_CpuDecisionBusiest(benchmark::State& state) {
+    RecordedMatch& m = Match();
+    std::size_t busiest = 0;
+    for (std::size_t i = 0; i < m.states.size(); ++i) {
+        if (m.states[i].things > m.states[busiest].things) {
+            busiest = i;
+        }
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(TimeDecision(m, m.states[busiest], 5) / 1e6);
+    }
+    state.counters["things"] = m.states[busiest].things;
+}
+BENCHMARK(BM_CpuDecisionBusiest)->UseManualTime();
+
+// Beyond anything recorded: every bullet slot and every enemy slot of the field taken, all of
+// them around the ship and seen for long enough to count, none of them hitting it at once.
+void BM_CpuDecisionFullField(benchmark::State& state) {
+    RecordedMatch& m = Match();
+    CBattle& battle = *m.battle;
+    m.states.front().match.Restore(battle);
+    CCpuPlayer player = m.states.front().player;
+    CBulletPool& pool = battle.m_bullets[0];
+    CEnemyManager& enemies = battle.m_enemies[0];
+    battle.m_ships[0].m_posX = 110;
+    battle.m_ships[0].m_posY = 225;
+    for (int i = 0; i < MAX_BULLETS; ++i) {
+        pool.m_active[i] = 1;
+        pool.m_kind[i] = 3;
+        pool.m_pos[i] = {10 + (i * 37) % 220, 20 + (i * 53) % 150};
+        pool.m_dir[i] = {(i % 3) - 1, 1};
+    }
+    pool.m_lastIndex = MAX_BULLETS - 1;
+    for (int i = 0; i < MAX_ENEMIES; ++i) {
+        enemies.m_active[i] = 1;
+        enemies.m_type[i] = i % 3;
+        enemies.m_state[i] = 0;
+        enemies.m_pos[i] = {(i * 41) % 200, (i * 29) % 140};
+        enemies.m_dir[i] = {0, 1};
+    }
+    enemies.m_lastIndex = MAX_ENEMIES - 1;
+    for (int f = 0; f < 3; ++f) {
+        player.Decide(battle);
+        for (int i = 0; i < MAX_BULLETS; ++i) {
+            pool.m_pos[i].x += 5 * pool.m_dir[i].x;
+            pool.m_pos[i].y += 5 * pool.m_dir[i].y;
+        }
+        for (int i = 0; i < MAX_ENEMIES; ++i) {
+            enemies.m_pos[i].y += 2;
+        }
+    }
+    Recorded full;
+    full.match.Save(battle);
+    full.player = player;
+    for (auto _ : state) {
+        state.SetIterationTime(TimeDecision(m, full, 5) / 1e6);
+    }
+    CCpuPlayer probe = full.player;
+    full.match.Restore(battle);
+    probe.Decide(battle);
+    state.counters["things"] = probe.Things();
+}
+BENCHMARK(BM_CpuDecisionFullField)->UseManualTime();
+
+} // namespace
