@@ -45,4 +45,10 @@ cmp -s with.jsonl without.jsonl || fail "player 2's script keys changed a CPU si
 "$sim" --input "$script" --ticks 1500 --state keys.jsonl
 "$sim" --input nojoy.txt --ticks 1500 --state nokeys.jsonl
 cmp -s keys.jsonl nokeys.jsonl && fail "the script's joystick has no effect at all"
+
+# A match with CPU players is recorded like any other and plays back without them.
+"$sim" --cpu 1=5 --cpu 2=2 --until-rounds 1 --record cpu.zrp --summary > recorded.txt ||
+    fail "recording a CPU match failed"
+mkdir bare
+(cd bare && "$sim" --replay ../cpu.zrp --verify) || fail "the CPU match's replay does not verify"
 exit $failed
