@@ -7,6 +7,7 @@ file(GLOB_RECURSE files
   ${ROOT}/title/*.h ${ROOT}/title/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp
   ${ROOT}/replay/*.h ${ROOT}/replay/*.cpp
   ${ROOT}/cpu/*.h ${ROOT}/cpu/*.cpp
+  ${ROOT}/net/*.h ${ROOT}/net/*.cpp
   ${ROOT}/host/*.h ${ROOT}/host/*.cpp)
 set(bad "")
 set(posix "")

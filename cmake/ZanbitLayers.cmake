@@ -9,11 +9,15 @@ file(GLOB ZANBIT_HOST_SOURCES CONFIGURE_DEPENDS
   ${ZANBIT_ROOT}/host/system/*.cpp ${ZANBIT_ROOT}/host/ui/*.cpp
   ${ZANBIT_ROOT}/host/bmp/*.cpp ${ZANBIT_ROOT}/host/clock/*.cpp
   ${ZANBIT_ROOT}/host/riff/*.cpp ${ZANBIT_ROOT}/host/audio/*.cpp
-  ${ZANBIT_ROOT}/host/midi/*.cpp ${ZANBIT_ROOT}/host/input/*.cpp)
+  ${ZANBIT_ROOT}/host/midi/*.cpp ${ZANBIT_ROOT}/host/input/*.cpp
+  ${ZANBIT_ROOT}/host/net/*.cpp)
 add_library(zanbit_host STATIC ${ZANBIT_HOST_SOURCES})
 target_include_directories(zanbit_host PUBLIC ${ZANBIT_ROOT})
 find_package(Threads REQUIRED)
-target_link_libraries(zanbit_host PUBLIC Threads::Threads)
+# ENet carries the net match (host/net/EnetTransport).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+target_link_libraries(zanbit_host PUBLIC Threads::Threads PkgConfig::ENET)
 zanbit_warnings(zanbit_host)
 
 # platform/: the game's own wrappers over host/.
@@ -27,7 +31,7 @@ zanbit_warnings(zanbit_platform)
 file(GLOB ZANBIT_GAME_SOURCES CONFIGURE_DEPENDS
   ${ZANBIT_ROOT}/enemies/*.cpp ${ZANBIT_ROOT}/ship/*.cpp ${ZANBIT_ROOT}/match/*.cpp
   ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/replay/*.cpp ${ZANBIT_ROOT}/app/*.cpp
-  ${ZANBIT_ROOT}/cpu/*.cpp)
+  ${ZANBIT_ROOT}/cpu/*.cpp ${ZANBIT_ROOT}/net/*.cpp)
 add_library(zanbit_game STATIC ${ZANBIT_GAME_SOURCES})
 # Replays are compressed with zlib.
 find_package(ZLIB REQUIRED)

@@ -23,6 +23,18 @@ bool ParseCount(const char* text, const char* option, long* value, std::string* 
     return true;
 }
 
+bool ParsePort(const std::string& text, const char* option, int* port, std::string* problem) {
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || text.empty() || *end != '\0' || parsed < 1 || parsed > 65535) {
+        *problem = std::string(option) + " needs a port from 1 to 65535, not '" + text + "'";
+        return false;
+    }
+    *port = static_cast<int>(parsed);
+    return true;
+}
+
 bool ParseTickList(const std::string& list, std::vector<long>* ticks, std::string* problem) {
     ticks->clear();
     std::size_t start = 0;
@@ -63,7 +75,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         const bool takesValue = arg == "--ticks" || arg == "--input" || arg == "--state" ||
                                 arg == "--png" || arg == "--png-ticks" || arg == "--audio-out" ||
                                 arg == "--record" || arg == "--replay" || arg == "--cpu" ||
-                                arg == "--cpu-seed" || arg == "--until-rounds";
+                                arg == "--cpu-seed" || arg == "--until-rounds" ||
+                                arg == "--net-host" || arg == "--net-join";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
             return false;
@@ -117,12 +130,27 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             replay = argv[++i];
         } else if (arg == "--verify") {
             verify = true;
+        } else if (arg == "--net-host") {
+            if (!ParsePort(argv[++i], "--net-host", &netHostPort, problem)) {
+                return false;
+            }
+        } else if (arg == "--net-join") {
+            const std::string value = argv[++i];
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0) {
+                *problem = "--net-join needs HOST:PORT, not '" + value + "'";
+                return false;
+            }
+            netJoinHost = value.substr(0, colon);
+            if (!ParsePort(value.substr(colon + 1), "--net-join", &netJoinPort, problem)) {
+                return false;
+            }
         } else {
             *problem = "unknown option '" + arg +
                        "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
                        "--png-ticks T1,T2,..., --audio-out FILE, --bench, --check-alloc, "
                        "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
-                       "--until-rounds N, --summary)";
+                       "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT)";
             return false;
         }
     }
@@ -133,6 +161,17 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     if (!replay.empty() && (!input.empty() || ticksGiven || !record.empty())) {
         *problem = "--replay FILE plays the replay's own frames: no --input, --ticks or --record";
         return false;
+    }
+    if (netHostPort != 0 || netJoinPort != 0) {
+        if (netHostPort != 0 && netJoinPort != 0) {
+            *problem = "--net-host and --net-join: one side hosts, the other joins";
+            return false;
+        }
+        if (!replay.empty() || !pngDir.empty() || !audioOut.empty() || bench || checkAlloc ||
+            cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0 || summary) {
+            *problem = "a net match takes only --ticks, --input, --state and --record";
+            return false;
+        }
     }
     if (!replay.empty() && (cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0)) {
         *problem = "--replay FILE plays the replay's own input: no --cpu or --until-rounds";

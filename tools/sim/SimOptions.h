@@ -20,6 +20,10 @@ struct SimOptions {
     std::string record; // --record FILE: the run's match as a replay
     std::string replay; // --replay FILE: plays a replay instead of the title and a script
     bool verify = false;
+    // A net match: --net-host PORT waits for the other side, --net-join HOST:PORT reaches it.
+    int netHostPort = 0;
+    std::string netJoinHost;
+    int netJoinPort = 0;
     bool ticksGiven = false;
     // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to 5); -1 for none.
     int cpuLevel[2] = {-1, -1};

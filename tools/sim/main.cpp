@@ -8,6 +8,8 @@
 //   zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]
 //              [--audio-out FILE] [--bench] [--check-alloc]
 //              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
+//   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
+//              [--state FILE|-] [--record FILE]
 //
 // --ticks takes at most 10000000000 (SimOptions::MAX_TICKS).
 // --audio-out renders what the game plays (effects, and music when the build has a synth)
@@ -32,10 +34,18 @@
 // A tick while the frame timer is stopped (Escape, a menu) delivers the tick's keys but runs
 // no frame, as the window would: nothing moves and nothing is repainted.
 //
+// --net-host / --net-join play one side of a net match in real time, 10 ms a tick (see
+// tools/sim/NetPeer.h): the script steers this side's ship with player 1's keys, --ticks is
+// the match's frames, --state and --record take the confirmed frames only. At the end one
+// line on stderr: "net: frames F, rollbacks R, rolled-back frames RF, max rollback M,
+// stalls S, rtt MS ms". Exit 5 on a desync, 6 when no connection was made or it was lost, 2
+// when the other side's game differs (version, "Enemy.dat", replay format).
+//
 // Exit status: 0 done, 1 the game ended itself (a bad "Enemy.dat", a failed copy), 2 bad
 // options or input (a replay that cannot be read: one line naming it and what is wrong),
 // 3 --check-alloc found allocations during the match's ticks, 4 --verify found a desync.
 
+#include "tools/sim/NetPeer.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
 
@@ -48,6 +58,10 @@ int main(int argc, char** argv) {
     if (!options.Parse(argc, argv, &problem)) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
+    }
+    if (options.netHostPort != 0 || options.netJoinPort != 0) {
+        NetPeer peer(options);
+        return peer.Run();
     }
     SimRunner runner(options);
     return runner.Run();

@@ -1,0 +1,73 @@
+#pragma once
+
+// Two ends of a pretend network in one process, for tests: what one end sends, the other
+// receives after a delay, on a clock the test sets. The unreliable channel takes a seeded
+// schedule of jitter (which reorders) and loss; the reliable channel is delayed alike but
+// keeps its order and loses nothing.
+//
+//   LoopbackLink link(seed, delayMs, jitterMs, lossPercent);
+//   link.End(0) and link.End(1) are the two transports; link.Connect(); link.SetNow(ms)
+
+#include "host/net/INetTransport.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace host {
+
+class LoopbackLink;
+
+class LoopbackTransport : public INetTransport {
+public:
+    bool Poll(NetEvent* event) override;
+    bool Send(int channel, const std::uint8_t* data, std::size_t size) override;
+    void Flush() override {}
+    void Disconnect() override;
+    std::uint32_t RoundTripMs() const override;
+    std::uint64_t Foreign() const override { return 0; }
+
+private:
+    friend class LoopbackLink;
+    struct Datagram {
+        std::int64_t due;
+        std::uint64_t order;
+        int channel;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    LoopbackLink* m_link = nullptr;
+    int m_side = 0;
+    bool m_connectedEvent = false;
+    bool m_disconnectedEvent = false;
+    std::vector<Datagram> m_incoming;
+    std::vector<std::uint8_t> m_current;
+};
+
+class LoopbackLink {
+public:
+    LoopbackLink(std::uint32_t seed, int delayMs, int jitterMs, int lossPercent);
+    LoopbackTransport& End(int side) { return m_ends[side]; }
+    // Both ends see their connection.
+    void Connect();
+    void SetNow(std::int64_t ms) { m_now = ms; }
+    std::int64_t Now() const { return m_now; }
+    std::uint64_t Lost() const { return m_lost; }
+
+private:
+    friend class LoopbackTransport;
+    std::uint32_t Next();
+    void Deliver(int from, int channel, const std::uint8_t* data, std::size_t size);
+
+    LoopbackTransport m_ends[2];
+    std::uint32_t m_state;
+    int m_delay;
+    int m_jitter;
+    int m_loss;
+    std::int64_t m_now = 0;
+    std::int64_t m_lastReliableDue[2] = {0, 0};
+    std::uint64_t m_order = 0;
+    std::uint64_t m_lost = 0;
+};
+
+} // namespace host

@@ -1,0 +1,69 @@
+#include "net/CMatchNetGame.h"
+
+#include "match/CBattle.h"
+#include "replay/CReplayRecorder.h"
+
+CMatchNetGame::CMatchNetGame() {
+    m_replay.m_frames.reserve(CReplayRecorder::MAX_FRAMES);
+    m_replay.m_hashes.reserve(CReplayRecorder::MAX_FRAMES / REPLAY_HASH_PERIOD + 1);
+}
+
+void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+                          const std::uint8_t* enemyData, std::size_t enemyDataSize) {
+    m_battle = battle;
+    m_replay.m_gameVersion = CReplay::GameVersion();
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        m_replay.m_settings[i] = settings[i];
+    }
+    m_replay.m_enemyData.assign(enemyData, enemyData + enemyDataSize);
+    m_replay.m_frames.clear();
+    m_replay.m_hashes.clear();
+    // The state before the first frame: the replay depends on nothing before it.
+    m_replay.m_start.Save(*battle);
+    m_lastHash = 0;
+}
+
+const CReplay& CMatchNetGame::Finish() {
+    const std::uint32_t frames = Recorded();
+    if (frames == 0) {
+        m_replay.m_hashes.clear();
+        m_replay.m_hashes.push_back({0, m_replay.m_start.Hash()});
+    } else if (m_replay.m_hashes.empty() || m_replay.m_hashes.back().frame != frames) {
+        m_replay.m_hashes.push_back({frames, m_lastHash});
+    }
+    return m_replay;
+}
+
+void CMatchNetGame::SaveState(int slot) {
+    m_slots[slot].Save(*m_battle);
+}
+
+void CMatchNetGame::LoadState(int slot) {
+    m_slots[slot].Restore(*m_battle);
+}
+
+std::uint64_t CMatchNetGame::SlotHash(int slot) const {
+    return m_slots[slot].Hash();
+}
+
+std::uint64_t CMatchNetGame::StateHash() const {
+    m_scratch.Save(*m_battle);
+    return m_scratch.Hash();
+}
+
+void CMatchNetGame::Step(std::uint32_t, const FrameInput& input) {
+    m_battle->Step(input);
+}
+
+void CMatchNetGame::Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) {
+    if (m_replay.m_frames.size() >= CReplayRecorder::MAX_FRAMES) {
+        return; // the replay is full; the match plays on
+    }
+    // The replay stores the hash of the state after every REPLAY_HASH_PERIOD frames.
+    if (frame > 1 && (frame - 1) % REPLAY_HASH_PERIOD == 0) {
+        // (the hash after frame - 1 is kept below as m_lastHash)
+        m_replay.m_hashes.push_back({frame - 1, m_lastHash});
+    }
+    m_replay.m_frames.push_back(input);
+    m_lastHash = hash;
+}

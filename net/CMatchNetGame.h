@@ -1,0 +1,45 @@
+#pragma once
+
+// The match as the rollback session drives it: states saved into and restored from fixed
+// slots (no allocation while the match runs), frames run on the battle, and the confirmed
+// frames recorded as a replay (replay/CReplay.h), so that every net match can be played
+// again offline and verified.
+//
+//   game.Begin(&battle, settings, enemyData, size);  // before the match's first frame
+//   session.Begin(&transport, &game, ...);            // the session runs it from there
+//   const CReplay& replay = game.Finish();            // with the hash of the last confirmed frame
+
+#include "match/CMatchState.h"
+#include "net/CRollbackSession.h"
+#include "replay/CReplay.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class CBattle;
+
+class CMatchNetGame : public INetGame {
+public:
+    CMatchNetGame();
+
+    void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+               const std::uint8_t* enemyData, std::size_t enemyDataSize);
+    const CReplay& Finish();
+    std::uint32_t Recorded() const { return static_cast<std::uint32_t>(m_replay.m_frames.size()); }
+
+    void SaveState(int slot) override;
+    void LoadState(int slot) override;
+    std::uint64_t SlotHash(int slot) const override;
+    std::uint64_t StateHash() const override;
+    void Step(std::uint32_t frame, const FrameInput& input) override;
+    void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override;
+
+protected:
+    CBattle* m_battle = nullptr;
+
+private:
+    CMatchState m_slots[NET_STATE_SLOTS];
+    mutable CMatchState m_scratch;
+    CReplay m_replay;
+    std::uint64_t m_lastHash = 0;
+};

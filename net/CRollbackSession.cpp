@@ -1,0 +1,402 @@
+#include "net/CRollbackSession.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int SKIP_EVERY_TICKS = 10; // time sync gives up at most one tick in this many
+
+int Slot(std::uint32_t frame) {
+    return static_cast<int>(frame % NET_STATE_SLOTS);
+}
+
+int Ring(std::uint32_t frame) {
+    return static_cast<int>(frame % NET_INPUT_RING);
+}
+
+} // namespace
+
+void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, const NetHello& hello,
+                             int delay, std::uint32_t lastFrame, std::int64_t nowMs) {
+    m_transport = transport;
+    m_game = game;
+    m_hello = hello;
+    m_localPlayer = hello.role == NET_ROLE_HOST ? 0 : 1;
+    m_delay = delay < 0 ? 0 : (delay > NET_MAX_DELAY ? NET_MAX_DELAY : delay);
+    m_lastFrame = lastFrame;
+    m_connected = false;
+    m_helloSent = false;
+    m_playing = false;
+    m_peerFinished = false;
+    m_end = NET_END_NONE;
+    m_level = hello.role == NET_ROLE_HOST ? hello.level : 0;
+    m_problem[0] = '\0';
+    m_nextFrame = 1;
+    m_localKnown = 0;
+    m_remoteKnown = 0;
+    m_remoteAck = 0;
+    m_remoteFrame = 0;
+    m_remoteAdvantage = 0;
+    m_confirmed = 0;
+    m_firstWrong = 0;
+    m_desyncFrame = 0;
+    m_ticksSinceSkip = 0;
+    m_lastHeardMs = nowMs;
+    for (int i = 0; i < NET_INPUT_RING; ++i) {
+        m_inputs[i][0] = NetPlayerInput();
+        m_inputs[i][1] = NetPlayerInput();
+        m_usedRemote[i] = NetPlayerInput();
+    }
+    std::memset(m_localHashes, 0, sizeof(m_localHashes));
+    std::memset(m_remoteHashes, 0, sizeof(m_remoteHashes));
+    m_stats = NetStats();
+}
+
+void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
+    if (m_end != NET_END_NONE || !m_transport) {
+        return;
+    }
+    Receive(nowMs);
+    if (m_end != NET_END_NONE) {
+        return;
+    }
+    if (m_connected && !m_peerFinished && nowMs - m_lastHeardMs > NET_TIMEOUT_MS) {
+        SetProblem("no message from the other side for 5 seconds");
+        End(NET_END_LOST);
+        return;
+    }
+    if (!m_playing) {
+        m_transport->Flush();
+        return;
+    }
+    Rollback();
+    Confirm();
+    const bool running = m_lastFrame == 0 || m_nextFrame <= m_lastFrame;
+    if (running && m_localKnown < m_nextFrame + static_cast<std::uint32_t>(m_delay)) {
+        // The first frames, before the delayed input reaches them, run on no input at all.
+        while (m_localKnown + 1 < m_nextFrame + static_cast<std::uint32_t>(m_delay)) {
+            m_inputs[Ring(++m_localKnown)][m_localPlayer] = NetPlayerInput();
+        }
+        m_inputs[Ring(++m_localKnown)][m_localPlayer] = local;
+    }
+    if (running) {
+        if (m_nextFrame > m_remoteKnown + NET_MAX_PREDICTION) {
+            ++m_stats.stalls;
+        } else if (ShouldSkip()) {
+            ++m_stats.skips;
+        } else {
+            RunFrame(m_nextFrame);
+            ++m_nextFrame;
+            ++m_stats.frames;
+            Confirm();
+        }
+    }
+    SendInputs();
+    if (m_lastFrame != 0 && m_confirmed >= m_lastFrame &&
+        (m_remoteAck >= m_lastFrame || m_peerFinished)) {
+        SendQuit(NET_QUIT_FINISHED, m_lastFrame);
+        End(NET_END_FINISHED);
+    }
+    m_transport->Flush();
+}
+
+void CRollbackSession::Close() {
+    if (m_end != NET_END_NONE || !m_transport) {
+        return;
+    }
+    SendQuit(NET_QUIT_CLOSED, m_nextFrame - 1);
+    m_transport->Flush();
+    End(NET_END_CLOSED);
+}
+
+void CRollbackSession::Receive(std::int64_t nowMs) {
+    host::NetEvent event;
+    while (m_end == NET_END_NONE && m_transport->Poll(&event)) {
+        switch (event.type) {
+        case host::NetEventType::CONNECTED:
+            m_connected = true;
+            m_lastHeardMs = nowMs;
+            if (!m_helloSent) {
+                std::uint8_t packet[NET_MAX_PACKET_BYTES];
+                const std::size_t size = EncodeHello(m_hello, packet);
+                m_transport->Send(host::NET_CHANNEL_RELIABLE, packet, size);
+                m_helloSent = true;
+            }
+            break;
+        case host::NetEventType::DISCONNECTED:
+            if (!m_peerFinished) {
+                SetProblem(m_connected ? "the connection was closed"
+                                       : "the connection could not be made");
+                End(NET_END_LOST);
+            }
+            break;
+        case host::NetEventType::RECEIVED: {
+            NetMessage message;
+            const NetDecodeResult result = DecodeMessage(event.data, event.size, &message);
+            if (result != NET_DECODE_OK) {
+                ++m_stats.dropped[result];
+                break;
+            }
+            m_lastHeardMs = nowMs;
+            OnMessage(message, nowMs);
+            break;
+        }
+        case host::NetEventType::NONE:
+            break;
+        }
+    }
+}
+
+void CRollbackSession::OnMessage(const NetMessage& message, std::int64_t nowMs) {
+    switch (message.type) {
+    case NET_MSG_HELLO:
+        OnHello(message.hello);
+        m_lastHeardMs = nowMs;
+        break;
+    case NET_MSG_INPUTS:
+        OnInputs(message.inputs);
+        break;
+    case NET_MSG_HASH:
+        OnHash(message.hash);
+        break;
+    case NET_MSG_QUIT:
+        switch (message.quit.reason) {
+        case NET_QUIT_FINISHED:
+            m_peerFinished = true;
+            break;
+        case NET_QUIT_DESYNC:
+            m_desyncFrame = message.quit.frame;
+            End(NET_END_DESYNC);
+            break;
+        case NET_QUIT_MISMATCH:
+            if (m_problem[0] == '\0') {
+                SetProblem("the other side refused the match: its game differs from this one");
+            }
+            End(NET_END_MISMATCH);
+            break;
+        default:
+            SetProblem("the other side left the match");
+            End(NET_END_LOST);
+            break;
+        }
+        break;
+    default:
+        ++m_stats.unexpected;
+        break;
+    }
+}
+
+void CRollbackSession::OnHello(const NetHello& hello) {
+    if (m_playing || !m_helloSent) {
+        ++m_stats.unexpected;
+        return;
+    }
+    char text[sizeof(m_problem)];
+    text[0] = '\0';
+    if (hello.protocol != m_hello.protocol) {
+        std::snprintf(text, sizeof(text), "the other side speaks net protocol %u, this side %u",
+                      hello.protocol, m_hello.protocol);
+    } else if (std::strcmp(hello.gameVersion, m_hello.gameVersion) != 0) {
+        std::snprintf(text, sizeof(text), "the other side runs game version %s, this side %s",
+                      hello.gameVersion, m_hello.gameVersion);
+    } else if (hello.replayFormat != m_hello.replayFormat ||
+               hello.stateLayout != m_hello.stateLayout) {
+        std::snprintf(
+            text, sizeof(text),
+            "the other side records replay format %u (state layout %u), this side %u (%u)",
+            hello.replayFormat, hello.stateLayout, m_hello.replayFormat, m_hello.stateLayout);
+    } else if (hello.enemyDataHash != m_hello.enemyDataHash) {
+        std::snprintf(text, sizeof(text), "the other side's Enemy.dat differs from this side's");
+    } else if (hello.role == m_hello.role) {
+        std::snprintf(text, sizeof(text), "both sides are %s",
+                      hello.role == NET_ROLE_HOST ? "hosts" : "joining");
+    }
+    if (text[0] != '\0') {
+        SetProblem(text);
+        SendQuit(NET_QUIT_MISMATCH, 0);
+        m_transport->Flush();
+        End(NET_END_MISMATCH);
+        return;
+    }
+    if (hello.role == NET_ROLE_HOST) {
+        m_level = hello.level;
+    }
+    m_playing = true;
+}
+
+void CRollbackSession::OnInputs(const NetInputs& inputs) {
+    if (!m_playing) {
+        ++m_stats.unexpected; // ahead of the hello: sent again with the next packet
+        return;
+    }
+    const std::uint64_t limit = static_cast<std::uint64_t>(m_nextFrame) + NET_WINDOW;
+    const std::uint64_t last = static_cast<std::uint64_t>(inputs.start) + inputs.count - 1;
+    if (inputs.ack > m_localKnown || inputs.frame > limit || (inputs.count > 0 && last > limit)) {
+        ++m_stats.outOfWindow;
+        return;
+    }
+    if (inputs.ack > m_remoteAck) {
+        m_remoteAck = inputs.ack;
+    }
+    if (inputs.frame >= m_remoteFrame) {
+        m_remoteFrame = inputs.frame;
+        m_remoteAdvantage = inputs.advantage;
+    }
+    if (inputs.count == 0 || last <= m_remoteKnown) {
+        ++m_stats.stale;
+        return;
+    }
+    if (inputs.start > m_remoteKnown + 1) {
+        ++m_stats.gaps;
+        return;
+    }
+    const int remote = 1 - m_localPlayer;
+    for (std::uint32_t f = m_remoteKnown + 1; f <= last; ++f) {
+        const NetPlayerInput& input = inputs.inputs[f - inputs.start];
+        m_inputs[Ring(f)][remote] = input;
+        if (f < m_nextFrame && !(input == m_usedRemote[Ring(f)]) &&
+            (m_firstWrong == 0 || f < m_firstWrong)) {
+            m_firstWrong = f;
+        }
+    }
+    m_remoteKnown = static_cast<std::uint32_t>(last);
+}
+
+void CRollbackSession::OnHash(const NetHashReport& hash) {
+    if (!m_playing || hash.frame == 0 || hash.frame % NET_HASH_PERIOD != 0 ||
+        hash.frame > m_nextFrame + NET_WINDOW) {
+        ++m_stats.outOfWindow;
+        return;
+    }
+    m_remoteHashes[(hash.frame / NET_HASH_PERIOD) % NET_HASH_SLOTS] = {hash.frame, hash.hash};
+    CheckHash(hash.frame);
+}
+
+void CRollbackSession::CheckHash(std::uint32_t frame) {
+    const int slot = static_cast<int>((frame / NET_HASH_PERIOD) % NET_HASH_SLOTS);
+    const HashSlot& local = m_localHashes[slot];
+    const HashSlot& remote = m_remoteHashes[slot];
+    if (local.frame == frame && remote.frame == frame && local.hash != remote.hash) {
+        m_desyncFrame = frame;
+        SendQuit(NET_QUIT_DESYNC, frame);
+        m_transport->Flush();
+        End(NET_END_DESYNC);
+    }
+}
+
+void CRollbackSession::Rollback() {
+    if (m_firstWrong == 0) {
+        return;
+    }
+    const std::uint32_t first = m_firstWrong;
+    m_firstWrong = 0;
+    const std::uint32_t count = m_nextFrame - first;
+    m_game->LoadState(Slot(first));
+    for (std::uint32_t f = first; f < m_nextFrame; ++f) {
+        RunFrame(f);
+    }
+    ++m_stats.rollbacks;
+    m_stats.rolledBackFrames += count;
+    if (count > m_stats.maxRollback) {
+        m_stats.maxRollback = count;
+    }
+}
+
+void CRollbackSession::RunFrame(std::uint32_t frame) {
+    const int remote = 1 - m_localPlayer;
+    if (frame <= m_remoteKnown) {
+        m_usedRemote[Ring(frame)] = m_inputs[Ring(frame)][remote];
+    } else {
+        // The prediction: the other player holds what it held last.
+        m_usedRemote[Ring(frame)] =
+            m_remoteKnown == 0 ? NetPlayerInput() : m_inputs[Ring(m_remoteKnown)][remote];
+    }
+    m_game->SaveState(Slot(frame));
+    m_game->Step(frame, InputOf(frame));
+}
+
+FrameInput CRollbackSession::InputOf(std::uint32_t frame) const {
+    const NetPlayerInput& local = m_inputs[Ring(frame)][m_localPlayer];
+    const NetPlayerInput& remote = m_usedRemote[Ring(frame)];
+    const NetPlayerInput& first = m_localPlayer == 0 ? local : remote;
+    const NetPlayerInput& second = m_localPlayer == 0 ? remote : local;
+    FrameInput input;
+    input.players[0] = {first.keys, first.joystick};
+    input.players[1] = {second.keys, second.joystick};
+    const int space = first.spaceDowns + second.spaceDowns;
+    input.spaceDowns = static_cast<std::uint8_t>(space > 255 ? 255 : space);
+    input.level = frame == 1 ? m_level : 0;
+    return input;
+}
+
+void CRollbackSession::Confirm() {
+    const std::uint32_t run = m_nextFrame - 1;
+    const std::uint32_t limit = m_remoteKnown < run ? m_remoteKnown : run;
+    while (m_confirmed < limit && (m_lastFrame == 0 || m_confirmed < m_lastFrame)) {
+        const std::uint32_t frame = ++m_confirmed;
+        // The state after the frame is the one saved before the next, or the state now.
+        const std::uint64_t hash =
+            frame + 1 < m_nextFrame ? m_game->SlotHash(Slot(frame + 1)) : m_game->StateHash();
+        m_game->Confirmed(frame, InputOf(frame), hash);
+        if (frame % NET_HASH_PERIOD == 0) {
+            m_localHashes[(frame / NET_HASH_PERIOD) % NET_HASH_SLOTS] = {frame, hash};
+            std::uint8_t packet[NET_MAX_PACKET_BYTES];
+            const std::size_t size = EncodeHash({frame, hash}, packet);
+            m_transport->Send(host::NET_CHANNEL_RELIABLE, packet, size);
+            CheckHash(frame);
+            if (m_end != NET_END_NONE) {
+                return;
+            }
+        }
+    }
+}
+
+bool CRollbackSession::ShouldSkip() {
+    ++m_ticksSinceSkip;
+    // Each side's advantage is its frame less the other's last reported one; both see the
+    // same transit time, so half their difference is how far this side runs ahead.
+    const int advantage = static_cast<int>(m_nextFrame - 1) - static_cast<int>(m_remoteFrame);
+    const int ahead = (advantage - m_remoteAdvantage) / 2;
+    if (ahead >= 1 && m_ticksSinceSkip >= SKIP_EVERY_TICKS) {
+        m_ticksSinceSkip = 0;
+        return true;
+    }
+    return false;
+}
+
+void CRollbackSession::SendInputs() {
+    NetInputs out;
+    out.ack = m_remoteKnown;
+    out.frame = m_nextFrame - 1;
+    int advantage = static_cast<int>(m_nextFrame - 1) - static_cast<int>(m_remoteFrame);
+    advantage = advantage < -128 ? -128 : (advantage > 127 ? 127 : advantage);
+    out.advantage = static_cast<std::int8_t>(advantage);
+    out.start = m_remoteAck + 1;
+    std::uint32_t count = m_localKnown > m_remoteAck ? m_localKnown - m_remoteAck : 0;
+    if (count > NET_MAX_INPUTS) {
+        count = NET_MAX_INPUTS;
+    }
+    out.count = static_cast<std::uint8_t>(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        out.inputs[i] = m_inputs[Ring(out.start + i)][m_localPlayer];
+    }
+    std::uint8_t packet[NET_MAX_PACKET_BYTES];
+    const std::size_t size = EncodeInputs(out, packet);
+    m_transport->Send(host::NET_CHANNEL_UNRELIABLE, packet, size);
+}
+
+void CRollbackSession::SendQuit(std::uint8_t reason, std::uint32_t frame) {
+    std::uint8_t packet[NET_MAX_PACKET_BYTES];
+    const std::size_t size = EncodeQuit({reason, frame}, packet);
+    m_transport->Send(host::NET_CHANNEL_RELIABLE, packet, size);
+}
+
+void CRollbackSession::End(NetEnd end) {
+    m_end = end;
+    m_playing = false;
+}
+
+void CRollbackSession::SetProblem(const char* text) {
+    std::snprintf(m_problem, sizeof(m_problem), "%s", text);
+}

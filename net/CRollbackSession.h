@@ -1,0 +1,137 @@
+#pragma once
+
+// A net match between two instances of the game: each runs its own player's input at once
+// (delayed by D frames), predicts the other's as the last one it knows, and when the real one
+// arrives and differs, restores the state before the first wrong frame and runs again to the
+// present within the same tick. Ours, on a small transport interface (host/net).
+//
+//   session.Begin(&transport, &game, hello, delay, lastFrame, nowMs);
+//   every tick (10 ms):  session.Tick(localInput, nowMs);   until session.Ended()
+//
+// The hellos are exchanged first: a different game version, "Enemy.dat" or replay format ends
+// the session on both sides (NET_END_MISMATCH). Then both start at frame 1, the host's level
+// applied at it. At most NET_MAX_PREDICTION frames run ahead of the other's input; past that
+// the tick stalls. The side ahead skips a tick now and then so that neither stalls on a steady
+// link. Every NET_HASH_PERIOD confirmed frames the two compare state hashes: a difference ends
+// both with NET_END_DESYNC at that frame. No message for NET_TIMEOUT_MS, or the other side
+// closing, ends it with NET_END_LOST.
+//
+// Everything a peer sends is checked before it is used: packets that do not decode, or whose
+// frames are far outside the window, are dropped and counted in stats. Nothing is allocated.
+
+#include "host/net/INetTransport.h"
+#include "net/INetGame.h"
+#include "net/NetPacket.h"
+
+#include <cstdint>
+
+constexpr int NET_MAX_PREDICTION = 8;
+constexpr int NET_MAX_DELAY = 8;
+constexpr int NET_STATE_SLOTS = 16; // states before the last frames, by frame % slots
+constexpr int NET_INPUT_RING = 128; // inputs kept, by frame % ring
+constexpr int NET_WINDOW = 64;      // remote frames taken at most this far past ours
+constexpr std::uint32_t NET_HASH_PERIOD = 60;
+constexpr int NET_HASH_SLOTS = 8;
+constexpr std::int64_t NET_TIMEOUT_MS = 5000;
+
+enum NetEnd {
+    NET_END_NONE = 0,
+    NET_END_FINISHED, // both reached the last frame
+    NET_END_DESYNC,   // the states differ at DesyncFrame()
+    NET_END_LOST,     // no message for the timeout, or the other side went away
+    NET_END_MISMATCH, // the hellos did not agree: Problem() says how
+    NET_END_CLOSED,   // this side closed
+};
+
+struct NetStats {
+    std::uint64_t frames = 0; // frames run for the first time
+    std::uint64_t rollbacks = 0;
+    std::uint64_t rolledBackFrames = 0;
+    std::uint32_t maxRollback = 0;
+    std::uint64_t stalls = 0;
+    std::uint64_t skips = 0;                        // ticks given up by time sync
+    std::uint64_t dropped[NET_DECODE_RESULTS] = {}; // by decode result
+    std::uint64_t stale = 0;       // inputs packets with nothing new (late, duplicated, replayed)
+    std::uint64_t gaps = 0;        // inputs that start past the next frame wanted
+    std::uint64_t outOfWindow = 0; // frames far outside the window, acks of frames never sent
+    std::uint64_t unexpected = 0;  // a message out of its place (a hello while playing, ...)
+};
+
+class CRollbackSession {
+public:
+    void Begin(host::INetTransport* transport, INetGame* game, const NetHello& hello, int delay,
+               std::uint32_t lastFrame, std::int64_t nowMs);
+    // One tick: the network is read, a rollback done if one is due, and the next frame run
+    // unless the tick stalls or is skipped. local is this side's controls for frame
+    // NextFrame() + delay.
+    void Tick(const NetPlayerInput& local, std::int64_t nowMs);
+    // This side leaves (the window closed, the match abandoned).
+    void Close();
+
+    bool Playing() const { return m_playing; }
+    NetEnd Ended() const { return m_end; }
+    int LocalPlayer() const { return m_localPlayer; }
+    std::uint32_t NextFrame() const { return m_nextFrame; }
+    // The frame whose local input Tick takes next.
+    std::uint32_t LocalInputFrame() const { return m_localKnown + 1; }
+    std::uint32_t ConfirmedFrame() const { return m_confirmed; }
+    std::uint32_t DesyncFrame() const { return m_desyncFrame; }
+    std::uint8_t Level() const { return m_level; }
+    const char* Problem() const { return m_problem; }
+    const NetStats& Stats() const { return m_stats; }
+    std::uint32_t RoundTripMs() const { return m_transport ? m_transport->RoundTripMs() : 0; }
+
+private:
+    void Receive(std::int64_t nowMs);
+    void OnMessage(const NetMessage& message, std::int64_t nowMs);
+    void OnHello(const NetHello& hello);
+    void OnInputs(const NetInputs& inputs);
+    void OnHash(const NetHashReport& hash);
+    void CheckHash(std::uint32_t frame);
+    void Rollback();
+    void RunFrame(std::uint32_t frame);
+    FrameInput InputOf(std::uint32_t frame) const;
+    void Confirm();
+    bool ShouldSkip();
+    void SendInputs();
+    void SendQuit(std::uint8_t reason, std::uint32_t frame);
+    void End(NetEnd end);
+    void SetProblem(const char* text);
+
+    host::INetTransport* m_transport = nullptr;
+    INetGame* m_game = nullptr;
+    NetHello m_hello;
+    int m_localPlayer = 0;
+    int m_delay = 2;
+    std::uint32_t m_lastFrame = 0; // 0: no end
+    bool m_connected = false;
+    bool m_helloSent = false;
+    bool m_playing = false;
+    bool m_peerFinished = false;
+    NetEnd m_end = NET_END_NONE;
+    std::uint8_t m_level = 0;
+    char m_problem[160] = {};
+
+    std::uint32_t m_nextFrame = 1;
+    std::uint32_t m_localKnown = 0;  // local inputs known up to this frame
+    std::uint32_t m_remoteKnown = 0; // remote inputs received, every one up to this frame
+    std::uint32_t m_remoteAck = 0;   // the peer holds our inputs up to this frame
+    std::uint32_t m_remoteFrame = 0; // the frame the peer said it runs
+    int m_remoteAdvantage = 0;
+    std::uint32_t m_confirmed = 0;
+    std::uint32_t m_firstWrong = 0; // 0: no wrong prediction
+    std::uint32_t m_desyncFrame = 0;
+    int m_ticksSinceSkip = 0;
+    std::int64_t m_lastHeardMs = 0;
+
+    NetPlayerInput m_inputs[NET_INPUT_RING][2];
+    NetPlayerInput m_usedRemote[NET_INPUT_RING]; // what frame f ran on for the other player
+
+    struct HashSlot {
+        std::uint32_t frame;
+        std::uint64_t hash;
+    };
+    HashSlot m_localHashes[NET_HASH_SLOTS] = {};
+    HashSlot m_remoteHashes[NET_HASH_SLOTS] = {};
+    NetStats m_stats;
+};

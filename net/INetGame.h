@@ -1,0 +1,23 @@
+#pragma once
+
+// The game as the rollback session drives it: numbered state slots to save into and restore
+// from, one frame on a given input, and the confirmed frames handed back in order.
+
+#include "match/FrameInput.h"
+
+#include <cstdint>
+
+class INetGame {
+public:
+    virtual ~INetGame() = default;
+    // Keeps the state now (before frame `frame` runs) in slot (0 .. NET_STATE_SLOTS - 1).
+    virtual void SaveState(int slot) = 0;
+    virtual void LoadState(int slot) = 0;
+    virtual std::uint64_t SlotHash(int slot) const = 0;
+    virtual std::uint64_t StateHash() const = 0;
+    // Runs frame `frame` (1 for the match's first) on input.
+    virtual void Step(std::uint32_t frame, const FrameInput& input) = 0;
+    // Frame `frame` ran on both players' real input, as did every frame before it. Called once
+    // per frame, in order, right after the frame that confirmed it ran or its input arrived.
+    virtual void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) = 0;
+};

@@ -1,0 +1,287 @@
+#include "host/net/LoopbackTransport.h"
+#include "net/CRollbackSession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A small game whose state depends on every input of every frame, so any frame run on a
+// wrong input that is not run again shows in the confirmed hashes.
+struct ToyState {
+    std::uint64_t mix = 0x9E3779B97F4A7C15ull;
+    std::int32_t x[2] = {0, 0};
+    std::uint32_t frames = 0;
+
+    void Step(const FrameInput& input) {
+        for (int p = 0; p < 2; ++p) {
+            x[p] += (input.players[p].keys & INPUT_KEY_RIGHT) ? 1 : 0;
+            x[p] -= (input.players[p].keys & INPUT_KEY_LEFT) ? 1 : 0;
+            mix = (mix ^ input.players[p].keys ^ (std::uint64_t{input.players[p].joystick} << 8)) *
+                  0x100000001b3ull;
+        }
+        mix = (mix ^ input.spaceDowns ^ (std::uint64_t{input.level} << 16)) * 0x100000001b3ull;
+        ++frames;
+    }
+    std::uint64_t Hash() const {
+        return mix ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x[0])) << 7) ^
+               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x[1])) << 29) ^ frames;
+    }
+};
+
+class ToyGame : public INetGame {
+public:
+    void SaveState(int slot) override { m_slots[slot] = m_state; }
+    void LoadState(int slot) override { m_state = m_slots[slot]; }
+    std::uint64_t SlotHash(int slot) const override { return m_slots[slot].Hash(); }
+    std::uint64_t StateHash() const override { return m_state.Hash(); }
+    void Step(std::uint32_t frame, const FrameInput& input) override {
+        m_state.Step(input);
+        if (frame == m_corruptAt) {
+            m_state.mix ^= 1; // a fault only this side has
+        }
+    }
+    void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override {
+        EXPECT_EQ(frame, m_inputs.size() + 1) << "confirmed frames come in order, once each";
+        m_inputs.push_back(input);
+        m_hashes.push_back(hash);
+    }
+
+    ToyState m_state;
+    ToyState m_slots[NET_STATE_SLOTS];
+    std::vector<FrameInput> m_inputs;
+    std::vector<std::uint64_t> m_hashes;
+    std::uint32_t m_corruptAt = 0;
+};
+
+NetHello Hello(std::uint8_t role) {
+    NetHello hello;
+    std::strcpy(hello.gameVersion, "1.0");
+    hello.enemyDataHash = 42;
+    hello.replayFormat = 1;
+    hello.stateLayout = 1;
+    hello.role = role;
+    hello.level = role == NET_ROLE_HOST ? 3 : 0;
+    return hello;
+}
+
+// A player who changes what they hold every few frames, from a seeded generator.
+struct Player {
+    std::uint32_t state;
+    NetPlayerInput held;
+    NetPlayerInput Next() {
+        state = state * 1664525u + 1013904223u;
+        if ((state >> 28) < 3) {
+            held.keys = static_cast<std::uint8_t>((state >> 8) & INPUT_KEYS_ALL);
+            held.joystick = static_cast<std::uint8_t>(state >> 16);
+            held.spaceDowns = (state >> 27) & 1;
+        }
+        return held;
+    }
+};
+
+struct Pair {
+    host::LoopbackLink link;
+    ToyGame games[2];
+    CRollbackSession sessions[2];
+    Player players[2] = {{11, {}}, {29, {}}};
+
+    Pair(std::uint32_t seed, int delayMs, int jitterMs, int loss)
+        : link(seed, delayMs, jitterMs, loss) {}
+
+    void Begin(int delay0, int delay1, std::uint32_t lastFrame) {
+        sessions[0].Begin(&link.End(0), &games[0], Hello(NET_ROLE_HOST), delay0, lastFrame, 0);
+        sessions[1].Begin(&link.End(1), &games[1], Hello(NET_ROLE_JOIN), delay1, lastFrame, 0);
+        link.Connect();
+    }
+    // Ticks both, 10 ms apart, until both ended; the joiner misses pauseTicks ticks from
+    // tick 20 on (a busy machine), which leaves the host that far ahead.
+    void Run(int maxTicks, int pauseTicks = 0) {
+        for (int tick = 0; tick < maxTicks; ++tick) {
+            link.SetNow(tick * 10);
+            if (sessions[0].Ended() && sessions[1].Ended()) {
+                return;
+            }
+            sessions[0].Tick(players[0].Next(), tick * 10);
+            if (tick < 20 || tick >= 20 + pauseTicks) {
+                sessions[1].Tick(players[1].Next(), tick * 10);
+            }
+        }
+    }
+};
+
+// The confirmed hashes of a game that ran the confirmed inputs straight, with no network.
+std::vector<std::uint64_t> Offline(const std::vector<FrameInput>& inputs) {
+    ToyState state;
+    std::vector<std::uint64_t> hashes;
+    for (const FrameInput& input : inputs) {
+        state.Step(input);
+        hashes.push_back(state.Hash());
+    }
+    return hashes;
+}
+
+TEST(RollbackSession, BothSidesConfirmTheSameFramesOnEveryLink) {
+    struct Case {
+        const char* what;
+        int delayMs, jitterMs, loss, inputDelay0, inputDelay1, pause;
+        bool rollsBack;
+    };
+    const Case cases[] = {
+        {"same machine", 0, 0, 0, 2, 2, 0, false},
+        {"30 ms +- 10, 2 % loss", 30, 10, 2, 2, 2, 0, true},
+        {"80 ms, 10 % loss", 80, 0, 10, 2, 2, 0, true},
+        {"80 ms +- 30, 10 % loss, no input delay", 80, 30, 10, 0, 0, 0, true},
+        {"different delays, joiner paused for 7 ticks", 30, 10, 2, 8, 1, 7, true},
+    };
+    constexpr std::uint32_t FRAMES = 900;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(1234, c.delayMs, c.jitterMs, c.loss);
+        pair.Begin(c.inputDelay0, c.inputDelay1, FRAMES);
+        pair.Run(20000, c.pause);
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_EQ(pair.sessions[side].Ended(), NET_END_FINISHED) << side;
+            ASSERT_EQ(pair.games[side].m_inputs.size(), FRAMES) << side;
+            EXPECT_LE(pair.sessions[side].Stats().maxRollback,
+                      static_cast<std::uint32_t>(NET_MAX_PREDICTION));
+        }
+        EXPECT_EQ(pair.games[0].m_hashes, pair.games[1].m_hashes);
+        EXPECT_EQ(pair.games[0].m_hashes, Offline(pair.games[0].m_inputs));
+        EXPECT_EQ(pair.games[0].m_inputs[0].level, 3) << "the host's level at the first frame";
+        const std::uint64_t rollbacks =
+            pair.sessions[0].Stats().rollbacks + pair.sessions[1].Stats().rollbacks;
+        EXPECT_EQ(rollbacks > 0, c.rollsBack) << rollbacks;
+        if (c.delayMs == 0) {
+            EXPECT_EQ(pair.sessions[0].Stats().stalls + pair.sessions[1].Stats().stalls, 0u);
+        }
+    }
+}
+
+TEST(RollbackSession, TimeSyncKeepsASteadyLinkFromStalling) {
+    // The joiner misses 30 ticks: the host, far ahead, gives up ticks until the two run
+    // level, and from then on neither waits for the other.
+    Pair pair(77, 20, 0, 0);
+    pair.Begin(2, 2, 3000);
+    pair.Run(40000, 30);
+    ASSERT_EQ(pair.sessions[0].Ended(), NET_END_FINISHED);
+    EXPECT_GT(pair.sessions[0].Stats().skips, 0u);
+    const std::uint64_t early = pair.sessions[0].Stats().stalls;
+    // A second run: the stalls all happen while catching up at the start.
+    Pair later(77, 20, 0, 0);
+    later.Begin(2, 2, 6000);
+    later.Run(80000, 30);
+    EXPECT_EQ(later.sessions[0].Stats().stalls, early);
+    EXPECT_EQ(later.games[0].m_hashes, later.games[1].m_hashes);
+}
+
+TEST(RollbackSession, ADifferentStateEndsBothSidesAtTheHashAfterIt) {
+    Pair pair(5, 30, 10, 2);
+    pair.games[1].m_corruptAt = 100;
+    pair.Begin(2, 2, 900);
+    pair.Run(20000);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(pair.sessions[side].Ended(), NET_END_DESYNC) << side;
+        EXPECT_EQ(pair.sessions[side].DesyncFrame(), 120u) << side;
+    }
+}
+
+TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
+    struct Case {
+        const char* what;
+        void (*change)(NetHello*);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"version", [](NetHello* h) { std::strcpy(h->gameVersion, "1.1"); },
+         "the other side runs game version"},
+        {"enemies", [](NetHello* h) { h->enemyDataHash = 43; }, "Enemy.dat"},
+        {"replay format", [](NetHello* h) { h->replayFormat = 2; }, "replay format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::LoopbackLink link(3, 10, 0, 0);
+        ToyGame games[2];
+        CRollbackSession sessions[2];
+        NetHello joiner = Hello(NET_ROLE_JOIN);
+        c.change(&joiner);
+        sessions[0].Begin(&link.End(0), &games[0], Hello(NET_ROLE_HOST), 2, 100, 0);
+        sessions[1].Begin(&link.End(1), &games[1], joiner, 2, 100, 0);
+        link.Connect();
+        for (int tick = 0; tick < 100; ++tick) {
+            link.SetNow(tick * 10);
+            sessions[0].Tick({}, tick * 10);
+            sessions[1].Tick({}, tick * 10);
+        }
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(sessions[side].Ended(), NET_END_MISMATCH) << side;
+            EXPECT_NE(std::strstr(sessions[side].Problem(), c.problem), nullptr)
+                << sessions[side].Problem();
+            EXPECT_TRUE(games[side].m_inputs.empty());
+        }
+    }
+}
+
+TEST(RollbackSession, SilenceForFiveSecondsEndsTheMatch) {
+    Pair pair(9, 10, 0, 0);
+    pair.Begin(2, 2, 0);
+    pair.Run(100);
+    ASSERT_TRUE(pair.sessions[0].Playing());
+    const std::uint32_t frame = pair.sessions[0].NextFrame();
+    // The joiner goes quiet: the host stalls after the prediction window, then gives up.
+    int tick = 100;
+    for (; tick < 1000 && !pair.sessions[0].Ended(); ++tick) {
+        pair.link.SetNow(tick * 10);
+        pair.sessions[0].Tick({}, tick * 10);
+    }
+    EXPECT_EQ(pair.sessions[0].Ended(), NET_END_LOST);
+    EXPECT_LE(pair.sessions[0].NextFrame(), frame + NET_MAX_PREDICTION + 3);
+    EXPECT_GE(tick * 10, 100 * 10 + NET_TIMEOUT_MS);
+    EXPECT_LE(tick * 10, 100 * 10 + NET_TIMEOUT_MS + 100);
+}
+
+TEST(RollbackSession, GarbageAndForgedPacketsChangeNothing) {
+    Pair pair(21, 30, 10, 2);
+    pair.Begin(2, 2, 600);
+    host::LoopbackTransport& forger = pair.link.End(1);
+    std::uint32_t noise = 99;
+    for (int tick = 0; tick < 20000; ++tick) {
+        pair.link.SetNow(tick * 10);
+        if (pair.sessions[0].Ended() && pair.sessions[1].Ended()) {
+            break;
+        }
+        // Beside the joiner's own traffic: random bytes, oversized packets, and inputs far in
+        // the future, acks of frames never sent and hashes of odd frames.
+        std::uint8_t bytes[NET_MAX_PACKET_BYTES + 8];
+        for (std::uint8_t& b : bytes) {
+            noise = noise * 1664525u + 1013904223u;
+            b = static_cast<std::uint8_t>(noise >> 24);
+        }
+        bytes[0] = 'Z';
+        bytes[1] = 'N';
+        forger.Send(host::NET_CHANNEL_UNRELIABLE, bytes, 3 + noise % 40);
+        forger.Send(host::NET_CHANNEL_UNRELIABLE, bytes, sizeof(bytes));
+        NetInputs forged;
+        forged.start = pair.sessions[0].NextFrame() + NET_WINDOW + 1;
+        forged.count = 4;
+        std::uint8_t packet[NET_MAX_PACKET_BYTES];
+        forger.Send(host::NET_CHANNEL_UNRELIABLE, packet, EncodeInputs(forged, packet));
+        forged.start = 1;
+        forged.ack = 1000000;
+        forger.Send(host::NET_CHANNEL_UNRELIABLE, packet, EncodeInputs(forged, packet));
+        forger.Send(host::NET_CHANNEL_RELIABLE, packet, EncodeHash({61, 5}, packet));
+        pair.sessions[0].Tick(pair.players[0].Next(), tick * 10);
+        pair.sessions[1].Tick(pair.players[1].Next(), tick * 10);
+    }
+    ASSERT_EQ(pair.sessions[0].Ended(), NET_END_FINISHED);
+    ASSERT_EQ(pair.sessions[1].Ended(), NET_END_FINISHED);
+    EXPECT_EQ(pair.games[0].m_hashes, pair.games[1].m_hashes);
+    const NetStats& stats = pair.sessions[0].Stats();
+    EXPECT_GT(stats.dropped[NET_DECODE_OVERSIZED], 0u);
+    EXPECT_GT(stats.dropped[NET_DECODE_MALFORMED] + stats.dropped[NET_DECODE_TRUNCATED], 0u);
+    EXPECT_GT(stats.outOfWindow, 0u);
+}
+
+} // namespace

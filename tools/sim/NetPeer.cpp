@@ -1,0 +1,237 @@
+#include "tools/sim/NetPeer.h"
+
+#include "app/CMainFrame.h"
+#include "enemies/CEnemyManager.h"
+#include "host/clock/Clock.h"
+#include "host/input/KeyboardState.h"
+#include "host/resources/ResourceTable.h"
+#include "replay/CReplayRecorder.h"
+#include "tools/sim/StateWriter.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int CLIENT_WIDTH = 480;
+constexpr int CLIENT_HEIGHT = 320;
+constexpr std::int64_t TICK_MS = 10;
+constexpr std::int64_t WAIT_FOR_PEER_MS = 30000; // the host waits this long for a joiner
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+// The match with its --state lines: each frame's line is written when it runs, kept until
+// the frame is confirmed (a rollback writes it again) and only then put out.
+class NetPeer::Game : public CMatchNetGame {
+public:
+    Game(CMainFrame* frame, std::FILE* out) : m_frame(frame), m_out(out) {}
+
+    void Step(std::uint32_t frame, const FrameInput& input) override {
+        CMatchNetGame::Step(frame, input);
+        if (!m_out) {
+            return;
+        }
+        std::string& line = m_lines[frame % NET_STATE_SLOTS];
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* memory = open_memstream(&text, &size);
+        if (memory) {
+            StateWriter(memory).WriteTick(static_cast<long>(frame), *m_frame);
+            std::fclose(memory);
+            line.assign(text, size);
+        }
+        std::free(text);
+    }
+    void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override {
+        CMatchNetGame::Confirmed(frame, input, hash);
+        if (m_out) {
+            const std::string& line = m_lines[frame % NET_STATE_SLOTS];
+            std::fwrite(line.data(), 1, line.size(), m_out);
+        }
+    }
+
+private:
+    CMainFrame* m_frame;
+    std::FILE* m_out;
+    std::string m_lines[NET_STATE_SLOTS];
+};
+
+NetPeer::NetPeer(const SimOptions& options) : m_options(options) {}
+
+NetPeer::~NetPeer() {
+    m_game.reset();
+    m_frame.reset();
+    if (m_stateOut && m_stateOut != stdout) {
+        std::fclose(m_stateOut);
+    }
+    host::SetJoystick(nullptr);
+    host::SetClock(nullptr);
+}
+
+bool NetPeer::Open(std::string* problem) {
+    if (!m_options.input.empty() && !m_script.Load(m_options.input, problem)) {
+        return false;
+    }
+    if (m_options.state == "-") {
+        m_stateOut = stdout;
+    } else if (!m_options.state.empty()) {
+        m_stateOut = std::fopen(m_options.state.c_str(), "w");
+        if (!m_stateOut) {
+            *problem = "--state: cannot create " + m_options.state;
+            return false;
+        }
+    }
+    return true;
+}
+
+NetPlayerInput NetPeer::LocalInput(std::uint32_t frame) {
+    // This side's player steers with player 1's controls, whichever ship is theirs.
+    const TickInput& tick = m_script.ForTick(frame);
+    for (int key : tick.heldKeys) {
+        host::KeyboardState::SetKey(key, true);
+    }
+    if (m_script.UsesJoystick()) {
+        m_joystick.SetState(tick.joyX, tick.joyY, tick.joyButtons);
+    }
+    const FrameInput devices = m_frame->m_battle.ReadInput();
+    host::KeyboardState::ReleaseAll();
+    NetPlayerInput input;
+    input.keys = devices.players[0].keys;
+    input.joystick = devices.players[0].joystick;
+    for (int key : tick.keyDowns) {
+        // Escape pauses nothing in a net match; Space goes to both sides' match.
+        if (key == VK_SPACE && input.spaceDowns < 255) {
+            ++input.spaceDowns;
+        }
+    }
+    return input;
+}
+
+int NetPeer::Run() {
+    std::string problem;
+    if (!Open(&problem)) {
+        std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
+        return 2;
+    }
+    RegisterEmbeddedResources();
+    host::SetClock(&m_clock);
+    if (m_script.UsesJoystick()) {
+        host::SetJoystick(&m_joystick);
+    }
+    m_frame = std::make_unique<CMainFrame>(&m_window);
+    m_window.m_frame = m_frame.get();
+    m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
+    m_frame->OnActivate(true);
+    // Both sides start at the match's first frame, as a replay plays.
+    m_frame->m_titleActive = 0;
+    m_frame->m_waitFirstTick = 0;
+
+    std::vector<std::uint8_t> enemyData;
+    if (!CReplayRecorder::ReadEnemyDataInUse(&enemyData, &problem)) {
+        std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
+        return 2;
+    }
+    const bool hosting = m_options.netHostPort != 0;
+    NetHello hello;
+    std::snprintf(hello.gameVersion, sizeof(hello.gameVersion), "%s", CReplay::GameVersion());
+    hello.enemyDataHash = NetDataHash(enemyData.data(), enemyData.size());
+    hello.replayFormat = REPLAY_FORMAT_VERSION;
+    hello.stateLayout = MATCH_STATE_LAYOUT;
+    hello.role = hosting ? NET_ROLE_HOST : NET_ROLE_JOIN;
+    const int level =
+        m_frame->m_gameLevel < 1 ? 1 : (m_frame->m_gameLevel > 3 ? 3 : m_frame->m_gameLevel);
+    hello.level = hosting ? static_cast<std::uint8_t>(level) : 0;
+
+    const bool opened =
+        hosting ? m_transport.Host(static_cast<std::uint16_t>(m_options.netHostPort), &problem)
+                : m_transport.Connect(m_options.netJoinHost,
+                                      static_cast<std::uint16_t>(m_options.netJoinPort), &problem);
+    if (!opened) {
+        std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
+        return 6;
+    }
+
+    std::int32_t settings[SETTINGS_COUNT];
+    m_frame->CurrentSettings(settings);
+    m_game = std::make_unique<Game>(m_frame.get(), m_stateOut);
+    if (m_stateOut) {
+        StateWriter(m_stateOut).WriteTypes(*m_frame);
+    }
+    m_game->Begin(&m_frame->m_battle, settings, enemyData.data(), enemyData.size());
+    const std::int64_t started = NowMs();
+    m_session.Begin(&m_transport, m_game.get(), hello, m_frame->m_ext.m_netDelay,
+                    static_cast<std::uint32_t>(m_options.ticks), started);
+
+    std::uint32_t rtt = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (m_session.Ended() == NET_END_NONE) {
+        const std::int64_t now = NowMs();
+        if (!m_session.Playing() && m_session.NextFrame() == 1 &&
+            now - started > WAIT_FOR_PEER_MS) {
+            std::fprintf(stderr, "zanbit-sim: nobody joined within %lld s\n",
+                         static_cast<long long>(WAIT_FOR_PEER_MS / 1000));
+            return 6;
+        }
+        const NetPlayerInput local =
+            m_session.Playing() ? LocalInput(m_session.LocalInputFrame()) : NetPlayerInput();
+        m_clock.m_tick = m_session.NextFrame();
+        m_session.Tick(local, now);
+        if (m_session.Playing() && m_session.RoundTripMs() != 0) {
+            rtt = m_session.RoundTripMs();
+        }
+        next += std::chrono::milliseconds(TICK_MS);
+        std::this_thread::sleep_until(next);
+    }
+    m_transport.Disconnect();
+    m_transport.Linger(1000);
+
+    const NetStats& stats = m_session.Stats();
+    std::fprintf(stderr,
+                 "net: frames %u, rollbacks %llu, rolled-back frames %llu, max rollback %u, "
+                 "stalls %llu, rtt %u ms\n",
+                 m_session.ConfirmedFrame(), static_cast<unsigned long long>(stats.rollbacks),
+                 static_cast<unsigned long long>(stats.rolledBackFrames), stats.maxRollback,
+                 static_cast<unsigned long long>(stats.stalls), rtt);
+    if (!WriteOutputs(&problem)) {
+        std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
+        return 2;
+    }
+    switch (m_session.Ended()) {
+    case NET_END_FINISHED:
+        return 0;
+    case NET_END_DESYNC:
+        std::fprintf(stderr, "desync at frame %u\n", m_session.DesyncFrame());
+        return 5;
+    case NET_END_MISMATCH:
+        std::fprintf(stderr, "zanbit-sim: the match was refused: %s\n", m_session.Problem());
+        return 2;
+    default:
+        std::fprintf(stderr, "zanbit-sim: the connection was lost: %s\n", m_session.Problem());
+        return 6;
+    }
+}
+
+bool NetPeer::WriteOutputs(std::string* problem) {
+    if (m_stateOut) {
+        std::FILE* out = m_stateOut;
+        m_stateOut = nullptr;
+        const bool failed =
+            std::ferror(out) != 0 || (out == stdout ? std::fflush(stdout) : std::fclose(out)) != 0;
+        if (failed) {
+            *problem = "cannot write the state to " + m_options.state;
+            return false;
+        }
+    }
+    if (m_options.record.empty()) {
+        return true;
+    }
+    return m_game->Finish().SaveFile(m_options.record, problem);
+}
