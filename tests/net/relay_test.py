@@ -4,6 +4,9 @@ delays (with jitter), reorders and drops datagrams by a seeded schedule. Both si
 files must be identical, equal to an offline replay of either side's recording, and verify.
 
   relay_test.py SIM RESDIR ZANBIT_INI SETTING      SETTING: lan, wan or far
+  relay_test.py SIM RESDIR ZANBIT_INI refused      the joiner's Enemy.dat differs: both
+                                                   sides refuse the match (status 2)
+  relay_test.py SIM RESDIR ZANBIT_INI nobody       nobody hosts: the joiner gives up (6)
 """
 import heapq
 import os
@@ -95,17 +98,57 @@ def write_script(path, seed, frames):
             out.write(" ".join(str(k) for k in held) + "\n")
 
 
+def prepare(work, resdir, ini):
+    for side in ("host", "join", "play"):
+        os.mkdir(os.path.join(work, side))
+    for side in ("host", "join"):
+        shutil.copy(os.path.join(resdir, "Enemy.dat"), os.path.join(work, side))
+        shutil.copy(ini, os.path.join(work, side, "Zanbit.ini"))
+
+
+def refused(sim, resdir, ini, nobody):
+    """A match that cannot start: the status and the one line that says why, on each side."""
+    work = tempfile.mkdtemp()
+    try:
+        prepare(work, resdir, ini)
+        path = os.path.join(work, "join", "Enemy.dat")
+        data = bytearray(open(path, "rb").read())
+        data[9] ^= 1  # one enemy type's hit points
+        open(path, "wb").write(bytes(data))
+        port = free_udp_port()
+        procs = {}
+        if not nobody:
+            procs["host"] = subprocess.Popen([sim, "--net-host", str(port), "--ticks", "100"],
+                                             cwd=os.path.join(work, "host"),
+                                             stderr=subprocess.PIPE, text=True)
+            time.sleep(0.3)
+        procs["join"] = subprocess.Popen([sim, "--net-join", f"127.0.0.1:{port}", "--ticks",
+                                          "100"], cwd=os.path.join(work, "join"),
+                                         stderr=subprocess.PIPE, text=True)
+        want = (6, "the connection failed or was lost") if nobody else (2, "Enemy.dat differs")
+        failed = []
+        for name, proc in procs.items():
+            _, err = proc.communicate(timeout=60)
+            print(f"{name} ({proc.returncode}): {err.strip()}")
+            if proc.returncode != want[0] or want[1] not in err:
+                failed.append(f"{name}: status {proc.returncode}, want {want[0]} and '{want[1]}'")
+        if failed:
+            raise SystemExit("; ".join(failed))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     sim, resdir, ini, setting = sys.argv[1:5]
+    if setting in ("refused", "nobody"):
+        refused(sim, resdir, ini, setting == "nobody")
+        return
     delay, jitter, loss, frames = SETTINGS[setting]
     work = tempfile.mkdtemp()
     failed = []
     try:
-        for side in ("host", "join", "play"):
-            os.mkdir(os.path.join(work, side))
+        prepare(work, resdir, ini)
         for side in ("host", "join"):
-            shutil.copy(os.path.join(resdir, "Enemy.dat"), os.path.join(work, side))
-            shutil.copy(ini, os.path.join(work, side, "Zanbit.ini"))
             write_script(os.path.join(work, side, "input.txt"), 1 if side == "host" else 2,
                          frames)
         host_port = free_udp_port()

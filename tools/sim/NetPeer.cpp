@@ -214,7 +214,8 @@ int NetPeer::Run() {
         std::fprintf(stderr, "zanbit-sim: the match was refused: %s\n", m_session.Problem());
         return 2;
     default:
-        std::fprintf(stderr, "zanbit-sim: the connection was lost: %s\n", m_session.Problem());
+        std::fprintf(stderr, "zanbit-sim: the connection failed or was lost: %s\n",
+                     m_session.Problem());
         return 6;
     }
 }
