@@ -403,7 +403,10 @@ bool CCpuPlayer::WantAttack(const CBattle& battle, bool* drainOne) {
     if (g < 10) {
         return false;
     }
-    switch (m_traits.gauge) {
+    // On the hard level, where the ship drifts, the chosen bands measured no better than
+    // spending at a mark of its own: it does that there.
+    const bool drift = own.m_level >= SHIP_DRIFT_LEVEL;
+    switch (m_traits.gauge == GAUGE_CHOOSE && drift ? GAUGE_THRESHOLD : m_traits.gauge) {
     case GAUGE_RANDOM:
         return m_random.Chance(2);
     case GAUGE_THRESHOLD:
