@@ -2,6 +2,7 @@
 xdotool for input and ImageMagick's import for screenshots (read back as PPM)."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -69,12 +70,36 @@ class Image:
         return count
 
 
-def free_display():
-    for number in range(90, 100):
-        if not os.path.exists("/tmp/.X%d-lock" % number) and \
-                not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return number
-    raise RuntimeError("no free X display between :90 and :99")
+def start_xvfb(width, height):
+    """An Xvfb on a display number it claims itself (-displayfd): picking a free-looking number
+    here raced with the other tests starting at the same time, and a server that lost the race
+    left this session probing, and then driving, another test's display. Returns (process,
+    number), or (None, None) when the server did not start within 10 s."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height),
+         "-nolisten", "tcp", "-noreset"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_end,))
+    os.close(write_end)
+    text = b""
+    deadline = time.time() + 10
+    try:
+        while not text.endswith(b"\n") and time.time() < deadline:
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.time()))
+            if not ready:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break  # the server ended before it said its number
+            text += chunk
+    finally:
+        os.close(read_end)
+    if not text.strip().isdigit():
+        if xvfb.poll() is None:
+            xvfb.kill()
+        xvfb.wait()
+        return None, None
+    return xvfb, int(text)
 
 
 class XSession:
@@ -85,11 +110,9 @@ class XSession:
         self.processes = []
         self.number = None
         for _ in range(5):
-            number = free_display()
-            xvfb = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height),
-                 "-nolisten", "tcp", "-noreset"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            xvfb, number = start_xvfb(width, height)
+            if xvfb is None:
+                continue
             if self._wait_for_display(number, xvfb):
                 self.number = number
                 self.processes.append(xvfb)
