@@ -304,6 +304,7 @@ TEST_F(MainWindow, ASaveThatFailsIsShownInABoxAndTheSettingStays) {
     bool answered = false;
     QString shownText;
     QString shownTitle;
+    QWidget* shownOwner = nullptr;
     // The sound dialog first, then the box that its save brings up; each is answered as soon as
     // it is the modal widget.
     QTimer poll;
@@ -322,6 +323,7 @@ TEST_F(MainWindow, ASaveThatFailsIsShownInABoxAndTheSettingStays) {
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             shownText = box->text();
             shownTitle = box->windowTitle();
+            shownOwner = box->parentWidget();
             box->accept();
         }
     });
@@ -335,6 +337,7 @@ TEST_F(MainWindow, ASaveThatFailsIsShownInABoxAndTheSettingStays) {
     EXPECT_TRUE(shownText.contains(QStringLiteral("Zanbit.ini.tmp: cannot create: Is a directory")))
         << shownText.toStdString();
     EXPECT_EQ(shownTitle, QStringLiteral("Zanbit"));
+    EXPECT_EQ(shownOwner, m_window.get()) << "the box belongs to the game's window, over it";
     EXPECT_EQ(m_frame->m_soundSetting, 2) << "the setting stays in force for this run";
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), before);
