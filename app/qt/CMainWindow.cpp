@@ -333,7 +333,7 @@ void CMainWindow::UpdateTitle() {
 }
 
 void CMainWindow::RepaintNow() {
-    m_view->repaint();
+    m_view->RepaintChanged();
 }
 
 void CMainWindow::UpdateWindowNow() {
