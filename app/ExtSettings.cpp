@@ -73,6 +73,11 @@ void ExtSettings::Reset() {
 }
 
 void ExtSettings::Clamp() {
+    // The mode is a choice, not an amount: one the game does not know is the default (two
+    // players), never the nearest mode (a watch mode that leaves the title by itself).
+    if (m_mode < MODE_TWO_PLAYERS || m_mode > MODE_CPU_WATCH) {
+        m_mode = MODE_TWO_PLAYERS;
+    }
     for (const IntKey& key : INT_KEYS) {
         std::int32_t& value = this->*key.field;
         if (value < key.low) {
@@ -107,7 +112,9 @@ bool ExtSettings::ParseLine(const char* line) {
         if (SameKey(begin, keyEnd, key.name)) {
             const std::string text(value, valueEnd);
             std::int32_t number = SettingsFile::ParseValue(text.c_str());
-            if (number < key.low) {
+            if (key.field == &ExtSettings::m_mode && (number < key.low || number > key.high)) {
+                number = MODE_TWO_PLAYERS; // a choice, not an amount: see Clamp
+            } else if (number < key.low) {
                 number = key.low;
             } else if (number > key.high) {
                 number = key.high;

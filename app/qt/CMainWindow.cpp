@@ -322,8 +322,10 @@ void CMainWindow::ShowPlayback(bool playing) {
 
 void CMainWindow::UpdateTitle() {
     // While the frame timer is off nothing moves: the title says so. A playback says so
-    // all along.
-    const QString title = m_playback ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ")
+    // all along, and also when Space holds it still.
+    const bool playbackPaused = m_playback && m_frame && m_frame->PlaybackPaused();
+    const QString title = playbackPaused ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ - 一時停止")
+                          : m_playback   ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ")
                           : m_created && !m_frameTimer.isActive()
                               ? QStringLiteral("Zanbit - 一時停止")
                               : QStringLiteral("Zanbit");
@@ -463,6 +465,7 @@ void CMainWindow::keyPressEvent(QKeyEvent* event) {
             SetFullscreen(!isFullScreen());
         } else if (event->key() == Qt::Key_Space) {
             m_frame->OnKeyDown(VK_SPACE);
+            UpdateTitle(); // Space pauses and resumes a playback
         } else if (event->key() == Qt::Key_Escape) {
             m_frame->OnKeyDown(VK_ESCAPE);
         }

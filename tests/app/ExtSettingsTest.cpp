@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"keepAspect=-1", &ExtSettings::m_keepAspect, 0},
                     LineCase{"integerScale=1x", &ExtSettings::m_integerScale, 1},
                     LineCase{"mode=2", &ExtSettings::m_mode, MODE_CPU_WATCH},
-                    LineCase{"mode=3", &ExtSettings::m_mode, MODE_CPU_WATCH},
+                    // A mode the game does not know is the default, not the nearest one.
+                    LineCase{"mode=3", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
+                    LineCase{"mode=9", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
+                    LineCase{"mode=-1", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
                     LineCase{"cpuLevel=0", &ExtSettings::m_cpuLevel, 1},
                     LineCase{"cpuLevel=6", &ExtSettings::m_cpuLevel, 5},
                     LineCase{"netDelay=9", &ExtSettings::m_netDelay, 8},

@@ -186,6 +186,9 @@ TEST_F(MainWindow, ReplayPlaybackIsInTheModeMenuAndTheTitleSaysSo) {
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ"));
     m_frame->OnTimer();
     SendKey(QEvent::KeyPress, Qt::Key_Space, 65); // pauses the playback: still a replay
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ - 一時停止"));
+    SendKey(QEvent::KeyRelease, Qt::Key_Space, 65);
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65); // and resumes it
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ"));
     SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
     EXPECT_FALSE(m_frame->PlaybackActive());

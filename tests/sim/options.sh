@@ -46,6 +46,12 @@ expect 2 1 --cpu 1=9
 expect 2 1 --cpu x
 grep -q "P=L" err.txt || { echo "--cpu x does not say what it needs"; cat err.txt; failed=1; }
 expect 2 1 --until-rounds 0
+# A replay whose folder is not there is refused before the run, naming the replay.
+expect 2 1 --ticks 3 --record missing-folder/x.zrp
+grep -q "missing-folder/x.zrp" err.txt || { echo "--record into a missing folder does not name it"; cat err.txt; failed=1; }
+expect 0 0 --help
+grep -q "^usage: zanbit-sim" out.txt || { echo "--help prints no usage"; cat out.txt; failed=1; }
+grep -q -- "--until-rounds" out.txt || { echo "--help does not list every option"; failed=1; }
 expect 0 0 --ticks 3
 expect 0 1 --bench --ticks 3
 grep -q "^bench: 3 ticks" err.txt || { echo "--bench does not report its ticks"; cat err.txt; failed=1; }

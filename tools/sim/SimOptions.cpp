@@ -105,6 +105,9 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                            argv[i] + "'";
                 return false;
             }
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+            return true;
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--input") {

@@ -49,13 +49,72 @@
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+const char USAGE[] =
+    "usage: zanbit-sim [--ticks N] [--input FILE] [--state FILE|-] [--png DIR --png-ticks T1,...]\n"
+    "                  [--audio-out FILE] [--bench] [--check-alloc] [--record FILE]\n"
+    "                  [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]\n"
+    "       zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]\n"
+    "                  [--audio-out FILE] [--bench] [--check-alloc]\n"
+    "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
+    "                  [--state FILE|-] [--record FILE]\n"
+    "\n"
+    "The game without a window, one tick of 10 ms at a time on a virtual clock, reading\n"
+    "Zanbit.ini and Enemy.dat from the current folder.\n"
+    "  --ticks N          ticks to run (1000; at most 10000000000)\n"
+    "  --input FILE       input script: keys and joystick per tick\n"
+    "  --state FILE|-     one JSON line of state per tick (with statehash)\n"
+    "  --png DIR          playfield pictures at the ticks of --png-ticks T1,T2,...\n"
+    "  --audio-out FILE   what the game plays, rendered offline (WAV, 44100 Hz stereo)\n"
+    "  --bench            mean, median and 99th percentile of the frame ticks\n"
+    "  --check-alloc      exit 3 if the match allocates while it runs\n"
+    "  --record FILE      the run's match as a replay (.zrp)\n"
+    "  --replay FILE      play a replay (needs no Enemy.dat or Zanbit.ini)\n"
+    "  --verify           with --replay: check every stored state hash\n"
+    "  --cpu P=L          the CPU plays player P (1, 2) at strength L (1-5; 0 random mover)\n"
+    "  --cpu-seed S       the CPU players' own generator seed\n"
+    "  --until-rounds N   stop when the N-th round has ended\n"
+    "  --summary          one line at the end: {\"ticks\":T,\"rounds\":R,\"wins\":[W1,W2]}\n"
+    "  --net-host PORT    host a net match (player 1), real time\n"
+    "  --net-join H:PORT  join a net match (player 2), real time\n"
+    "Exit: 0 done, 1 the game ended itself, 2 bad options or input, 3 allocations found,\n"
+    "4 desync in --verify, 5 net desync, 6 net connection failed or lost.\n";
+
+// A replay is written when the run ends: a folder that cannot take it is said before the run,
+// not after it.
+bool RecordFolderWritable(const std::string& path, std::string* problem) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    if (access(folder.c_str(), W_OK) != 0) {
+        *problem = "cannot write the replay " + path + ": " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     SimOptions options;
     std::string problem;
     if (!options.Parse(argc, argv, &problem)) {
+        std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (!options.record.empty() && !RecordFolderWritable(options.record, &problem)) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
     }
