@@ -1,16 +1,42 @@
 # The layers of the game, each a small library (see README, "Layout").
-# Sources are picked up by folder, so a new class needs no edit here.
+# Each library lists its sources: a new class is added to its list here.
 
 set(ZANBIT_ROOT ${CMAKE_SOURCE_DIR})
 
 # host/: stand-ins for the operating system, plain C++ (no Qt, no SDL).
-file(GLOB ZANBIT_HOST_SOURCES CONFIGURE_DEPENDS
-  ${ZANBIT_ROOT}/host/video/*.cpp ${ZANBIT_ROOT}/host/resources/*.cpp
-  ${ZANBIT_ROOT}/host/system/*.cpp ${ZANBIT_ROOT}/host/ui/*.cpp
-  ${ZANBIT_ROOT}/host/bmp/*.cpp ${ZANBIT_ROOT}/host/clock/*.cpp
-  ${ZANBIT_ROOT}/host/riff/*.cpp ${ZANBIT_ROOT}/host/audio/*.cpp
-  ${ZANBIT_ROOT}/host/midi/*.cpp ${ZANBIT_ROOT}/host/input/*.cpp
-  ${ZANBIT_ROOT}/host/net/*.cpp)
+set(ZANBIT_HOST_SOURCES
+  ${ZANBIT_ROOT}/host/video/Blit.cpp
+  ${ZANBIT_ROOT}/host/video/Display.cpp
+  ${ZANBIT_ROOT}/host/video/PixelSurface.cpp
+  ${ZANBIT_ROOT}/host/video/VideoDevice.cpp
+  ${ZANBIT_ROOT}/host/resources/ResourceTable.cpp
+  ${ZANBIT_ROOT}/host/system/DebugLog.cpp
+  ${ZANBIT_ROOT}/host/system/FileAccess.cpp
+  ${ZANBIT_ROOT}/host/system/Folder.cpp
+  ${ZANBIT_ROOT}/host/system/ProcessExit.cpp
+  ${ZANBIT_ROOT}/host/ui/MessageBox.cpp
+  ${ZANBIT_ROOT}/host/bmp/BmpReader.cpp
+  ${ZANBIT_ROOT}/host/bmp/BmpWriter.cpp
+  ${ZANBIT_ROOT}/host/clock/Clock.cpp
+  ${ZANBIT_ROOT}/host/riff/RiffReader.cpp
+  ${ZANBIT_ROOT}/host/audio/AudioDevice.cpp
+  ${ZANBIT_ROOT}/host/audio/AudioSystem.cpp
+  ${ZANBIT_ROOT}/host/audio/Limiter.cpp
+  ${ZANBIT_ROOT}/host/audio/OfflineAudioDevice.cpp
+  ${ZANBIT_ROOT}/host/audio/SoundDevice.cpp
+  ${ZANBIT_ROOT}/host/audio/StaticVoice.cpp
+  ${ZANBIT_ROOT}/host/audio/VoiceMixer.cpp
+  ${ZANBIT_ROOT}/host/audio/WavWriter.cpp
+  ${ZANBIT_ROOT}/host/audio/WaveFormat.cpp
+  ${ZANBIT_ROOT}/host/midi/MidiDevice.cpp
+  ${ZANBIT_ROOT}/host/midi/MidiSequencer.cpp
+  ${ZANBIT_ROOT}/host/midi/MidiStream.cpp
+  ${ZANBIT_ROOT}/host/midi/RecordingSynth.cpp
+  ${ZANBIT_ROOT}/host/input/Joystick.cpp
+  ${ZANBIT_ROOT}/host/input/KeyboardState.cpp
+  ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
+  ${ZANBIT_ROOT}/host/net/EnetTransport.cpp
+  ${ZANBIT_ROOT}/host/net/LoopbackTransport.cpp)
 add_library(zanbit_host STATIC ${ZANBIT_HOST_SOURCES})
 target_include_directories(zanbit_host PUBLIC ${ZANBIT_ROOT})
 find_package(Threads REQUIRED)
@@ -21,17 +47,56 @@ target_link_libraries(zanbit_host PUBLIC Threads::Threads PkgConfig::ENET)
 zanbit_warnings(zanbit_host)
 
 # platform/: the game's own wrappers over host/.
-file(GLOB ZANBIT_PLATFORM_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/platform/*.cpp)
+set(ZANBIT_PLATFORM_SOURCES
+  ${ZANBIT_ROOT}/platform/BitmapLoader.cpp
+  ${ZANBIT_ROOT}/platform/CDataFileReporter.cpp
+  ${ZANBIT_ROOT}/platform/CDirectXErrorReporter.cpp
+  ${ZANBIT_ROOT}/platform/CInputDevices.cpp
+  ${ZANBIT_ROOT}/platform/CMidiPlayer.cpp
+  ${ZANBIT_ROOT}/platform/CSoundEffect.cpp
+  ${ZANBIT_ROOT}/platform/CSurface.cpp
+  ${ZANBIT_ROOT}/platform/CWaveResource.cpp
+  ${ZANBIT_ROOT}/platform/FrameSounds.cpp
+  ${ZANBIT_ROOT}/platform/Random.cpp)
 add_library(zanbit_platform STATIC ${ZANBIT_PLATFORM_SOURCES})
 target_link_libraries(zanbit_platform PUBLIC zanbit_host)
 zanbit_warnings(zanbit_platform)
 
 # The game itself: enemies, ship, match, title, replays, the CPU player and the frame's game
 # side (app/, not app/qt/).
-file(GLOB ZANBIT_GAME_SOURCES CONFIGURE_DEPENDS
-  ${ZANBIT_ROOT}/enemies/*.cpp ${ZANBIT_ROOT}/ship/*.cpp ${ZANBIT_ROOT}/match/*.cpp
-  ${ZANBIT_ROOT}/title/*.cpp ${ZANBIT_ROOT}/replay/*.cpp ${ZANBIT_ROOT}/app/*.cpp
-  ${ZANBIT_ROOT}/cpu/*.cpp ${ZANBIT_ROOT}/net/*.cpp)
+set(ZANBIT_GAME_SOURCES
+  ${ZANBIT_ROOT}/enemies/CBulletPool.cpp
+  ${ZANBIT_ROOT}/enemies/CDataFile.cpp
+  ${ZANBIT_ROOT}/enemies/CEnemy.cpp
+  ${ZANBIT_ROOT}/enemies/CEnemyManager.cpp
+  ${ZANBIT_ROOT}/enemies/CEnemyTableLoader.cpp
+  ${ZANBIT_ROOT}/ship/CPlayerShip.cpp
+  ${ZANBIT_ROOT}/match/CBattle.cpp
+  ${ZANBIT_ROOT}/match/CBattleBackground.cpp
+  ${ZANBIT_ROOT}/match/CMatchState.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeapon.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeaponDrops.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeaponLaunchers.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeaponSpiral.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeaponSplit.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeaponVolley.cpp
+  ${ZANBIT_ROOT}/title/CTitleScreen.cpp
+  ${ZANBIT_ROOT}/replay/CReplay.cpp
+  ${ZANBIT_ROOT}/replay/CReplayFolder.cpp
+  ${ZANBIT_ROOT}/replay/CReplayPlayer.cpp
+  ${ZANBIT_ROOT}/replay/CReplayRecorder.cpp
+  ${ZANBIT_ROOT}/app/CGameState.cpp
+  ${ZANBIT_ROOT}/app/CMainFrame.cpp
+  ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
+  ${ZANBIT_ROOT}/app/ExtSettings.cpp
+  ${ZANBIT_ROOT}/app/PictureRect.cpp
+  ${ZANBIT_ROOT}/app/SettingsFile.cpp
+  ${ZANBIT_ROOT}/cpu/CCpuInputSource.cpp
+  ${ZANBIT_ROOT}/cpu/CCpuPlayer.cpp
+  ${ZANBIT_ROOT}/cpu/CCpuRandom.cpp
+  ${ZANBIT_ROOT}/net/CMatchNetGame.cpp
+  ${ZANBIT_ROOT}/net/CRollbackSession.cpp
+  ${ZANBIT_ROOT}/net/NetPacket.cpp)
 add_library(zanbit_game STATIC ${ZANBIT_GAME_SOURCES})
 # Replays are compressed with zlib.
 find_package(ZLIB REQUIRED)
@@ -48,11 +113,47 @@ add_custom_target(zanbit_check_layers ALL
   COMMENT "Checking that the core includes no Qt or SDL header")
 
 # Tools that run at build time.
-file(GLOB ZANBIT_EMBED_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/tools/embed/*.cpp)
+set(ZANBIT_EMBED_SOURCES
+  ${ZANBIT_ROOT}/tools/embed/embed.cpp)
 add_executable(embed ${ZANBIT_EMBED_SOURCES})
 zanbit_warnings(embed)
 
-file(GLOB_RECURSE ZANBIT_RESGEN_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/tools/resgen/*.cpp)
+set(ZANBIT_RESGEN_SOURCES
+  ${ZANBIT_ROOT}/tools/resgen/ResourceSink.cpp
+  ${ZANBIT_ROOT}/tools/resgen/documents/DefaultSettings.cpp
+  ${ZANBIT_ROOT}/tools/resgen/documents/Documents.cpp
+  ${ZANBIT_ROOT}/tools/resgen/documents/HelpDocument.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/Canvas.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/ImageFiles.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/Mask.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/Noise.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/Palette.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/Relief.cpp
+  ${ZANBIT_ROOT}/tools/resgen/image/StrokeFont.cpp
+  ${ZANBIT_ROOT}/tools/resgen/main.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/BlastArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/CaptionArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/ContactSheet.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/EnemyArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/EnemyData.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/HudArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/Icons.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/Pictures.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/ShipArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/ShotArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/pictures/TitleArt.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/MatchTheme.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/MidsWriter.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/OpeningTune.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/RoundEndJingles.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/Score.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/Songs.cpp
+  ${ZANBIT_ROOT}/tools/resgen/songs/TitleTheme.cpp
+  ${ZANBIT_ROOT}/tools/resgen/sounds/Envelope.cpp
+  ${ZANBIT_ROOT}/tools/resgen/sounds/NoiseSource.cpp
+  ${ZANBIT_ROOT}/tools/resgen/sounds/Sounds.cpp
+  ${ZANBIT_ROOT}/tools/resgen/sounds/SvFilter.cpp
+  ${ZANBIT_ROOT}/tools/resgen/sounds/WaveEncoder.cpp)
 add_executable(resgen ${ZANBIT_RESGEN_SOURCES})
 target_include_directories(resgen PRIVATE ${ZANBIT_ROOT})
 zanbit_warnings(resgen)
@@ -71,7 +172,17 @@ add_library(zanbit_resources STATIC ${CMAKE_BINARY_DIR}/embedded_resources.cpp)
 target_link_libraries(zanbit_resources PUBLIC zanbit_host)
 
 # The headless driver.
-file(GLOB ZANBIT_SIM_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/tools/sim/*.cpp)
+set(ZANBIT_SIM_SOURCES
+  ${ZANBIT_ROOT}/tools/sim/AllocationCounter.cpp
+  ${ZANBIT_ROOT}/tools/sim/InputScript.cpp
+  ${ZANBIT_ROOT}/tools/sim/NetPeer.cpp
+  ${ZANBIT_ROOT}/tools/sim/PngWriter.cpp
+  ${ZANBIT_ROOT}/tools/sim/SimOptions.cpp
+  ${ZANBIT_ROOT}/tools/sim/SimRunner.cpp
+  ${ZANBIT_ROOT}/tools/sim/SimWindowHost.cpp
+  ${ZANBIT_ROOT}/tools/sim/StateWriter.cpp
+  ${ZANBIT_ROOT}/tools/sim/TickTimings.cpp
+  ${ZANBIT_ROOT}/tools/sim/main.cpp)
 add_executable(zanbit-sim ${ZANBIT_SIM_SOURCES})
 target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_resources)
 # libpng: --png, which the reference pictures (tests/sim/pictures) are drawn with.
@@ -87,8 +198,10 @@ if(ZANBIT_APP)
   pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
   # GLib: FluidSynth's SoundFont reader reports through it (quietened while a file loads).
   pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
-  file(GLOB ZANBIT_DEVICE_SOURCES CONFIGURE_DEPENDS
-    ${ZANBIT_ROOT}/host/sdl/*.cpp ${ZANBIT_ROOT}/host/fluidsynth/*.cpp)
+  set(ZANBIT_DEVICE_SOURCES
+  ${ZANBIT_ROOT}/host/sdl/SdlAudioDevice.cpp
+  ${ZANBIT_ROOT}/host/sdl/SdlJoystick.cpp
+  ${ZANBIT_ROOT}/host/fluidsynth/FluidSynthSynth.cpp)
   add_library(zanbit_devices STATIC ${ZANBIT_DEVICE_SOURCES})
   target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH
     PkgConfig::GLIB)
@@ -100,7 +213,36 @@ if(ZANBIT_APP)
   # Qt Test too: the window's own tests (tests/qt) come with the window.
   find_package(Qt6 REQUIRED COMPONENTS Widgets Network Test)
   set(CMAKE_AUTOMOC ON)
-  file(GLOB ZANBIT_QT_SOURCES CONFIGURE_DEPENDS ${ZANBIT_ROOT}/app/qt/*.cpp ${ZANBIT_ROOT}/app/qt/*.h)
+  set(ZANBIT_QT_SOURCES
+  ${ZANBIT_ROOT}/app/qt/CAboutDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CGameApp.cpp
+  ${ZANBIT_ROOT}/app/qt/CGameDialog.cpp
+  ${ZANBIT_ROOT}/app/qt/CGameFolder.cpp
+  ${ZANBIT_ROOT}/app/qt/CGameView.cpp
+  ${ZANBIT_ROOT}/app/qt/CHotkeyEdit.cpp
+  ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
+  ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
+  ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CVolumeDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CWarningDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/DisplayProbe.cpp
+  ${ZANBIT_ROOT}/app/qt/ScanCodeTable.cpp
+  ${ZANBIT_ROOT}/app/qt/main.cpp
+  ${ZANBIT_ROOT}/app/qt/CAboutDlg.h
+  ${ZANBIT_ROOT}/app/qt/CGameApp.h
+  ${ZANBIT_ROOT}/app/qt/CGameDialog.h
+  ${ZANBIT_ROOT}/app/qt/CGameFolder.h
+  ${ZANBIT_ROOT}/app/qt/CGameView.h
+  ${ZANBIT_ROOT}/app/qt/CHotkeyEdit.h
+  ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
+  ${ZANBIT_ROOT}/app/qt/CMainWindow.h
+  ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
+  ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.h
+  ${ZANBIT_ROOT}/app/qt/CVolumeDlg.h
+  ${ZANBIT_ROOT}/app/qt/CWarningDlg.h
+  ${ZANBIT_ROOT}/app/qt/DisplayProbe.h
+  ${ZANBIT_ROOT}/app/qt/ScanCodeTable.h)
   list(FILTER ZANBIT_QT_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})
   # libxcb: the display is looked for before Qt starts (DisplayProbe).
