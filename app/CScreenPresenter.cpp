@@ -33,103 +33,45 @@ bool CScreenPresenter::CoversWhole(const host::Rect* shown, int count, int width
            std::max(a.right, b.right) >= width;
 }
 
-int CScreenPresenter::PlanCopies(CMainFrame& frame, const host::RgbTarget& target, PaintCopy* made,
-                                 host::Rect* shown) {
+bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept) {
+    const bool kept = targetKept && m_shownKept;
+    m_shownKept = false;
     const host::PixelSurface* primary = frame.Display().Surface();
     if (!primary || !primary->IsCreated() || primary->IsLost() ||
         target.width != primary->Width() || target.height != primary->Height()) {
-        return -1;
+        return false;
     }
     PaintCopy copies[MAX_PAINT_COPIES];
     const int count = frame.PaintCopies(copies);
     // A copy that fails draws nothing, and the copies that succeed must then cover the
     // whole primary by themselves.
-    int madeCount = 0;
+    host::Rect shown[MAX_PAINT_COPIES];
+    bool drawn[MAX_PAINT_COPIES] = {};
+    int drawnCount = 0;
     for (int i = 0; i < count; ++i) {
         const host::PixelSurface* source = copies[i].source->Surface();
         if (source == primary) {
-            return -1;
+            return false;
         }
         host::Rect visible;
         if (source && host::PlanBlt(*primary, copies[i].dstRect, *source, copies[i].srcRect, true,
                                     &visible) == host::BLIT_OK) {
-            shown[madeCount] = visible;
+            drawn[i] = true;
+            shown[drawnCount++] = visible;
+        }
+    }
+    if (!CoversWhole(shown, drawnCount, primary->Width(), primary->Height())) {
+        return false; // the old picture stays where nothing is drawn
+    }
+    DisplayColours(m_colours);
+    PaintCopy made[MAX_PAINT_COPIES];
+    int madeCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (drawn[i]) {
             made[madeCount++] = copies[i];
         }
     }
-    if (!CoversWhole(shown, madeCount, primary->Width(), primary->Height())) {
-        return -1; // the old picture stays where nothing is drawn
-    }
-    return madeCount;
-}
-
-int CScreenPresenter::ChangedArea(CMainFrame& frame, host::Rect* areas, int maxAreas) {
-    if (!m_shownKept) {
-        return -1;
-    }
-    const host::RgbTarget& target = m_shownTarget;
-    PaintCopy made[MAX_PAINT_COPIES];
-    host::Rect shown[MAX_PAINT_COPIES];
-    const int madeCount = PlanCopies(frame, target, made, shown);
-    if (madeCount < 0) {
-        return -1;
-    }
-    DisplayColours(m_colours);
-    if (!FindUnchangedRows(made, shown, madeCount, target, frame.Display().Surface()->Serial())) {
-        return -1;
-    }
-    int count = 0;
-    for (int i = 0; i < madeCount; ++i) {
-        host::Rect visible;
-        std::memset(m_written, 0, static_cast<std::size_t>(target.height));
-        if (host::RowsWrittenToRgb(target, made[i].dstRect, *made[i].source->Surface(),
-                                   made[i].srcRect, m_unchanged[i], m_written,
-                                   &visible) != host::BLIT_OK) {
-            return -1;
-        }
-        // Runs of written rows, each a rectangle as wide as the copy.
-        const int first = count;
-        for (int y = visible.top; y < visible.bottom;) {
-            if (!m_written[y]) {
-                ++y;
-                continue;
-            }
-            const int top = y;
-            while (y < visible.bottom && m_written[y]) {
-                ++y;
-            }
-            // Runs a few rows apart go as one: each rectangle costs the window system a
-            // request of its own.
-            host::Rect* last = count > first ? &areas[count - 1] : nullptr;
-            if (last && top - last->bottom <= AREA_GAP) {
-                last->bottom = y;
-                continue;
-            }
-            if (count == maxAreas) {
-                return -1;
-            }
-            areas[count++] = host::Rect{visible.left, top, visible.right, y};
-        }
-    }
-    return count;
-}
-
-bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept,
-                               bool* whole) {
-    const bool kept = targetKept && m_shownKept;
-    m_shownKept = false;
-    PaintCopy made[MAX_PAINT_COPIES];
-    host::Rect shown[MAX_PAINT_COPIES];
-    const int madeCount = PlanCopies(frame, target, made, shown);
-    if (madeCount < 0) {
-        return false;
-    }
-    const host::PixelSurface* primary = frame.Display().Surface();
-    DisplayColours(m_colours);
     const bool skip = kept && FindUnchangedRows(made, shown, madeCount, target, primary->Serial());
-    if (whole) {
-        *whole = !skip;
-    }
     for (int i = 0; i < madeCount; ++i) {
         host::BltToRgb(target, made[i].dstRect, *made[i].source->Surface(), made[i].srcRect,
                        m_colours, skip ? m_unchanged[i] : nullptr);

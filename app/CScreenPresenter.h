@@ -21,26 +21,13 @@ public:
     // ComposePrimary. targetKept: the target is the buffer of the last call, and nothing but
     // these calls has written into it since (the window's own backing store); rows whose
     // sources have not changed since that call are then left as they are.
-    // whole: set to whether every row was written (not only the changed ones).
-    bool Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept = false,
-                 bool* whole = nullptr);
-    // Before a paint into the buffer the last call kept: the parts of the primary that
-    // Present would write (the rows made from changed source rows, as wide as their copy),
-    // at most maxAreas rectangles, in primary coordinates; their number (0: nothing changes),
-    // or -1 when it would write the whole picture or cannot be shown so.
-    int ChangedArea(CMainFrame& frame, host::Rect* areas, int maxAreas);
+    bool Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept = false);
     // The frame's paint onto the primary, the primary holding what the earlier paints left.
     void ComposePrimary(CMainFrame& frame);
     // The display palette as 0xffRRGGBB, as the window shows it now.
     static void DisplayColours(std::uint32_t* colours);
 
 private:
-    static constexpr int AREA_GAP = 16;
-
-    // The copies this paint would make (those that succeed), and what each covers; -1 when
-    // the paint cannot be shown straight in target.
-    int PlanCopies(CMainFrame& frame, const host::RgbTarget& target, PaintCopy* made,
-                   host::Rect* shown);
     void KeepSources(const PaintCopy* copies, int count, std::uint64_t primarySerial);
     // Whether this paint's copies are the last direct paint's, into the same buffer with the
     // same colours; then marks the source rows that did not change.
@@ -63,5 +50,4 @@ private:
     host::RgbTarget m_shownTarget;
     std::uint32_t m_shownColours[256] = {};
     std::uint8_t m_unchanged[MAX_PAINT_COPIES][host::PixelSurface::MAX_SIDE] = {};
-    std::uint8_t m_written[host::PixelSurface::MAX_SIDE] = {};
 };

@@ -7,7 +7,6 @@
 #include <QBackingStore>
 #include <QMouseEvent>
 #include <QPaintEngine>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -91,34 +90,7 @@ bool CGameView::PresentDirect(QPainter& painter) {
     const qint64 key = image->cacheKey() >> 32;
     const bool kept = backing && key == m_bufferKey;
     m_bufferKey = backing ? key : -1;
-    bool whole = true;
-    const bool shown = m_presenter.Present(*m_frame, target, kept, &whole);
-    m_wroteWhole = shown && whole;
-    return shown;
-}
-
-void CGameView::RepaintChanged() {
-    // Only what changes is painted and so sent to the window system; anything else (the
-    // primary's paints, another buffer, other colours) repaints the whole view.
-    if (!m_frame || !m_direct || !m_lastDirect || m_bufferKey < 0) {
-        repaint();
-        return;
-    }
-    host::Rect areas[MAX_CHANGED_AREAS];
-    const int count = m_presenter.ChangedArea(*m_frame, areas, MAX_CHANGED_AREAS);
-    if (count < 0) {
-        repaint();
-        return;
-    }
-    if (count == 0) {
-        return; // the picture stays as it is
-    }
-    QRegion region;
-    for (int i = 0; i < count; ++i) {
-        region += QRect(m_pictureRect.left + areas[i].left, m_pictureRect.top + areas[i].top,
-                        areas[i].right - areas[i].left, areas[i].bottom - areas[i].top);
-    }
-    repaint(region);
+    return m_presenter.Present(*m_frame, target, kept);
 }
 
 void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeight) {
@@ -142,15 +114,10 @@ void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeigh
     }
 }
 
-void CGameView::paintEvent(QPaintEvent* event) {
+void CGameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    m_wroteWhole = false;
     m_lastDirect = m_frame && m_direct && PresentDirect(painter);
     if (m_lastDirect) {
-        if (m_wroteWhole && !event->region().contains(rect())) {
-            // The whole picture was written but only part of it is sent: the rest follows.
-            update();
-        }
         const host::PixelSurface* primary = m_frame->Display().Surface();
         FillAround(painter, primary->Width(), primary->Height());
         return;

@@ -24,8 +24,6 @@ public:
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
     // Off: every paint goes through the primary (the way to compare the two).
     void SetDirectPresentation(bool on) { m_direct = on; }
-    // Paints now what changed since the last paint (all of it when that cannot be told).
-    void RepaintChanged();
     // How the last paint was shown: straight into the buffer, or through the primary.
     bool LastPaintWasDirect() const { return m_lastDirect; }
     // The view options; the picture's rectangle follows at once (Resized is sent).
@@ -49,14 +47,10 @@ private:
     void FillAround(QPainter& painter, int pictureWidth, int pictureHeight);
     void UpdatePictureRect();
 
-    static constexpr int MAX_CHANGED_AREAS = 256;
-
     CMainFrame* m_frame = nullptr;
     CScreenPresenter m_presenter;
     bool m_direct = true;
     bool m_lastDirect = false;
-    // The last direct paint wrote every row, not only the changed ones.
-    bool m_wroteWhole = false;
     bool m_keepAspect = false;
     bool m_wholeMultiples = false;
     host::Rect m_pictureRect;

@@ -335,7 +335,7 @@ void CMainWindow::UpdateTitle() {
 }
 
 void CMainWindow::RepaintNow() {
-    m_view->RepaintChanged();
+    m_view->repaint();
 }
 
 void CMainWindow::UpdateWindowNow() {

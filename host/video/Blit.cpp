@@ -488,35 +488,6 @@ int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
     return BLIT_OK;
 }
 
-int RowsWrittenToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
-                     const Rect& srcRect, const std::uint8_t* unchangedRows,
-                     std::uint8_t* writtenRows, Rect* visibleOut) {
-    *visibleOut = Rect{};
-    if (dst.width <= 0 || dst.height <= 0 || dst.zoom <= 0 || !src.IsCreated()) {
-        return BLIT_NO_SURFACE;
-    }
-    if (src.IsLost()) {
-        return BLIT_SURFACE_LOST;
-    }
-    Rect visible;
-    const int result = PlanScaledCopy(dst.width, dst.height, dstRect, src, srcRect, true, &visible);
-    if (result != BLIT_OK || IsEmpty(visible)) {
-        return result;
-    }
-    *visibleOut = visible;
-    // The same walk as BltToRgb's: the rows it would write are those whose source row changed.
-    const int srcHeight = srcRect.bottom - srcRect.top;
-    const std::int64_t dstHeight = static_cast<std::int64_t>(dstRect.bottom) - dstRect.top;
-    ScaledWalk row(srcRect.top, static_cast<std::int64_t>(visible.top) - dstRect.top, srcHeight,
-                   dstHeight);
-    for (int y = visible.top; y < visible.bottom; ++y, row.Next()) {
-        if (!unchangedRows || !unchangedRows[row.Index()]) {
-            writtenRows[y] = 1;
-        }
-    }
-    return BLIT_OK;
-}
-
 int ColorFill(PixelSurface& dst, std::uint8_t value) {
     if (!dst.IsCreated()) {
         return BLIT_NO_SURFACE;

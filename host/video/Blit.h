@@ -43,12 +43,6 @@ int PlanBlt(const PixelSurface& dst, const Rect& dstRect, const PixelSurface& sr
 int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
              const Rect& srcRect, const std::uint32_t* colours,
              const std::uint8_t* unchangedRows = nullptr);
-// Which target rows (unzoomed, indexed by target row) BltToRgb with these arguments would
-// write: each is set to 1 in writtenRows, the others are left as they are. visible: the part of
-// the target the copy covers (empty when nothing is drawn).
-int RowsWrittenToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
-                     const Rect& srcRect, const std::uint8_t* unchangedRows,
-                     std::uint8_t* writtenRows, Rect* visible);
 
 // Fills the whole surface with one value; fails on a lost or missing surface.
 int ColorFill(PixelSurface& dst, std::uint8_t value);

@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBackingStore>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -25,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -594,91 +592,6 @@ TEST_F(MainWindow, FailedCopyKeepsTheLastDirectPicture) {
     EXPECT_FALSE(view->LastPaintWasDirect());
     EXPECT_EQ(DifferingPixels(before, after), 0);
     m_frame->m_title.m_picture.m_created = true;
-}
-
-// Records the region of each paint the view gets.
-class PaintRegions : public QObject {
-public:
-    QRegion painted;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-            ++paints;
-        }
-        return QObject::eventFilter(object, event);
-    }
-};
-
-// The window's own buffer, as the window system is sent it.
-QImage BackingImage(CMainWindow* window) {
-    QPaintDevice* device = window->backingStore()->paintDevice();
-    if (!device || device->devType() != QInternal::Image) {
-        return QImage();
-    }
-    return static_cast<QImage*>(device)->copy();
-}
-
-TEST_F(MainWindow, TicksRepaintOnlyWhatChangedAndShowTheWholePicture) {
-    m_window->StopFrameTimer(); // the test ticks by itself
-    CGameView* view = m_window->View();
-    struct Case {
-        bool keepAspect;
-        int ticks;
-    };
-    // The title, then a match from its start (the title's picture gives way to the
-    // playfields), stretched and with black bands.
-    const Case cases[] = {{false, 5}, {true, 5}, {false, 120}, {true, 120}};
-    bool started = false;
-    int partial = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keepAspect ? "keeping proportions" : "stretched");
-        view->SetLayout(c.keepAspect, false);
-        QApplication::processEvents();
-        m_frame->OnTimer();
-        if (c.ticks > 100 && !started) {
-            SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
-            SendKey(QEvent::KeyRelease, Qt::Key_Space, 65);
-            started = true;
-        }
-        for (int i = 0; i < c.ticks; ++i) {
-            const QImage before = BackingImage(m_window.get());
-            ASSERT_FALSE(before.isNull());
-            PaintRegions regions;
-            view->installEventFilter(&regions);
-            m_frame->OnTimer();
-            view->removeEventFilter(&regions);
-            const QImage after = BackingImage(m_window.get());
-            ASSERT_EQ(before.size(), after.size());
-            const QRegion sent = regions.painted.translated(view->mapTo(m_window.get(), QPoint()));
-            partial += regions.paints == 0 || !regions.painted.contains(view->rect());
-            // Whatever changed in the buffer was in a painted region (and so sent).
-            int outside = 0;
-            for (int y = 0; y < after.height(); ++y) {
-                const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-                const auto* b = reinterpret_cast<const QRgb*>(after.constScanLine(y));
-                for (int x = 0; x < after.width(); ++x) {
-                    outside += a[x] != b[x] && !sent.contains(QPoint(x, y));
-                }
-            }
-            ASSERT_EQ(outside, 0) << "tick " << i;
-        }
-        // What the buffer holds is the whole picture, drawn from scratch through the primary.
-        const QPoint at = view->mapTo(m_window.get(), QPoint());
-        const QImage shown = BackingImage(m_window.get()).copy(QRect(at, view->size()));
-        EXPECT_TRUE(view->LastPaintWasDirect());
-        EXPECT_EQ(DifferingPixels(shown, RenderView(view, 1, false)), 0);
-        // A paint through the primary leaves nothing to go by: the next one is whole.
-        PaintRegions regions;
-        view->installEventFilter(&regions);
-        m_frame->OnTimer();
-        view->removeEventFilter(&regions);
-        EXPECT_TRUE(regions.painted.contains(view->rect()));
-    }
-    view->SetLayout(false, false);
-    EXPECT_GT(partial, 0) << "some ticks repainted less than the whole view";
 }
 
 TEST_F(MainWindow, FailedCopyAfterAResizeShowsBlack) {
