@@ -7,6 +7,8 @@
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
 #include "platform/FrameSounds.h"
+#include "platform/Random.h"
+#include "replay/CReplayRecorder.h"
 
 #include <cstdio>
 #include <string>
@@ -168,6 +170,10 @@ void CMainFrame::OnTimer() {
 
 void CMainFrame::Tick() {
     m_waitFirstTick = 0;
+    if (m_net) {
+        TickNet();
+        return;
+    }
     if (!m_playback && m_titleActive && m_ext.m_mode == MODE_CPU_WATCH) {
         // Two CPU players need nobody to press Space.
         StartMatch();
@@ -249,6 +255,11 @@ void CMainFrame::ReplaysOff(const std::string& reason) {
 }
 
 void CMainFrame::OnClose() {
+    if (m_net) {
+        m_net->Session().Close();
+        EndNet("");
+        m_netMessage.clear();
+    }
     if (m_playback) {
         EndPlayback();
     }
@@ -376,6 +387,9 @@ void CMainFrame::OnSize(int clientWidth, int clientHeight) {
 void CMainFrame::OnActivate(bool active) {
     RealizePalette();
     m_input.AcquireDevices(!active);
+    if (m_net) {
+        return; // a net match runs on while another window has the keyboard
+    }
     if (active) {
         StartTimer();
     } else {
@@ -390,10 +404,20 @@ void CMainFrame::RealizePalette() {
 }
 
 void CMainFrame::OnInitMenu() {
+    if (m_net) {
+        return; // no pause in a net match
+    }
     StopTimer();
 }
 
 void CMainFrame::OnKeyDown(int key) {
+    if (m_net) {
+        // Space goes to both sides' match with this side's input; Escape pauses nothing.
+        if (key == VK_SPACE && m_pendingSpaceDowns < 255) {
+            ++m_pendingSpaceDowns;
+        }
+        return;
+    }
     if (m_playback) {
         // The players' keys do nothing here: Space pauses the playback, Escape ends it.
         if (key == VK_SPACE) {
@@ -568,4 +592,183 @@ void CMainFrame::SplitClientRect(int clientWidth, int clientHeight) {
     const int middle = m_clientRect.left + (m_clientRect.right - m_clientRect.left) / 2;
     m_leftRect.right = middle;
     m_rightRect.left = middle;
+}
+
+bool CMainFrame::OnNetHost(int port) {
+    m_ext.m_netPort = port;
+    m_ext.Clamp();
+    SaveExtSettings();
+    auto net = std::make_unique<CNetMatch>();
+    std::string problem;
+    const bool opened = net->Host(static_cast<std::uint16_t>(m_ext.m_netPort), &problem);
+    return BeginNet(std::move(net), problem, opened);
+}
+
+bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
+    std::snprintf(m_ext.m_netHost, sizeof(m_ext.m_netHost), "%s", hostName.c_str());
+    m_ext.m_netPort = port;
+    m_ext.Clamp();
+    SaveExtSettings();
+    auto net = std::make_unique<CNetMatch>();
+    std::string problem;
+    const bool opened = net->Join(hostName, static_cast<std::uint16_t>(port), &problem);
+    return BeginNet(std::move(net), problem, opened);
+}
+
+bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened) {
+    std::vector<std::uint8_t> enemyData;
+    std::string reason = problem;
+    if (opened && !CReplayRecorder::ReadEnemyDataInUse(&enemyData, &reason)) {
+        opened = false;
+    }
+    if (!opened) {
+        host::GetMessageBox().Show("ﾈｯﾄ対戦を始められません。\n" + reason, "Zanbit",
+                                   host::MessageBoxButtons::Ok, host::MessageBoxIcon::Exclamation);
+        StartTimer();
+        return false;
+    }
+    if (m_playback) {
+        EndPlayback();
+    }
+    // The match being played ends here: its replay is written first.
+    WriteRecording();
+    // Both sides start from the match's first frame, as a replay plays.
+    if (m_titleActive) {
+        m_title.FreePictures();
+        m_titleActive = 0;
+    }
+    m_matchActive = 1;
+    m_timerRunning = 1;
+    m_pendingSpaceDowns = 0;
+    m_pendingLevel = 0;
+    m_freshMatch.Restore(m_battle);
+    FrameSounds::Forget();
+    m_music.Stop();
+
+    NetHello hello;
+    std::snprintf(hello.gameVersion, sizeof(hello.gameVersion), "%s", CReplay::GameVersion());
+    hello.enemyDataHash = NetDataHash(enemyData.data(), enemyData.size());
+    hello.replayFormat = REPLAY_FORMAT_VERSION;
+    hello.stateLayout = MATCH_STATE_LAYOUT;
+    hello.role = net->Hosting() ? NET_ROLE_HOST : NET_ROLE_JOIN;
+    const int level = m_gameLevel < 1 ? 1 : (m_gameLevel > 3 ? 3 : m_gameLevel);
+    hello.level = net->Hosting() ? static_cast<std::uint8_t>(level) : 0;
+    std::int32_t settings[SETTINGS_COUNT];
+    CurrentSettings(settings);
+    net->Game().Begin(&m_battle, settings, enemyData.data(), enemyData.size());
+    const std::uint32_t outside = GetGameRandState();
+    SetGameRandState(net->m_rand);
+    net->Session().Begin(&net->Transport(), &net->Game(), hello, m_ext.m_netDelay, 0,
+                         CNetMatch::NowMs());
+    net->m_rand = GetGameRandState();
+    SetGameRandState(outside);
+    m_net = std::move(net);
+    m_netMessage.clear();
+    StartTimer();
+    return true;
+}
+
+void CMainFrame::CancelNet() {
+    if (!m_net) {
+        return;
+    }
+    m_net->Session().Close();
+    EndNet("");
+    StartTimer();
+}
+
+void CMainFrame::TickNet() {
+    CRollbackSession& session = m_net->Session();
+    const std::int64_t now = CNetMatch::NowMs();
+    if (!session.Playing() && !m_net->Hosting() && now - m_net->BeganMs() > NET_JOIN_WAIT_MS) {
+        session.Close();
+        EndNet("ﾎｽﾄに接続できませんでした。\n" + std::to_string(NET_JOIN_WAIT_MS / 1000) +
+               " 秒待っても応答がありません。");
+        return;
+    }
+    NetPlayerInput local;
+    if (session.Playing()) {
+        // This side's player steers with player 1's controls, whichever ship is theirs.
+        const FrameInput devices = m_battle.ReadInput();
+        local.keys = devices.players[0].keys;
+        local.joystick = devices.players[0].joystick;
+        local.spaceDowns = m_pendingSpaceDowns;
+        m_pendingSpaceDowns = 0;
+    }
+    const std::uint32_t outside = GetGameRandState();
+    SetGameRandState(m_net->m_rand);
+    session.Tick(local, now);
+    m_net->m_rand = GetGameRandState();
+    SetGameRandState(outside);
+    switch (session.Ended()) {
+    case NET_END_NONE:
+        return;
+    case NET_END_DESYNC:
+        EndNet("ﾈｯﾄ対戦が終わりました: 同期がずれました (desync at frame " +
+               std::to_string(session.DesyncFrame()) + ")。");
+        return;
+    case NET_END_MISMATCH:
+        EndNet(std::string("ﾈｯﾄ対戦を断られました。\n") + session.Problem());
+        return;
+    case NET_END_LOST:
+        EndNet(std::string(session.NextFrame() == 1 && !session.Playing()
+                               ? "ﾎｽﾄに接続できませんでした。\n"
+                               : "ﾈｯﾄ対戦の接続が切れました。\n") +
+               session.Problem());
+        return;
+    default:
+        EndNet("ﾈｯﾄ対戦が終わりました。");
+        return;
+    }
+}
+
+void CMainFrame::EndNet(const std::string& message) {
+    std::unique_ptr<CNetMatch> net = std::move(m_net);
+    const CReplay& replay = net->Game().Finish();
+    if (m_recorder && net->Game().Recorded() > 0) {
+        CReplayFolder folder(m_replaysFolder);
+        std::string problem;
+        if (!folder.Write(replay, net->Began(), &problem)) {
+            ReplaysOff(problem);
+        }
+    }
+    net->Transport().Disconnect();
+    net->Transport().Linger(100);
+    net.reset();
+    m_freshMatch.Restore(m_battle);
+    m_title.Restart();
+    m_titleActive = 1;
+    m_matchActive = 1;
+    m_pendingSpaceDowns = 0;
+    m_pendingLevel = 0;
+    FrameSounds::Forget();
+    m_music.Stop();
+    m_netMessage = message;
+}
+
+std::string CMainFrame::NetStatus() const {
+    if (!m_net) {
+        return "";
+    }
+    const CRollbackSession& session = m_net->Session();
+    if (!session.Playing()) {
+        return m_net->Hosting() ? "ﾈｯﾄ対戦 接続を待っています" : "ﾈｯﾄ対戦 接続中";
+    }
+    return "ﾈｯﾄ対戦 RTT " + std::to_string(session.RoundTripMs()) + " ms ﾛｰﾙﾊﾞｯｸ " +
+           std::to_string(session.Stats().rollbacks);
+}
+
+bool CMainFrame::TakeNetMessage(std::string* text) {
+    if (m_netMessage.empty()) {
+        return false;
+    }
+    *text = std::move(m_netMessage);
+    m_netMessage.clear();
+    return true;
+}
+
+std::uint64_t CMainFrame::MatchHash() const {
+    auto state = std::make_unique<CMatchState>();
+    state->Save(m_battle);
+    return state->Hash();
 }

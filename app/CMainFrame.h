@@ -41,6 +41,7 @@
 //
 // All of it runs on the one UI thread.
 
+#include "app/CNetMatch.h"
 #include "app/ExtSettings.h"
 #include "app/IWindowHost.h"
 #include "app/SettingsFile.h"
@@ -95,6 +96,10 @@ constexpr unsigned ID_MODE_TWO_PLAYERS = 33020;
 constexpr unsigned ID_MODE_VERSUS_CPU = 33021;
 constexpr unsigned ID_MODE_CPU_WATCH = 33022;
 constexpr unsigned ID_CPU_LEVEL_1 = 33030; // to ID_CPU_LEVEL_1 + 4 for level 5
+constexpr unsigned ID_MODE_NET_HOST = 33040;
+constexpr unsigned ID_MODE_NET_JOIN = 33041;
+// A joiner that hears nothing from the host within this long gives up.
+constexpr std::int64_t NET_JOIN_WAIT_MS = 10000;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
@@ -150,6 +155,21 @@ public:
     bool IsModeChecked(int mode) const;
     void OnCpuLevel(unsigned id);
     bool IsCpuLevelChecked(int level) const;
+    // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
+    // then the session runs each tick. The port and host are kept in "ZanbitEx.ini". False
+    // (with a message box) when the port cannot be opened or the host not resolved.
+    bool OnNetHost(int port);
+    bool OnNetJoin(const std::string& hostName, int port);
+    // The waiting was cancelled, or the window leaves the match: back to the title, quietly.
+    void CancelNet();
+    bool NetActive() const { return m_net != nullptr; }
+    bool NetPlaying() const { return m_net && m_net->Session().Playing(); }
+    // What the window's title shows of the net match ("" when there is none).
+    std::string NetStatus() const;
+    // Why the last net match ended, once (false when there is nothing to say).
+    bool TakeNetMessage(std::string* text);
+    // The state hash of the match now (the tests compare the two sides').
+    std::uint64_t MatchHash() const;
 
     void LoadSettings();
     int SaveSettings();
@@ -212,8 +232,16 @@ public:
     // The CPU players of the versus-CPU and watch modes. They decide a side's keys before the
     // source above sees the input, so a recording holds their keys like a person's.
     CCpuInputSource m_cpu;
+    // The net match, while one waits or is played.
+    std::unique_ptr<CNetMatch> m_net;
+    std::string m_netMessage;
 
 private:
+    bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
+    void TickNet();
+    // The net match ends: its replay written, the window back at the title, message kept for
+    // TakeNetMessage.
+    void EndNet(const std::string& message);
     void NoteLevelForMatch();
     void StepMatch(FrameInput input);
     void BeginRecording();

@@ -1,6 +1,7 @@
 #include "net/CMatchNetGame.h"
 
 #include "match/CBattle.h"
+#include "platform/Random.h"
 #include "replay/CReplayRecorder.h"
 
 CMatchNetGame::CMatchNetGame() {
@@ -36,10 +37,12 @@ const CReplay& CMatchNetGame::Finish() {
 
 void CMatchNetGame::SaveState(int slot) {
     m_slots[slot].Save(*m_battle);
+    m_randSlots[slot] = GetGameRandState();
 }
 
 void CMatchNetGame::LoadState(int slot) {
     m_slots[slot].Restore(*m_battle);
+    SetGameRandState(m_randSlots[slot]);
 }
 
 std::uint64_t CMatchNetGame::SlotHash(int slot) const {

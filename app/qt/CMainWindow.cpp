@@ -16,17 +16,24 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QSpinBox>
 #include <QUrl>
 
 #include <cstdint>
@@ -194,6 +201,11 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
                    [this] { m_frame->OnVolumeSettings(); });
     AddModeCommand(mode, QStringLiteral("ﾘﾌﾟﾚｲ再生(&R)..."), ID_MODE_REPLAY,
                    [this] { OpenReplay(); });
+    mode->addSeparator();
+    AddModeCommand(mode, QStringLiteral("ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."), ID_MODE_NET_HOST,
+                   [this] { OpenNetHost(); });
+    AddModeCommand(mode, QStringLiteral("ﾈｯﾄ対戦 接続(&J)..."), ID_MODE_NET_JOIN,
+                   [this] { OpenNetJoin(); });
     // The check marks follow the frame's settings each time the menus open.
     connect(mode, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     connect(strength, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
@@ -323,6 +335,13 @@ void CMainWindow::ShowPlayback(bool playing) {
 void CMainWindow::UpdateTitle() {
     // While the frame timer is off nothing moves: the title says so. A playback says so
     // all along, and also when Space holds it still.
+    if (m_created && m_frame->NetActive()) {
+        const QString net = QStringLiteral("Zanbit - ") + m_netStatus;
+        if (windowTitle() != net) {
+            setWindowTitle(net);
+        }
+        return;
+    }
     const bool playbackPaused = m_playback && m_frame && m_frame->PlaybackPaused();
     const QString title = playbackPaused ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ - 一時停止")
                           : m_playback   ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ")
@@ -431,6 +450,7 @@ void CMainWindow::OnFrameTimer() {
         return;
     }
     m_frame->OnTimer();
+    FollowNet();
     if (m_logTicks) {
         if (!m_tickClock.isValid()) {
             m_tickClock.start();
@@ -538,4 +558,105 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
     m_created = false;
     emit Closed();
     event->accept();
+}
+
+void CMainWindow::OpenNetHost() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 ﾎｽﾄ"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("netPort"));
+    port->setRange(1, 65535);
+    port->setValue(m_frame->m_ext.m_netPort);
+    layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) {
+        StartFrameTimer();
+        return;
+    }
+    if (m_frame->OnNetHost(port->value())) {
+        ShowNetWaiting();
+    }
+}
+
+void CMainWindow::OpenNetJoin() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 接続"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->m_ext.m_netHost), &dialog);
+    hostName->setObjectName(QStringLiteral("netHost"));
+    hostName->setMaxLength(EXT_NET_HOST_MAX);
+    if (hostName->text().isEmpty()) {
+        hostName->setText(QStringLiteral("127.0.0.1"));
+    }
+    layout->addRow(QStringLiteral("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"), hostName);
+    auto* port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("netPort"));
+    port->setRange(1, 65535);
+    port->setValue(m_frame->m_ext.m_netPort);
+    layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || hostName->text().trimmed().isEmpty()) {
+        StartFrameTimer();
+        return;
+    }
+    if (m_frame->OnNetJoin(hostName->text().trimmed().toStdString(), port->value())) {
+        ShowNetWaiting();
+    }
+}
+
+void CMainWindow::ShowNetWaiting() {
+    // Not run by exec(): the frame timer goes on polling the connection under it.
+    m_netWaiting = new QProgressDialog(QStringLiteral("接続を待っています..."),
+                                       QStringLiteral("ｷｬﾝｾﾙ"), 0, 0, this);
+    m_netWaiting->setWindowTitle(QStringLiteral("ﾈｯﾄ対戦"));
+    m_netWaiting->setMinimumDuration(0);
+    m_netWaiting->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_netWaiting, &QProgressDialog::canceled, this, [this] {
+        if (m_netWaiting) {
+            m_netWaiting = nullptr;
+            m_frame->CancelNet();
+            UpdateTitle();
+        }
+    });
+    m_netWaiting->open();
+    m_netStatus = QString::fromStdString(m_frame->NetStatus());
+    UpdateTitle();
+}
+
+void CMainWindow::FollowNet() {
+    if (m_netWaiting && (!m_frame->NetActive() || m_frame->NetPlaying())) {
+        QProgressDialog* waiting = m_netWaiting;
+        m_netWaiting = nullptr;
+        waiting->close();
+    }
+    if (m_frame->NetActive()) {
+        // The title follows the connection a few times a second.
+        if (!m_netClock.isValid()) {
+            m_netClock.start();
+        }
+        if (m_netClock.elapsed() - m_netStatusAt >= 250 || m_netStatus.isEmpty()) {
+            m_netStatusAt = m_netClock.elapsed();
+            m_netStatus = QString::fromStdString(m_frame->NetStatus());
+            UpdateTitle();
+        }
+        return;
+    }
+    std::string message;
+    if (m_frame->TakeNetMessage(&message)) {
+        m_netStatus.clear();
+        UpdateTitle();
+        host::GetMessageBox().Show(message, "Zanbit", host::MessageBoxButtons::Ok,
+                                   host::MessageBoxIcon::Exclamation);
+        StartFrameTimer();
+    } else if (!m_netStatus.isEmpty()) {
+        m_netStatus.clear();
+        UpdateTitle();
+    }
 }

@@ -12,6 +12,7 @@ class CGameView;
 class CMainFrame;
 class QAction;
 class QMenu;
+class QProgressDialog;
 
 // The game's one window: menu 128 over the client area, the 10 ms frame timer, the keyboard
 // fed into the game's key state, and the dialogs the frame asks for.
@@ -34,6 +35,8 @@ public:
     bool IsCreated() const { return m_created; }
     CGameView* View() const { return m_view; }
     QAction* CommandAction(unsigned id) const;
+    // The net match's waiting dialog, while it is shown.
+    QProgressDialog* NetWaitingDialog() const { return m_netWaiting; }
     bool FrameTimerActive() const { return m_frameTimer.isActive(); }
     // The program that opens the help document (xdg-open); it is given the document's path
     // and must end with status 0 once the document is shown.
@@ -80,6 +83,14 @@ private:
     void OnFrameTimer();
     // "ﾘﾌﾟﾚｲ再生(&R)...": a file dialog on the replays folder, then the playback.
     void OpenReplay();
+    // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." and "ﾈｯﾄ対戦 接続(&J)...": the port (and host) asked, then the
+    // waiting dialog until the other side is there.
+    void OpenNetHost();
+    void OpenNetJoin();
+    void ShowNetWaiting();
+    // After each tick of a net match: the waiting dialog closed once playing, the end's
+    // message shown.
+    void FollowNet();
     // "Zanbit", or "Zanbit - 一時停止" while the frame timer is off.
     void UpdateTitle();
     void FitFrameToRect();
@@ -104,4 +115,8 @@ private:
     bool m_logTicks = false;
     int m_ticksThisSecond = 0;
     QElapsedTimer m_tickClock;
+    QProgressDialog* m_netWaiting = nullptr;
+    QString m_netStatus;
+    qint64 m_netStatusAt = 0;
+    QElapsedTimer m_netClock;
 };
