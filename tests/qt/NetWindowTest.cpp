@@ -69,6 +69,11 @@ protected:
         return true;
     }
 
+    // Ports of this process's own (other tests and sessions on the machine use theirs).
+    static int OwnPort(int offset) {
+        return 30000 + static_cast<int>(QCoreApplication::applicationPid() % 15000) * 2 + offset;
+    }
+
     static CReplay OnlyReplay(const QString& folder) {
         CReplay replay;
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.zrp")}, QDir::Files);
@@ -104,12 +109,13 @@ TEST_F(NetWindow, ModeMenuHoldsTheHostAndJoinCommands) {
 
 TEST_F(NetWindow, JoiningNobodyEndsWithAMessageAndTheTitle) {
     RecordingMessageBox box;
-    ASSERT_TRUE(m_frames[1]->OnNetJoin("127.0.0.1", 47893));
+    const int port = OwnPort(1);
+    ASSERT_TRUE(m_frames[1]->OnNetJoin("127.0.0.1", port));
     EXPECT_TRUE(m_frames[1]->NetActive());
     EXPECT_EQ(m_frames[1]->m_titleActive, 0);
     // The host and port are kept for the next time.
     EXPECT_STREQ(m_frames[1]->m_ext.m_netHost, "127.0.0.1");
-    EXPECT_EQ(m_frames[1]->m_ext.m_netPort, 47893);
+    EXPECT_EQ(m_frames[1]->m_ext.m_netPort, port);
     ASSERT_TRUE(PumpUntil([&] { return !box.shown.empty(); }, 20000));
     EXPECT_FALSE(m_frames[1]->NetActive());
     EXPECT_EQ(m_frames[1]->m_titleActive, 1);
@@ -120,7 +126,7 @@ TEST_F(NetWindow, JoiningNobodyEndsWithAMessageAndTheTitle) {
 
 TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     RecordingMessageBox box;
-    constexpr int PORT = 47891;
+    const int PORT = OwnPort(0);
     ASSERT_TRUE(m_frames[0]->OnNetHost(PORT));
     ASSERT_TRUE(m_frames[1]->OnNetJoin("127.0.0.1", PORT));
     ASSERT_TRUE(
