@@ -87,6 +87,7 @@ set(ZANBIT_GAME_SOURCES
   ${ZANBIT_ROOT}/replay/CReplayRecorder.cpp
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
+  ${ZANBIT_ROOT}/app/CNetMatch.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
