@@ -13,7 +13,14 @@ void RecordingSynth::Record(std::uint32_t message, std::uint32_t length) {
         m_messages[n] = Message{m_frames.load(std::memory_order_relaxed), message, length};
         // Publishes the entry: readers copy only entries below the count.
         m_count.store(n + 1, std::memory_order_release);
+    } else {
+        m_dropped.fetch_add(1, std::memory_order_release);
     }
+}
+
+void RecordingSynth::Clear() {
+    m_count.store(0, std::memory_order_release);
+    m_dropped.store(0, std::memory_order_release);
 }
 
 void RecordingSynth::ShortMessage(std::uint32_t message) {
@@ -36,9 +43,8 @@ void RecordingSynth::Prepare(std::uint32_t programChange) {
 
 std::vector<RecordingSynth::Message> RecordingSynth::Messages() const {
     const std::size_t count = m_count.load(std::memory_order_acquire);
-    const std::size_t first = m_first.load(std::memory_order_acquire);
     std::vector<Message> out;
-    for (std::size_t i = first; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         out.push_back(m_messages[i]);
     }
     return out;

@@ -33,8 +33,13 @@ public:
     // Program changes handed over ahead of time, and the last of them.
     int PreparedCount() const { return m_preparedCount.load(); }
     std::uint32_t LastPrepared() const { return m_lastPrepared.load(); }
-    // Forgets what was recorded so far.
-    void Clear() { m_first.store(m_count.load(std::memory_order_acquire)); }
+    // Forgets what was recorded so far and gives its room back, so a long run before the
+    // Clear cannot fill the record. Called while nothing renders (the card's thread joined,
+    // or from the thread that renders).
+    void Clear();
+    // Messages that found the record full since the last Clear: they are missing from
+    // Messages(), so a test that counts messages should expect none.
+    std::size_t Dropped() const { return m_dropped.load(std::memory_order_acquire); }
 
 private:
     void Record(std::uint32_t message, std::uint32_t length);
@@ -42,7 +47,7 @@ private:
     std::unique_ptr<Message[]> m_messages; // room taken up front: recording never allocates
     std::size_t m_capacity;
     std::atomic<std::size_t> m_count{0};
-    std::atomic<std::size_t> m_first{0};
+    std::atomic<std::size_t> m_dropped{0};
     std::atomic<std::uint64_t> m_frames{0};
     std::atomic<int> m_preparedCount{0};
     std::atomic<std::uint32_t> m_lastPrepared{0};

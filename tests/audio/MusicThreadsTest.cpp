@@ -74,12 +74,16 @@ TEST(MusicThreads, PlayerSurvivesEveryOperationWhileTheSongLoops) {
     rig.PullInPieces(20000);
     host::WaitMidiIdle();
     EXPECT_TRUE(rig.NoteOns().empty());
+    EXPECT_EQ(rig.synth.Dropped(), 0u);
     EXPECT_FALSE(player.m_playing.load());
 
     // And the player still works.
     ASSERT_TRUE(player.Load(1));
     ASSERT_TRUE(player.Play(false));
     rig.PullInPieces(2000);
+    // The stress loop's card renders freely and records a great many messages; none of this
+    // song's may have been lost to a full record.
+    EXPECT_EQ(rig.synth.Dropped(), 0u);
     EXPECT_EQ(rig.NoteOns().size(), 1u);
 }
 
