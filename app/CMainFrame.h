@@ -156,8 +156,8 @@ public:
     void OnCpuLevel(unsigned id);
     bool IsCpuLevelChecked(int level) const;
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
-    // then the session runs each tick. The port and host are kept in "ZanbitEx.ini". False
-    // (with a message box) when the port cannot be opened or the host not resolved.
+    // then the session runs each tick. The UDP port and host are kept in "ZanbitEx.ini". False
+    // (with a message box) when the UDP port cannot be opened or the host not resolved.
     bool OnNetHost(int port);
     bool OnNetJoin(const std::string& hostName, int port);
     // The waiting was cancelled, or the window leaves the match: back to the title, quietly.

@@ -14,7 +14,7 @@
 
 class CNetMatch {
 public:
-    // Opens the port (hosting) or reaches the host (joining); false with a one-line reason.
+    // Opens the UDP port (hosting) or reaches the host (joining); false with a one-line reason.
     bool Host(std::uint16_t port, std::string* problem);
     bool Join(const std::string& hostName, std::uint16_t port, std::string* problem);
 

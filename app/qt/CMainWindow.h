@@ -83,7 +83,7 @@ private:
     void OnFrameTimer();
     // "ﾘﾌﾟﾚｲ再生(&R)...": a file dialog on the replays folder, then the playback.
     void OpenReplay();
-    // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." and "ﾈｯﾄ対戦 接続(&J)...": the port (and host) asked, then the
+    // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." and "ﾈｯﾄ対戦 接続(&J)...": the UDP port (and host) asked, then the
     // waiting dialog until the other side is there.
     void OpenNetHost();
     void OpenNetJoin();

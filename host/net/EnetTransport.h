@@ -23,7 +23,7 @@ public:
     EnetTransport(const EnetTransport&) = delete;
     EnetTransport& operator=(const EnetTransport&) = delete;
 
-    // False with a one-line reason when the port cannot be opened or the name not resolved.
+    // False with a one-line reason when the UDP port cannot be opened or the name not resolved.
     bool Host(std::uint16_t port, std::string* problem);
     bool Connect(const std::string& hostName, std::uint16_t port, std::string* problem);
 
