@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
@@ -142,6 +143,16 @@ void CMainWindow::BuildMenu() {
         connect(top, &QMenu::aboutToShow, this, [this] {
             host::KeyboardState::ReleaseAll();
             m_frame->OnInitMenu();
+        });
+        // Escape closes the menu but leaves the menu bar holding the keyboard, its title lit:
+        // the player's next keys would move about the menu bar. Once no menu is open any more
+        // (moving to the next title opens another), the keyboard is the game's again.
+        connect(top, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activePopupWidget() == nullptr && focusWidget() == menuBar()) {
+                    setFocus(Qt::PopupFocusReason);
+                }
+            });
         });
     }
 }

@@ -28,7 +28,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -394,6 +396,72 @@ TEST_F(MainWindow, TitleSaysWhenTheGameIsPaused) {
     EXPECT_EQ(m_window->windowTitle(), paused);
     m_frame->OnActivate(true);
     EXPECT_EQ(m_window->windowTitle(), running);
+}
+
+// A menu opened by its letter or a click and closed with Escape: the game stays paused as
+// after any menu closed without a command, and the keys typed next are the game's, not the
+// menu bar's (which would open the menu again on an arrow key or take the Escape itself).
+TEST_F(MainWindow, EscapeClosingAMenuGivesTheNextKeysBackToTheGame) {
+    struct Opener {
+        const char* how;
+        int menu;
+        Qt::Key letter; // Qt::Key_unknown: a click on the menu's title
+    };
+    const Opener openers[] = {{"Alt+G", 0, Qt::Key_G},
+                              {"Alt+G", 0, Qt::Key_G},
+                              {"Alt+M", 1, Qt::Key_M},
+                              {"click", 0, Qt::Key_unknown},
+                              {"click", 1, Qt::Key_unknown}};
+    QMenuBar* bar = m_window->menuBar();
+    // Keys go to the window's focus widget (here a pop-up that closed may stay the active
+    // window, which a window manager would not let it).
+    auto typed = [this](Qt::Key key) {
+        QWidget* target = m_window->focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    };
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.how);
+        // As the window manager does once a pop-up is gone.
+        m_window->windowHandle()->requestActivate();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }));
+        ASSERT_TRUE(m_window->FrameTimerActive());
+        QMenu* menu = TopMenu(opener.menu);
+        if (opener.letter != Qt::Key_unknown) {
+            QTest::keyClick(m_window.get(), opener.letter, Qt::AltModifier);
+        } else {
+            const QRect title = bar->actionGeometry(bar->actions().at(opener.menu));
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, title.center());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+        EXPECT_FALSE(m_window->FrameTimerActive());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit - 一時停止"));
+        EXPECT_NE(m_window->focusWidget(), bar);
+        EXPECT_EQ(bar->activeAction(), nullptr); // no menu title left highlighted
+
+        // An arrow key moves a ship instead of opening the menu again.
+        QWidget* target = m_window->focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyPress(target, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(KeyState(0xD0), 0x80);
+        QTest::keyRelease(m_window->focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(KeyState(0xD0), 0x00);
+        // The game's Escape: the first clears its pause toggle, the second resumes.
+        typed(Qt::Key_Escape);
+        EXPECT_FALSE(m_window->FrameTimerActive());
+        typed(Qt::Key_Escape);
+        EXPECT_TRUE(m_window->FrameTimerActive());
+        EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit"));
+        if (!m_window->FrameTimerActive()) {
+            m_frame->OnLButtonDown(); // the next case starts from a running game
+        }
+    }
 }
 
 TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
