@@ -71,10 +71,10 @@ bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target,
             made[madeCount++] = copies[i];
         }
     }
-    const bool skip = kept && FindUnchangedRows(made, shown, madeCount, target, primary->Serial());
+    const bool since = kept && ShownSinceLast(made, shown, madeCount, target, primary->Serial());
     for (int i = 0; i < madeCount; ++i) {
         host::BltToRgb(target, made[i].dstRect, *made[i].source->Surface(), made[i].srcRect,
-                       m_colours, skip ? m_unchanged[i] : nullptr);
+                       m_colours, since ? &m_owedSources[i] : nullptr);
     }
     KeepSources(made, madeCount, primary->Serial());
     if (targetKept) {
@@ -85,9 +85,8 @@ bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target,
     return true;
 }
 
-bool CScreenPresenter::FindUnchangedRows(const PaintCopy* copies, const host::Rect* shown,
-                                         int count, const host::RgbTarget& target,
-                                         std::uint64_t primarySerial) {
+bool CScreenPresenter::ShownSinceLast(const PaintCopy* copies, const host::Rect* shown, int count,
+                                      const host::RgbTarget& target, std::uint64_t primarySerial) {
     if (!m_owed || m_owedSerial != primarySerial || m_owedCount != count ||
         target.pixels != m_shownTarget.pixels || target.stride != m_shownTarget.stride ||
         target.width != m_shownTarget.width || target.height != m_shownTarget.height ||
@@ -95,7 +94,7 @@ bool CScreenPresenter::FindUnchangedRows(const PaintCopy* copies, const host::Re
         std::memcmp(m_colours, m_shownColours, sizeof m_colours) != 0) {
         return false;
     }
-    // Overlapping copies: a row left alone in the later one could show the earlier one's new
+    // Overlapping copies: pixels left alone in the later one could show the earlier one's new
     // pixels.
     if (count == 2 && shown[0].left < shown[1].right && shown[1].left < shown[0].right &&
         shown[0].top < shown[1].bottom && shown[1].top < shown[0].bottom) {
@@ -113,11 +112,6 @@ bool CScreenPresenter::FindUnchangedRows(const PaintCopy* copies, const host::Re
             copies[i].dstRect.right != m_owedDst[i].right ||
             copies[i].dstRect.bottom != m_owedDst[i].bottom) {
             return false;
-        }
-        const std::size_t width = static_cast<std::size_t>(from.right - from.left);
-        for (int y = from.top; y < from.bottom; ++y) {
-            m_unchanged[i][y] =
-                std::memcmp(source.Row(y) + from.left, before.Row(y) + from.left, width) == 0;
         }
     }
     return true;

@@ -19,8 +19,8 @@ public:
     // Shows this paint in target, which stands for a surface as large as the primary. False
     // when it cannot be shown so (nothing is written): the caller shows the primary after
     // ComposePrimary. targetKept: the target is the buffer of the last call, and nothing but
-    // these calls has written into it since (the window's own backing store); rows whose
-    // sources have not changed since that call are then left as they are.
+    // these calls has written into it since (the window's own backing store); the pixels
+    // whose sources have not changed since that call are then left as they are.
     bool Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept = false);
     // The frame's paint onto the primary, the primary holding what the earlier paints left.
     void ComposePrimary(CMainFrame& frame);
@@ -30,9 +30,9 @@ public:
 private:
     void KeepSources(const PaintCopy* copies, int count, std::uint64_t primarySerial);
     // Whether this paint's copies are the last direct paint's, into the same buffer with the
-    // same colours; then marks the source rows that did not change.
-    bool FindUnchangedRows(const PaintCopy* copies, const host::Rect* shown, int count,
-                           const host::RgbTarget& target, std::uint64_t primarySerial);
+    // same colours: the buffer then holds them as made from the kept sources.
+    bool ShownSinceLast(const PaintCopy* copies, const host::Rect* shown, int count,
+                        const host::RgbTarget& target, std::uint64_t primarySerial);
     static bool CoversWhole(const host::Rect* shown, int count, int width, int height);
 
     // The last paint shown straight in a buffer, not yet on the primary: its copies, with
@@ -49,5 +49,4 @@ private:
     bool m_shownKept = false;
     host::RgbTarget m_shownTarget;
     std::uint32_t m_shownColours[256] = {};
-    std::uint8_t m_unchanged[MAX_PAINT_COPIES][host::PixelSurface::MAX_SIDE] = {};
 };

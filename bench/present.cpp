@@ -1,7 +1,8 @@
 // The window's presentation of one frame at 960x640: the two 240x320 playfields scaled onto
 // the client area. Through the primary: scaled into the 8-bit primary, converted to a 32-bit
 // picture, and that copied into the window's buffer. Direct: scaled and converted straight
-// into the buffer in one pass. The argument is the screen's pixels per window pixel.
+// into the buffer in one pass; and directly into a buffer that holds the last frame. The
+// argument is the screen's pixels per window pixel.
 #include "host/video/Blit.h"
 #include "host/video/PixelSurface.h"
 #include "host/video/RgbTarget.h"
@@ -96,5 +97,47 @@ void Direct(benchmark::State& state) {
     }
 }
 BENCHMARK(Direct)->Arg(1)->Arg(2);
+
+// A playfield of a match: black, with a star every few hundred pixels, moved down by `scroll`
+// rows.
+host::PixelSurface Starfield(int scroll) {
+    host::PixelSurface s;
+    s.Create(240, 320);
+    std::memset(s.Pixels(), 0, 240 * 320);
+    for (int i = 0; i < 300; ++i) {
+        const int x = (i * 97) % 240;
+        const int y = ((i * 61) % 320 + scroll) % 320;
+        s.Row(y)[x] = static_cast<std::uint8_t>(1 + i % 200);
+    }
+    return s;
+}
+
+// Into the window's own buffer, which still holds the last frame: only what changed between
+// two frames of scrolling stars is written.
+void DirectKept(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    const host::PixelSurface frames[2] = {Starfield(0), Starfield(1)};
+    std::uint32_t colours[256];
+    Colours(colours);
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(WIDTH) * HEIGHT * zoom * zoom);
+    host::RgbTarget target;
+    target.pixels = buffer.data();
+    target.stride = WIDTH * zoom;
+    target.width = WIDTH;
+    target.height = HEIGHT;
+    target.zoom = zoom;
+    host::BltToRgb(target, LEFT, frames[0], SOURCE, colours);
+    host::BltToRgb(target, RIGHT, frames[0], SOURCE, colours);
+    int shown = 0;
+    for (auto _ : state) {
+        const int next = 1 - shown;
+        host::BltToRgb(target, LEFT, frames[next], SOURCE, colours, &frames[shown]);
+        host::BltToRgb(target, RIGHT, frames[next], SOURCE, colours, &frames[shown]);
+        shown = next;
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(DirectKept)->Arg(1)->Arg(2);
 
 } // namespace

@@ -14,7 +14,8 @@
 # --peer-keys "KEY ..." for the keys that start play in the peer after it has a moment to
 # show its window, one every 1.5 s (xdotool names; "space" unless given; kobodl, started in
 # a fresh home folder, needs "space a Return Return Return Return": its name, the menu, the
-# skill level).
+# skill level). --perf FILE records the game's profile (perf record, PERF_OPTIONS from
+# --perf-options, "-g" unless given) while it is sampled; the figures then include perf's cost.
 set -euo pipefail
 
 GAME=""
@@ -25,6 +26,8 @@ PEERS=()
 SETTINGS=()
 GAME_ENV=()
 PEER_KEYS=()
+PERF_OUT=""
+PERF_OPTIONS="-g"
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --game) GAME="$2"; shift 2 ;;
@@ -35,6 +38,8 @@ while [[ $# -gt 0 ]]; do
     --env) GAME_ENV+=("$2"); shift 2 ;;
     --peer) PEERS+=("$2"); PEER_KEYS+=("space"); shift 2 ;;
     --peer-keys) PEER_KEYS[${#PEER_KEYS[@]}-1]="$2"; shift 2 ;;
+    --perf) PERF_OUT="$2"; shift 2 ;;
+    --perf-options) PERF_OPTIONS="$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -121,7 +126,13 @@ measure() {
     p0=$(cpu_ticks "$pid")
     x0=$(cpu_ticks "$XVFB")
     t0=$(date +%s.%N)
-    sleep "$SECONDS_TO_SAMPLE"
+    if [[ -n "$PERF_OUT" && "$name" == zanbit ]]; then
+        # shellcheck disable=SC2086
+        perf record $PERF_OPTIONS -o "$PERF_OUT" -p "$pid" -- sleep "$SECONDS_TO_SAMPLE" \
+            >/dev/null 2>&1
+    else
+        sleep "$SECONDS_TO_SAMPLE"
+    fi
     p1=$(cpu_ticks "$pid")
     x1=$(cpu_ticks "$XVFB")
     t1=$(date +%s.%N)

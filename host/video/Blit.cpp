@@ -346,14 +346,14 @@ int Blt(PixelSurface& dst, const Rect& dstRect, const PixelSurface& src, const R
 
 namespace {
 
-// An enlarged row in runs: source columns first, first + 1, ... each shown lengths[k] times
-// (zoom included). Then one lookup per source pixel does, and its colour goes out as whole
-// 64-bit pairs.
+// An enlarged row in runs: source columns first, first + 1, ... each shown from target pixel
+// offsets[k] up to offsets[k + 1] (zoom included). Then one lookup per source pixel does, and
+// its colour goes out as whole 64-bit pairs.
 struct RunMap {
     int first = 0;
     int count = 0;
     int longest = 0;
-    std::uint8_t lengths[PixelSurface::MAX_SIDE];
+    int offsets[PixelSurface::MAX_SIDE + 1];
 };
 
 // False when the row is not an enlargement (some source column is left out) or a run is
@@ -362,22 +362,25 @@ bool BuildRunMap(RunMap& runs, const ColumnMap& map, int zoom) {
     runs.first = map.columns[0];
     runs.count = 0;
     runs.longest = 0;
+    runs.offsets[0] = 0;
     int length = 0;
     for (int i = 0; i < map.width; ++i) {
         if (i > 0 && map.columns[i] != map.columns[i - 1]) {
             if (map.columns[i] != map.columns[i - 1] + 1) {
                 return false;
             }
-            runs.lengths[runs.count++] = static_cast<std::uint8_t>(length * zoom);
             runs.longest = std::max(runs.longest, length * zoom);
+            runs.offsets[runs.count + 1] = runs.offsets[runs.count] + length * zoom;
+            ++runs.count;
             length = 0;
         }
         if (++length * zoom > 8) {
             return false;
         }
     }
-    runs.lengths[runs.count++] = static_cast<std::uint8_t>(length * zoom);
     runs.longest = std::max(runs.longest, length * zoom);
+    runs.offsets[runs.count + 1] = runs.offsets[runs.count] + length * zoom;
+    ++runs.count;
     return true;
 }
 
@@ -385,32 +388,34 @@ void StorePair(std::uint32_t* to, std::uint64_t pair) {
     std::memcpy(to, &pair, sizeof pair);
 }
 
-// One source row through the colours, run by run. Each run writes `span` pixels (its length
-// rounded up to 2, 4 or 8), the next run starting over the surplus; near the end of the row,
-// where the surplus would reach past it, the runs write their own length only.
-void ConvertRuns(std::uint32_t* to, int width, const std::uint8_t* from, const RunMap& runs,
-                 const std::uint32_t* colours) {
+// Runs first..last - 1 of one source row through the colours. Each run writes `span` pixels
+// (its length rounded up to 2, 4 or 8), the next run starting over the surplus; near the end
+// of the range, where the surplus would reach past it, the runs write their own length only,
+// so nothing outside the range is touched.
+void ConvertRuns(std::uint32_t* to, const std::uint8_t* from, const RunMap& runs, int first,
+                 int last, const std::uint32_t* colours) {
     const int span = runs.longest <= 2 ? 2 : runs.longest <= 4 ? 4 : 8;
     const std::uint8_t* source = from + runs.first;
-    int at = 0;
-    int k = 0;
-    for (; k < runs.count && at + span <= width; ++k) {
+    const int* offsets = runs.offsets;
+    const int end = offsets[last];
+    int k = first;
+    for (; k < last && offsets[k] + span <= end; ++k) {
         const std::uint64_t colour = colours[source[k]];
         const std::uint64_t pair = colour | (colour << 32);
-        StorePair(to + at, pair);
+        std::uint32_t* at = to + offsets[k];
+        StorePair(at, pair);
         if (span > 2) {
-            StorePair(to + at + 2, pair);
+            StorePair(at + 2, pair);
             if (span > 4) {
-                StorePair(to + at + 4, pair);
-                StorePair(to + at + 6, pair);
+                StorePair(at + 4, pair);
+                StorePair(at + 6, pair);
             }
         }
-        at += runs.lengths[k];
     }
-    for (; k < runs.count; ++k) {
+    for (; k < last; ++k) {
         const std::uint32_t colour = colours[source[k]];
-        for (int n = 0; n < runs.lengths[k]; ++n) {
-            to[at++] = colour;
+        for (int n = offsets[k]; n < offsets[k + 1]; ++n) {
+            to[n] = colour;
         }
     }
 }
@@ -434,10 +439,44 @@ void ConvertRow(std::uint32_t* to, const std::uint8_t* from, const ColumnMap& ma
     }
 }
 
+// Source columns compared at a time against the buffer's last picture: eight, one 64-bit word,
+// which at two buffer pixels per column is one 64-byte line of the buffer.
+constexpr int CHUNK = 8;
+
+bool SameChunk(const std::uint8_t* a, const std::uint8_t* b, int count) {
+    if (count == CHUNK) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a, sizeof x);
+        std::memcpy(&y, b, sizeof y);
+        return x == y;
+    }
+    return std::memcmp(a, b, static_cast<std::size_t>(count)) == 0;
+}
+
+// The parts of one target row a source row was written to: the spans of its changed chunks
+// (neighbours joined), or the whole row.
+struct WrittenSpans {
+    static constexpr int MAX = PixelSurface::MAX_SIDE / CHUNK + 1;
+    int count = 0;
+    int from[MAX];
+    int to[MAX];
+
+    void Add(int begin, int end) {
+        if (count > 0 && to[count - 1] == begin) {
+            to[count - 1] = end;
+        } else {
+            from[count] = begin;
+            to[count] = end;
+            ++count;
+        }
+    }
+};
+
 } // namespace
 
 int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
-             const Rect& srcRect, const std::uint32_t* colours, const std::uint8_t* unchangedRows) {
+             const Rect& srcRect, const std::uint32_t* colours, const PixelSurface* before) {
     if (!dst.pixels || dst.width <= 0 || dst.height <= 0 || dst.zoom <= 0 || !src.IsCreated()) {
         return BLIT_NO_SURFACE;
     }
@@ -449,39 +488,71 @@ int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
     if (result != BLIT_OK || IsEmpty(visible)) {
         return result;
     }
+    if (before && (before->Width() != src.Width() || before->Height() != src.Height())) {
+        before = nullptr;
+    }
     ColumnMap map;
     BuildColumnMap(map, visible, dstRect, srcRect);
     const int zoom = dst.zoom;
     RunMap runs;
     const bool inRuns = BuildRunMap(runs, map, zoom);
-    const int rowPixels = map.width * zoom;
     const std::size_t rowBytes = static_cast<std::size_t>(map.width) *
                                  static_cast<std::size_t>(zoom) * sizeof(std::uint32_t);
+    // The source columns the row reads: the map's columns only grow from left to right.
+    const int firstColumn = map.columns[0];
+    const int columnCount = map.columns[map.width - 1] - firstColumn + 1;
     const int srcHeight = srcRect.bottom - srcRect.top;
     const std::int64_t dstHeight = static_cast<std::int64_t>(dstRect.bottom) - dstRect.top;
     ScaledWalk row(srcRect.top, static_cast<std::int64_t>(visible.top) - dstRect.top, srcHeight,
                    dstHeight);
     int previousSy = -1;
+    bool whole = false;
+    WrittenSpans spans;
     for (int y = visible.top; y < visible.bottom; ++y, row.Next()) {
         const int sy = row.Index();
-        if (unchangedRows && unchangedRows[sy]) {
-            previousSy = sy;
-            continue;
-        }
         std::uint32_t* to = dst.pixels + static_cast<std::ptrdiff_t>(y) * zoom * dst.stride +
                             static_cast<std::ptrdiff_t>(visible.left) * zoom;
-        if (sy == previousSy) {
-            // An enlarged row repeats the one above it.
-            std::memcpy(to, to - dst.stride, rowBytes);
-        } else {
-            if (inRuns) {
-                ConvertRuns(to, rowPixels, src.Row(sy), runs, colours);
-            } else {
-                ConvertRow(to, src.Row(sy), map, colours, zoom);
+        int z = 0;
+        if (sy != previousSy) {
+            const std::uint8_t* from = src.Row(sy);
+            spans.count = 0;
+            whole = !before;
+            if (before && inRuns) {
+                // Only the chunks whose source pixels changed: the rest of the row holds them.
+                const std::uint8_t* old = before->Row(sy) + runs.first;
+                const std::uint8_t* now = from + runs.first;
+                for (int k = 0; k < runs.count; k += CHUNK) {
+                    const int last = std::min(k + CHUNK, runs.count);
+                    if (!SameChunk(now + k, old + k, last - k)) {
+                        ConvertRuns(to, from, runs, k, last, colours);
+                        spans.Add(runs.offsets[k], runs.offsets[last]);
+                    }
+                }
+            } else if (before) {
+                whole = std::memcmp(from + firstColumn, before->Row(sy) + firstColumn,
+                                    static_cast<std::size_t>(columnCount)) != 0;
             }
+            if (whole) {
+                if (inRuns) {
+                    ConvertRuns(to, from, runs, 0, runs.count, colours);
+                } else {
+                    ConvertRow(to, from, map, colours, zoom);
+                }
+            }
+            z = 1; // the first row of this source row is written
         }
-        for (int z = 1; z < zoom; ++z) {
-            std::memcpy(to + z * dst.stride, to, rowBytes);
+        // The other rows of an enlarged source row repeat its first.
+        for (; z < zoom; ++z) {
+            std::uint32_t* copy = to + z * dst.stride;
+            const std::uint32_t* above = copy - dst.stride;
+            if (whole) {
+                std::memcpy(copy, above, rowBytes);
+            }
+            for (int n = 0; n < spans.count; ++n) {
+                std::memcpy(copy + spans.from[n], above + spans.from[n],
+                            static_cast<std::size_t>(spans.to[n] - spans.from[n]) *
+                                sizeof(std::uint32_t));
+            }
         }
         previousSy = sy;
     }

@@ -38,11 +38,12 @@ int PlanBlt(const PixelSurface& dst, const Rect& dstRect, const PixelSurface& sr
 // Blt onto a surface as large as the target, clipped to it, without key, with each value
 // written as its colour in colours (256 entries) straight into the target's buffer: the same
 // pixels as Blt followed by a conversion through the colours, in one pass.
-// With unchangedRows (indexed by source row), the target rows made from a source row marked
-// nonzero are left as they are: the caller knows they hold that row already.
+// With before (a surface as large as src), the target is known to hold this copy as made from
+// before, with the same rectangles and colours: only the target pixels made from source pixels
+// that differ from before's are written (by rows, or by eight source columns at a time).
 int BltToRgb(const RgbTarget& dst, const Rect& dstRect, const PixelSurface& src,
              const Rect& srcRect, const std::uint32_t* colours,
-             const std::uint8_t* unchangedRows = nullptr);
+             const PixelSurface* before = nullptr);
 
 // Fills the whole surface with one value; fails on a lost or missing surface.
 int ColorFill(PixelSurface& dst, std::uint8_t value);

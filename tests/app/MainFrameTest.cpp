@@ -652,27 +652,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// Paints straight into a buffer that keeps what the last paint put there, where rows whose
-// sources did not change are left alone, come out as paints into a fresh buffer, through the
-// title, its end and the match, at two pixels per window pixel.
-TEST_F(MainFrameTest, DirectPaintsIntoAKeptBufferAreThoseIntoAFreshOne) {
+// Paints straight into a buffer that keeps what the last paint put there, where the pixels
+// whose sources did not change are left alone, come out as paints into a fresh buffer, through
+// the title, its end and the match, at sizes that enlarge the playfields by two, by a little
+// less (runs of one and two pixels), by three and a bit, and not at all, or shrink them.
+struct KeptBufferCase {
+    int width;
+    int height;
+    int zoom;
+};
+
+class KeptBufferTest : public MainFrameTest, public testing::WithParamInterface<KeptBufferCase> {};
+
+TEST_P(KeptBufferTest, DirectPaintsIntoAKeptBufferAreThoseIntoAFreshOne) {
+    const KeptBufferCase& c = GetParam();
     CMainFrame& frame = MakeCreated();
+    frame.OnSize(c.width, c.height);
     frame.OnKeyDown(VK_SPACE);
     CScreenPresenter kept;
     CScreenPresenter fresh;
-    std::vector<std::uint32_t> keptPixels(960 * 640 + 7);
-    std::vector<std::uint32_t> freshPixels(keptPixels.size());
     // An odd offset into each buffer, as a picture under a menu bar has.
-    const host::RgbTarget keptTarget{keptPixels.data() + 7, 960, 480, 320, 2};
-    const host::RgbTarget freshTarget{freshPixels.data() + 7, 960, 480, 320, 2};
+    const int stride = c.width * c.zoom + 3;
+    std::vector<std::uint32_t> keptPixels(static_cast<std::size_t>(stride) * c.height * c.zoom + 7);
+    std::vector<std::uint32_t> freshPixels(keptPixels.size());
+    const host::RgbTarget keptTarget{keptPixels.data() + 7, stride, c.width, c.height, c.zoom};
+    const host::RgbTarget freshTarget{freshPixels.data() + 7, stride, c.width, c.height, c.zoom};
     int leftAlone = 0;
     for (int tick = 0; tick < 400; ++tick) {
         frame.Tick();
         ASSERT_TRUE(kept.Present(frame, keptTarget, true)) << tick;
         std::fill(freshPixels.begin(), freshPixels.end(), 0x12345678u);
         ASSERT_TRUE(fresh.Present(frame, freshTarget, false)) << tick;
-        ASSERT_TRUE(std::equal(keptPixels.begin() + 7, keptPixels.end(), freshPixels.begin() + 7))
-            << "tick " << tick;
+        for (int y = 0; y < c.height * c.zoom; ++y) {
+            const std::uint32_t* a =
+                keptPixels.data() + 7 + static_cast<std::ptrdiff_t>(y) * stride;
+            const std::uint32_t* b =
+                freshPixels.data() + 7 + static_cast<std::ptrdiff_t>(y) * stride;
+            ASSERT_TRUE(std::equal(a, a + c.width * c.zoom, b)) << "tick " << tick << " row " << y;
+        }
         // Painted again with nothing changed, the kept buffer is not written at all.
         const std::uint32_t shown = keptPixels[7];
         keptPixels[7] = 0x00abcdefu;
@@ -686,5 +703,15 @@ TEST_F(MainFrameTest, DirectPaintsIntoAKeptBufferAreThoseIntoAFreshOne) {
     ASSERT_TRUE(kept.Present(frame, keptTarget, false));
     EXPECT_NE(keptPixels[7], 0x00abcdefu);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KeptBufferTest,
+                         testing::Values(KeptBufferCase{480, 320, 2}, KeptBufferCase{958, 590, 1},
+                                         KeptBufferCase{481, 295, 1}, KeptBufferCase{1500, 400, 1},
+                                         KeptBufferCase{480, 320, 1}, KeptBufferCase{301, 211, 2}),
+                         [](const testing::TestParamInfo<KeptBufferCase>& p) {
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height) + "zoom" +
+                                    std::to_string(p.param.zoom);
+                         });
 
 } // namespace
