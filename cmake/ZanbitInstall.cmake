@@ -92,10 +92,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries it links come from dpkg-shlibdeps; the fonts draw the Japanese menus and
-# dialogs, and a General MIDI SoundFont plays the music.
+# dialogs, a General MIDI SoundFont plays the music, and Qt's Japanese catalogue translates
+# Qt's own dialogs (the file dialog).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm | timgm6mb-soundfont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fluid-soundfont-gm | timgm6mb-soundfont, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

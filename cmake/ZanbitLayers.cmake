@@ -228,6 +228,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CVolumeDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CWarningDlg.cpp
   ${ZANBIT_ROOT}/app/qt/DisplayProbe.cpp
+  ${ZANBIT_ROOT}/app/qt/QtTranslation.cpp
   ${ZANBIT_ROOT}/app/qt/ScanCodeTable.cpp
   ${ZANBIT_ROOT}/app/qt/main.cpp
   ${ZANBIT_ROOT}/app/qt/CAboutDlg.h
@@ -243,6 +244,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CVolumeDlg.h
   ${ZANBIT_ROOT}/app/qt/CWarningDlg.h
   ${ZANBIT_ROOT}/app/qt/DisplayProbe.h
+  ${ZANBIT_ROOT}/app/qt/QtTranslation.h
   ${ZANBIT_ROOT}/app/qt/ScanCodeTable.h)
   list(FILTER ZANBIT_QT_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})

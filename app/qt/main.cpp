@@ -2,6 +2,7 @@
 #include "app/qt/CGameFolder.h"
 #include "app/qt/CQtMessageBox.h"
 #include "app/qt/DisplayProbe.h"
+#include "app/qt/QtTranslation.h"
 #include "host/audio/AudioSystem.h"
 #include "host/fluidsynth/FluidSynthSynth.h"
 #include "host/input/Joystick.h"
@@ -11,6 +12,7 @@
 #include "host/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -24,6 +26,9 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zanbit"));
+    // Qt's standard dialogs speak Japanese like the game; without the catalogue, English.
+    QTranslator qtTexts;
+    InstallQtTranslation(&qtTexts);
 
     CGameApp game;
     if (!game.InitInstance()) {
