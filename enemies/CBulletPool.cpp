@@ -21,6 +21,12 @@ constexpr KindEntry KIND_TABLE[DEFINED_BULLET_KINDS] = {
     {10, {5, 38, 9, 55}},  //
 };
 
+// A bullet strikes the ship anywhere in this box from the ship's corner, and adds this much to
+// its damage unless the shield is up.
+constexpr int SHIP_HIT_WIDTH = 32;
+constexpr int SHIP_HIT_HEIGHT = 35;
+constexpr int BULLET_DAMAGE = 5;
+
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < MAX_BULLETS;
 }
@@ -124,13 +130,13 @@ int CBulletPool::Draw() {
 void CBulletPool::CheckShip(CPlayerShip& ship) {
     const int sx = ship.m_posX;
     const int sy = ship.m_posY;
-    const host::Rect box = {sx, sy, sx + 32, sy + 35};
+    const host::Rect box = {sx, sy, sx + SHIP_HIT_WIDTH, sy + SHIP_HIT_HEIGHT};
     for (int i = 0; i <= m_lastIndex; ++i) {
         if (m_active[i] != 0 && host::PointInRect(box, m_pos[i].x, m_pos[i].y)) {
             Remove(i);
             // A shielded ship still absorbs the bullet.
             if (ship.m_shieldActive == 0) {
-                ship.Hit(5);
+                ship.Hit(BULLET_DAMAGE);
             }
         }
     }

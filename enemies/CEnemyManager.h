@@ -57,7 +57,6 @@ public:
     bool PointInEnemy(int slot, int px, int py) const;
     // The slot holds an enemy in play that is not exploding.
     bool IsFlying(int slot) const;
-    const char* LastLoadProblem() const { return m_loadProblem; }
 
     int m_level = 2;
     int m_spawnTimer = 0;

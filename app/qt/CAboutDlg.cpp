@@ -2,13 +2,13 @@
 
 #include "host/bmp/BmpReader.h"
 #include "host/resources/ResourceTable.h"
+#include "platform/GameIds.h"
 
 #include <QLabel>
 #include <QPixmap>
 
 namespace {
 
-constexpr int LOGO_BITMAP = 165;
 // The resources hold no icon 128, so the icon control at the top stays empty.
 constexpr int ABOUT_ICON = 128;
 
@@ -35,7 +35,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     // A picture control takes the size of its bitmap.
     auto* logo = new QLabel(this);
     const QRect logoRect = UnitsToPixels(15, 40, 69, 37);
-    const QImage picture = BitmapResource(LOGO_BITMAP);
+    const QImage picture = BitmapResource(BITMAP_ABOUT);
     if (!picture.isNull()) {
         logo->setPixmap(QPixmap::fromImage(picture));
         logo->setGeometry(logoRect.x(), logoRect.y(), picture.width(), picture.height());

@@ -1,6 +1,7 @@
 #include "app/qt/CKeyConfigDlg.h"
 
 #include "app/qt/CHotkeyEdit.h"
+#include "platform/GameIds.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -185,10 +186,10 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
     AddText(QStringLiteral("攻撃・防御起動"), 10, 85, 46, 8);
     AddText(QStringLiteral("ﾚｰｻﾞｰ/攻撃"), 70, 85, 38, 8);
     AddText(QStringLiteral("ﾊﾞﾙｶﾝ/防御"), 130, 85, 37, 8);
-    AddIcon(133, 40, 120, 20, 20);
+    AddIcon(ICON_JOYSTICK, 40, 120, 20, 20);
     m_joystickBox = AddCheckBox(1030, QStringLiteral("ｼﾞｮｲｽﾃｨｯｸを使用する"), 65, 130, 75, 10);
     m_joystickField = AddReadOnlyEdit(1036, 140, 130, 40, 12);
-    AddIcon(132, 10, 25, 20, 20);
+    AddIcon(ICON_KEYBOARD, 10, 25, 20, 20);
     AddButton(1, QStringLiteral("OK"), 70, 155, 50, 14, true);
     AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 130, 155, 50, 14, false);
     // The game's own line, in the free row above the buttons.

@@ -11,6 +11,7 @@
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
 #include "host/ui/MessageBox.h"
+#include "platform/GameIds.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,7 +45,6 @@
 namespace {
 
 constexpr int FRAME_TIMER_MS = 10;
-constexpr int APP_ICON = 120;
 const char* const HELP_DOCUMENT = "Zanbit.html";
 
 QIcon IconResource(int id) {
@@ -61,7 +61,7 @@ QIcon IconResource(int id) {
 
 CMainWindow::CMainWindow() {
     setWindowTitle(QStringLiteral("Zanbit"));
-    setWindowIcon(IconResource(APP_ICON));
+    setWindowIcon(IconResource(ICON_WINDOW));
     m_view = new CGameView(this);
     setCentralWidget(m_view);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,7 @@
 #include "app/qt/CSoundConfigDlg.h"
 
+#include "platform/GameIds.h"
+
 #include <QCheckBox>
 
 CSoundConfigDlg::CSoundConfigDlg(int effectsOn, int musicOn, QWidget* parent)
@@ -8,7 +10,7 @@ CSoundConfigDlg::CSoundConfigDlg(int effectsOn, int musicOn, QWidget* parent)
     m_effectsBox =
         AddCheckBox(1030, QStringLiteral("効果音(DirectSound)を再生する"), 50, 20, 115, 10);
     m_musicBox = AddCheckBox(1033, QStringLiteral("音楽(MIDI)を演奏する"), 50, 50, 120, 10);
-    AddIcon(140, 10, 25, 20, 20);
+    AddIcon(ICON_SPEAKER, 10, 25, 20, 20);
     AddButton(1, QStringLiteral("ＯＫ"), 70, 75, 50, 14, true);
     AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
 }

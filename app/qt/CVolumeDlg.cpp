@@ -1,5 +1,7 @@
 #include "app/qt/CVolumeDlg.h"
 
+#include "platform/GameIds.h"
+
 #include <QLabel>
 #include <QSlider>
 
@@ -18,7 +20,7 @@ CVolumeDlg::CVolumeDlg(int effectsVolume, int musicVolume, QWidget* parent)
     m_effectsSlider = AddVolumeSlider(ID_EFFECTS_SLIDER, ID_EFFECTS_TEXT, effectsVolume, 18);
     AddText(QStringLiteral("音楽の音量"), 50, 38, 100, 8);
     m_musicSlider = AddVolumeSlider(ID_MUSIC_SLIDER, ID_MUSIC_TEXT, musicVolume, 48);
-    AddIcon(140, 10, 25, 20, 20);
+    AddIcon(ICON_SPEAKER, 10, 25, 20, 20);
     AddButton(1, QStringLiteral("ＯＫ"), 70, 75, 50, 14, true);
     AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
 }

@@ -1,5 +1,7 @@
 #include "tools/resgen/songs/Score.h"
 
+#include "host/midi/MidiTypes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,15 @@
 #include <stdexcept>
 
 namespace {
+
+// The controllers each channel's setup sets.
+constexpr int CC_BANK_SELECT = 0;
+constexpr int CC_VOLUME = 7;
+constexpr int CC_PAN = 10;
+constexpr int CC_EXPRESSION = 11;
+constexpr int CC_REVERB = 91;
+constexpr int CC_CHORUS = 93;
+constexpr int CC_RESET_ALL_CONTROLLERS = 121;
 
 std::vector<std::string> Tokens(const std::string& text) {
     std::vector<std::string> out;
@@ -85,7 +96,7 @@ void Score::Tempo(int tick, double bpm) {
 }
 
 void Score::Control(int channel, int tick, int controller, int value) {
-    std::uint32_t msg = (0xB0u | static_cast<std::uint32_t>(channel)) |
+    std::uint32_t msg = (host::MIDI_CONTROL_CHANGE | static_cast<std::uint32_t>(channel)) |
                         (static_cast<std::uint32_t>(controller) << 8) |
                         (static_cast<std::uint32_t>(value) << 16);
     m_events.push_back({tick, 1, ScoreEvent::kShort, msg});
@@ -93,7 +104,7 @@ void Score::Control(int channel, int tick, int controller, int value) {
 
 void Score::Bend(int channel, int tick, int value) {
     int v = std::clamp(value + 8192, 0, 16383);
-    std::uint32_t msg = (0xE0u | static_cast<std::uint32_t>(channel)) |
+    std::uint32_t msg = (host::MIDI_PITCH_BEND | static_cast<std::uint32_t>(channel)) |
                         (static_cast<std::uint32_t>(v & 0x7F) << 8) |
                         (static_cast<std::uint32_t>(v >> 7) << 16);
     m_events.push_back({tick, 1, ScoreEvent::kShort, msg});
@@ -103,17 +114,18 @@ void Score::Setup(int channel, int program, int volume, int pan, int reverb, int
     auto ch = static_cast<std::uint32_t>(channel);
     // Every song sets its channels up from scratch: a song before it may have left
     // controllers (such as a swell's expression) anywhere.
-    Control(channel, 0, 121, 0);
-    Control(channel, 0, 0, 0); // bank 0: plain General MIDI sounds
-    if (channel != 9) {
+    Control(channel, 0, CC_RESET_ALL_CONTROLLERS, 0);
+    Control(channel, 0, CC_BANK_SELECT, 0); // bank 0: plain General MIDI sounds
+    if (ch != host::MIDI_DRUM_CHANNEL) {
         m_events.push_back(
-            {0, 1, ScoreEvent::kShort, (0xC0u | ch) | (static_cast<std::uint32_t>(program) << 8)});
+            {0, 1, ScoreEvent::kShort,
+             (host::MIDI_PROGRAM_CHANGE | ch) | (static_cast<std::uint32_t>(program) << 8)});
     }
-    Control(channel, 0, 7, volume);
-    Control(channel, 0, 11, 127);
-    Control(channel, 0, 10, pan);
-    Control(channel, 0, 91, reverb);
-    Control(channel, 0, 93, chorus);
+    Control(channel, 0, CC_VOLUME, volume);
+    Control(channel, 0, CC_EXPRESSION, 127);
+    Control(channel, 0, CC_PAN, pan);
+    Control(channel, 0, CC_REVERB, reverb);
+    Control(channel, 0, CC_CHORUS, chorus);
     Bend(channel, 0, 0);
 }
 
@@ -124,8 +136,10 @@ void Score::Note(int channel, int tick, int length, int key, int velocity) {
     auto ch = static_cast<std::uint32_t>(channel);
     auto k = static_cast<std::uint32_t>(key);
     auto v = static_cast<std::uint32_t>(Jitter(velocity));
-    m_events.push_back({tick, 3, ScoreEvent::kShort, (0x90u | ch) | (k << 8) | (v << 16)});
-    m_events.push_back({tick + length, 2, ScoreEvent::kShort, (0x80u | ch) | (k << 8)});
+    m_events.push_back(
+        {tick, 3, ScoreEvent::kShort, (host::MIDI_NOTE_ON | ch) | (k << 8) | (v << 16)});
+    m_events.push_back(
+        {tick + length, 2, ScoreEvent::kShort, (host::MIDI_NOTE_OFF | ch) | (k << 8)});
     m_lastNoteEnd = std::max(m_lastNoteEnd, tick + length);
 }
 
@@ -326,7 +340,7 @@ void Score::Drums(int tick, int key, const std::string& steps, int velocity) {
     for (char c : steps) {
         if (c == 'x' || c == 'X' || c == 'o') {
             int v = c == 'X' ? std::min(127, velocity + 22) : c == 'o' ? velocity / 2 : velocity;
-            Note(9, tick, Step() / 2, key, v);
+            Note(static_cast<int>(host::MIDI_DRUM_CHANNEL), tick, Step() / 2, key, v);
         }
         if (c != ' ' && c != '|') {
             tick += Step();
