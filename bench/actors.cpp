@@ -1,6 +1,7 @@
 // One frame of both players' actors at full load: 40 enemies and 80 bullets in each
 // playfield, every enemy tested against every bullet, in the match's order of calls.
 
+#include "bench/BenchMatch.h"
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
 #include "enemies/EnemyDataFormat.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,21 +24,11 @@ namespace {
 
 // Six types that stand still, so that the load stays full frame after frame; the evasive ones
 // still run their whole course, dodge and firing logic.
-void WriteEnemyData(const std::string& name) {
-    const EnemyDataType types[] = {
-        {0, 0, 1, 1000, 0, 0, 20, 20},    {0, 0, 2, 1000, 20, 0, 50, 20},
-        {0, 0, 3, 1000, 50, 0, 90, 30},   {0, 0, 1, 1000, 90, 0, 110, 20},
-        {0, 0, 1, 1000, 110, 0, 130, 20}, {0, 0, 1, 1000, 130, 0, 136, 6},
-    };
-    std::vector<std::uint8_t> bytes;
-    for (const EnemyDataType& t : types) {
-        AppendEnemyDataType(bytes, t);
-    }
-    AppendEnemyDataValue(bytes, END_OF_TYPES);
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+const std::vector<EnemyDataType> STILL_TYPES = {
+    {0, 0, 1, 1000, 0, 0, 20, 20},    {0, 0, 2, 1000, 20, 0, 50, 20},
+    {0, 0, 3, 1000, 50, 0, 90, 30},   {0, 0, 1, 1000, 90, 0, 110, 20},
+    {0, 0, 1, 1000, 110, 0, 130, 20}, {0, 0, 1, 1000, 130, 0, 136, 6},
+};
 
 void MakeSheet(CSurface& s, int w, int h) {
     s.CreateOffscreen(w, h, true);
@@ -66,7 +56,7 @@ public:
         std::filesystem::create_directories(m_dir);
         m_oldDir = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
-        WriteEnemyData("Enemy.dat");
+        BenchMatch::WriteEnemyData(STILL_TYPES);
         MakeSheet(m_enemySheet, ENEMY_SHEET_WIDTH, ENEMY_SHEET_HEIGHT);
         MakeSheet(m_bulletSheet, 50, 320);
         MakeSheet(m_shipSheet, 250, 130);

@@ -6,58 +6,34 @@
 // worst state's time (the fastest of a few tries of each state, so that a stray interruption
 // of the machine does not count as the decision's cost).
 
+#include "bench/BenchMatch.h"
 #include "cpu/CCpuInputSource.h"
 #include "cpu/CCpuPlayer.h"
-#include "enemies/EnemyDataFormat.h"
-#include "host/resources/ResourceTable.h"
 #include "match/CBattle.h"
 #include "match/CMatchState.h"
-#include "platform/CInputDevices.h"
-#include "platform/CSurface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace {
 
-void PutValue(std::vector<std::uint8_t>& out, int v) {
-    out.push_back(static_cast<std::uint8_t>(((v >> 8) & 0xFF) ^ ENEMY_DATA_KEY));
-    out.push_back(static_cast<std::uint8_t>((v & 0xFF) ^ ENEMY_DATA_KEY ^ ENEMY_DATA_FIXED));
-}
-
 // Types 0 to 5 of the sizes and speeds the game's own table has in kind.
-void WriteEnemyData(const std::string& name) {
+std::vector<EnemyDataType> GameLikeTypes() {
     struct Type {
         int speed, explosion, hp, w, h;
     };
     const Type types[] = {{3, 1, 1, 40, 40}, {2, 2, 2, 40, 30}, {1, 3, 3, 60, 50},
                           {2, 1, 2, 30, 30}, {2, 1, 2, 30, 30}, {4, 1, 1, 6, 6}};
-    std::vector<std::uint8_t> bytes;
+    std::vector<EnemyDataType> out;
     int left = 0;
     for (const Type& t : types) {
-        PutValue(bytes, 1);
-        PutValue(bytes, t.speed);
-        PutValue(bytes, 0);
-        PutValue(bytes, t.explosion);
-        PutValue(bytes, t.hp);
-        PutValue(bytes, left);
-        PutValue(bytes, 0);
-        PutValue(bytes, left + t.w);
-        PutValue(bytes, t.h);
+        out.push_back({t.speed, 0, t.explosion, t.hp, left, 0, left + t.w, t.h});
         left += t.w;
     }
-    PutValue(bytes, END_OF_TYPES);
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    return out;
 }
 
 struct Recorded {
@@ -66,25 +42,12 @@ struct Recorded {
     int things;
 };
 
-class RecordedMatch {
-public:
+struct RecordedMatch {
     static constexpr int FRAMES = 12000;
     static constexpr int EVERY = 20;
 
     RecordedMatch() {
-        RegisterEmbeddedResources();
-        m_dir = std::filesystem::temp_directory_path() / "zanbit-bench-cpu";
-        std::filesystem::create_directories(m_dir);
-        m_oldDir = std::filesystem::current_path();
-        std::filesystem::current_path(m_dir);
-        WriteEnemyData("Enemy.dat");
-        for (CSurface& p : m_playfields) {
-            p.CreateOffscreen(240, 320, false);
-        }
-        m_input.CreateKeyboard();
-        battle = std::make_unique<CBattle>(m_playfields, &m_input, nullptr, nullptr);
-        battle->SetLevel(3);
-        CCpuInputSource cpu(battle.get());
+        CCpuInputSource cpu(battle);
         cpu.SetSide(0, 5, 1);
         cpu.SetSide(1, 5, 2);
         for (int f = 0; f < FRAMES; ++f) {
@@ -107,21 +70,10 @@ public:
             battle->Step(cpu.NextInput(FrameInput()));
         }
     }
-    ~RecordedMatch() {
-        battle.reset();
-        std::error_code ignored;
-        std::filesystem::current_path(m_oldDir, ignored);
-        std::filesystem::remove_all(m_dir, ignored);
-    }
 
-    std::unique_ptr<CBattle> battle;
+    BenchMatch bench{"zanbit-bench-cpu", GameLikeTypes(), false};
+    CBattle* battle = bench.battle.get();
     std::vector<Recorded> states;
-
-private:
-    CSurface m_playfields[2];
-    CInputDevices m_input;
-    std::filesystem::path m_dir;
-    std::filesystem::path m_oldDir;
 };
 
 RecordedMatch& Match() {
