@@ -724,7 +724,7 @@ void CMainFrame::TickNet() {
 
 void CMainFrame::EndNet(const std::string& message) {
     std::unique_ptr<CNetMatch> net = std::move(m_net);
-    const CReplay& replay = net->Game().Finish();
+    const CReplay& replay = net->Game().Finish(net->Session().RecordEnd());
     if (m_recorder && net->Game().Recorded() > 0) {
         CReplayFolder folder(m_replaysFolder);
         std::string problem;

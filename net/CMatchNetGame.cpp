@@ -24,7 +24,15 @@ void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTIN
     m_lastHash = 0;
 }
 
-const CReplay& CMatchNetGame::Finish() {
+const CReplay& CMatchNetGame::Finish(std::uint32_t lastFrame) {
+    const std::uint32_t recorded = Recorded();
+    if (lastFrame < recorded && recorded - lastFrame < NET_INPUT_RING) {
+        m_replay.m_frames.resize(lastFrame);
+        while (!m_replay.m_hashes.empty() && m_replay.m_hashes.back().frame > lastFrame) {
+            m_replay.m_hashes.pop_back();
+        }
+        m_lastHash = m_recentHashes[lastFrame % NET_INPUT_RING];
+    }
     const std::uint32_t frames = Recorded();
     if (frames == 0) {
         m_replay.m_hashes.clear();
@@ -69,4 +77,5 @@ void CMatchNetGame::Confirmed(std::uint32_t frame, const FrameInput& input, std:
     }
     m_replay.m_frames.push_back(input);
     m_lastHash = hash;
+    m_recentHashes[frame % NET_INPUT_RING] = hash;
 }

@@ -7,7 +7,7 @@
 //
 //   game.Begin(&battle, settings, enemyData, size);  // before the match's first frame
 //   session.Begin(&transport, &game, ...);            // the session runs it from there
-//   const CReplay& replay = game.Finish();            // with the hash of the last confirmed frame
+//   const CReplay& replay = game.Finish(session.RecordEnd());  // up to that frame, with its hash
 
 #include "match/CMatchState.h"
 #include "net/CRollbackSession.h"
@@ -24,7 +24,9 @@ public:
 
     void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                const std::uint8_t* enemyData, std::size_t enemyDataSize);
-    const CReplay& Finish();
+    // The replay of the confirmed frames up to lastFrame (all of them when there are fewer),
+    // ending with the hash of the state after it.
+    const CReplay& Finish(std::uint32_t lastFrame);
     std::uint32_t Recorded() const { return static_cast<std::uint32_t>(m_replay.m_frames.size()); }
 
     void SaveState(int slot) override;
@@ -44,4 +46,7 @@ private:
     mutable CMatchState m_scratch;
     CReplay m_replay;
     std::uint64_t m_lastHash = 0;
+    // The hashes after the last confirmed frames, by frame % NET_INPUT_RING: a record cut
+    // short ends on one of them.
+    std::uint64_t m_recentHashes[NET_INPUT_RING] = {};
 };

@@ -29,6 +29,8 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
     m_helloSent = false;
     m_playing = false;
     m_peerFinished = false;
+    m_endNamed = false;
+    m_recordEnd = 0;
     m_end = NET_END_NONE;
     m_level = hello.role == NET_ROLE_HOST ? hello.level : 0;
     m_problem[0] = '\0';
@@ -105,7 +107,16 @@ void CRollbackSession::Close() {
     if (m_end != NET_END_NONE || !m_transport) {
         return;
     }
-    SendQuit(NET_QUIT_CLOSED, m_nextFrame - 1);
+    // Both records end on a frame both sides have confirmed. The other side's last inputs
+    // packet was sent right after it confirmed every frame up to both the frame it ran and
+    // the last of our inputs it held, so it holds at least that many frames now.
+    std::uint32_t end = m_remoteAck < m_remoteFrame ? m_remoteAck : m_remoteFrame;
+    if (end > m_confirmed) {
+        end = m_confirmed;
+    }
+    m_recordEnd = end;
+    m_endNamed = true;
+    SendQuit(NET_QUIT_CLOSED, end);
     m_transport->Flush();
     End(NET_END_CLOSED);
 }
@@ -174,6 +185,14 @@ void CRollbackSession::OnMessage(const NetMessage& message, std::int64_t nowMs) 
                 SetProblem("the other side refused the match: its game differs from this one");
             }
             End(NET_END_MISMATCH);
+            break;
+        case NET_QUIT_CLOSED:
+            // Its record ends on the frame it names; ours too (a frame we have not
+            // confirmed cannot be ours: then ours ends where it is).
+            m_recordEnd = message.quit.frame < m_confirmed ? message.quit.frame : m_confirmed;
+            m_endNamed = true;
+            SetProblem("the other side left the match");
+            End(NET_END_LOST);
             break;
         default:
             SetProblem("the other side left the match");

@@ -75,6 +75,10 @@ public:
     // The frame whose local input Tick takes next.
     std::uint32_t LocalInputFrame() const { return m_localKnown + 1; }
     std::uint32_t ConfirmedFrame() const { return m_confirmed; }
+    // The last frame this side's record of the match keeps: every confirmed frame, or, once
+    // a side closed the match, the frame the closing side named, which both sides have
+    // confirmed. So both records of a closed match end on the same frame.
+    std::uint32_t RecordEnd() const { return m_endNamed ? m_recordEnd : m_confirmed; }
     std::uint32_t DesyncFrame() const { return m_desyncFrame; }
     std::uint8_t Level() const { return m_level; }
     const char* Problem() const { return m_problem; }
@@ -108,6 +112,8 @@ private:
     bool m_helloSent = false;
     bool m_playing = false;
     bool m_peerFinished = false;
+    bool m_endNamed = false; // a side closed the match at m_recordEnd
+    std::uint32_t m_recordEnd = 0;
     NetEnd m_end = NET_END_NONE;
     std::uint8_t m_level = 0;
     char m_problem[160] = {};

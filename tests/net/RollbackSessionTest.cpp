@@ -160,6 +160,45 @@ TEST(RollbackSession, BothSidesConfirmTheSameFramesOnEveryLink) {
     }
 }
 
+TEST(RollbackSession, AClosedMatchEndsBothRecordsOnTheSameFrame) {
+    // Either side leaves mid-match: the other learns it one transit later, having run and
+    // confirmed frames of its own meanwhile; both records still end on one frame.
+    struct Case {
+        const char* what;
+        int delayMs, jitterMs, loss, closer;
+    };
+    const Case cases[] = {
+        {"same machine, the host leaves", 0, 0, 0, 0},
+        {"same machine, the joiner leaves", 0, 0, 0, 1},
+        {"30 ms +- 10, 2 % loss, the host leaves", 30, 10, 2, 0},
+        {"30 ms +- 10, 2 % loss, the joiner leaves", 30, 10, 2, 1},
+        {"80 ms, 10 % loss, the host leaves", 80, 0, 10, 0},
+        {"80 ms, 10 % loss, the joiner leaves", 80, 0, 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(61 + c.delayMs, c.delayMs, c.jitterMs, c.loss);
+        pair.Begin(2, 2, 0);
+        pair.Run(300);
+        const int other = 1 - c.closer;
+        ASSERT_TRUE(pair.sessions[0].Playing() && pair.sessions[1].Playing());
+        pair.sessions[c.closer].Close();
+        EXPECT_EQ(pair.sessions[c.closer].Ended(), NET_END_CLOSED);
+        for (int tick = 300; tick < 1000 && !pair.sessions[other].Ended(); ++tick) {
+            pair.link.SetNow(tick * 10);
+            pair.sessions[other].Tick(pair.players[other].Next(), tick * 10);
+        }
+        ASSERT_EQ(pair.sessions[other].Ended(), NET_END_LOST);
+        const std::uint32_t end = pair.sessions[0].RecordEnd();
+        EXPECT_EQ(pair.sessions[1].RecordEnd(), end);
+        EXPECT_GE(end, 200u);
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_LE(end, pair.games[side].m_hashes.size()) << side;
+        }
+        EXPECT_EQ(pair.games[0].m_hashes[end - 1], pair.games[1].m_hashes[end - 1]);
+    }
+}
+
 TEST(RollbackSession, TimeSyncKeepsASteadyLinkFromStalling) {
     // The joiner misses 30 ticks: the host, far ahead, gives up ticks until the two run
     // level, and from then on neither waits for the other.

@@ -138,8 +138,8 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     ASSERT_TRUE(PumpUntil(
         [&] {
             return !m_frames[0]->NetPlaying() || !m_frames[1]->NetPlaying() ||
-                   (m_frames[0]->m_net->Session().ConfirmedFrame() >= 400 &&
-                    m_frames[1]->m_net->Session().ConfirmedFrame() >= 400);
+                   (m_frames[0]->m_net->Session().ConfirmedFrame() >= 430 &&
+                    m_frames[1]->m_net->Session().ConfirmedFrame() >= 430);
         },
         30000));
     host::KeyboardState::ReleaseAll();
@@ -161,13 +161,17 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     EXPECT_EQ(m_frames[0]->m_titleActive, 1);
     EXPECT_EQ(m_frames[1]->m_titleActive, 1);
 
-    // Both recorded the confirmed frames: the same inputs, the same states where both hold
-    // a hash.
+    // Both recorded the confirmed frames up to the one the host left at: the same inputs,
+    // the same states where both hold a hash, the same last state.
     const CReplay host = OnlyReplay(m_folder.filePath("replays-host"));
     const CReplay join = OnlyReplay(m_folder.filePath("replays-join"));
     ASSERT_GE(host.m_frames.size(), 400u);
-    ASSERT_GE(join.m_frames.size(), 400u);
-    const std::size_t common = std::min(host.m_frames.size(), join.m_frames.size());
+    ASSERT_EQ(join.m_frames.size(), host.m_frames.size());
+    ASSERT_FALSE(host.m_hashes.empty() || join.m_hashes.empty());
+    EXPECT_EQ(host.m_hashes.back().frame, host.m_frames.size());
+    EXPECT_EQ(join.m_hashes.back().frame, join.m_frames.size());
+    EXPECT_EQ(host.m_hashes.back().hash, join.m_hashes.back().hash);
+    const std::size_t common = host.m_frames.size();
     for (std::size_t f = 0; f < common; ++f) {
         ASSERT_TRUE(host.m_frames[f] == join.m_frames[f]) << "frame " << f + 1;
     }

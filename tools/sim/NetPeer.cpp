@@ -234,5 +234,5 @@ bool NetPeer::WriteOutputs(std::string* problem) {
     if (m_options.record.empty()) {
         return true;
     }
-    return m_game->Finish().SaveFile(m_options.record, problem);
+    return m_game->Finish(m_session.RecordEnd()).SaveFile(m_options.record, problem);
 }

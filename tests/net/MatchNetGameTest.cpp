@@ -1,0 +1,91 @@
+// The net match's record of its confirmed frames: cut short where a closed match ends, it
+// keeps exactly the frames up to there and the hash after the last of them, and verifies.
+#include "MatchWorld.h"
+
+#include "match/CMatchState.h"
+#include "net/CMatchNetGame.h"
+#include "platform/Random.h"
+#include "replay/CReplayPlayer.h"
+#include "ship/CPlayerShip.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace match_test;
+
+namespace {
+
+std::int32_t g_settings[SETTINGS_COUNT] = {0, 0,   1,   1,   17,  30, 32, 31, 46, 47, 48,
+                                           0, 200, 203, 205, 208, 51, 52, 53, 0,  2,  1};
+
+// What both players hold at frame f: runs of keys that change every few frames.
+FrameInput InputAt(std::uint32_t f) {
+    FrameInput input;
+    const std::uint8_t moves[4] = {INPUT_KEY_LEFT, INPUT_KEY_RIGHT | INPUT_KEY_UP,
+                                   INPUT_KEY_DOWN | INPUT_KEY_ATTACK, INPUT_KEY_DEFEND};
+    input.players[0].keys = moves[(f / 17) % 4];
+    input.players[1].keys = moves[(f / 23 + 1) % 4];
+    return input;
+}
+
+TEST(MatchNetGame, ARecordCutShortKeepsItsFramesAndTheHashAfterTheLast) {
+    constexpr std::uint32_t LONG = 330;
+    constexpr std::uint32_t KEPT = NET_INPUT_RING - 1; // the furthest back a cut goes
+    const struct {
+        std::uint32_t recorded, cut, frames;
+    } cases[] = {
+        {LONG, LONG + 50, LONG}, // past the end: every frame
+        {LONG, LONG, LONG},
+        {LONG, LONG - 1, LONG - 1},
+        {LONG, 300, 300}, // on a stored hash's frame
+        {LONG, 250, 250},
+        {LONG, LONG - KEPT, LONG - KEPT},
+        {LONG, LONG - KEPT - 1, LONG}, // no hash known that far back: kept whole
+        {100, 1, 1},
+        {100, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.recorded << " cut at " << c.cut);
+        SetGameRandState(1);
+        CPlayerShip::s_explosionToggle = 0;
+        CPlayerShip::s_explosionCounter = 0;
+        MatchWorld world;
+        const std::vector<std::uint8_t> data = EnemyData();
+        CMatchNetGame game;
+        game.Begin(world.battle.get(), g_settings, data.data(), data.size());
+        std::vector<std::uint64_t> hashes;
+        for (std::uint32_t f = 1; f <= c.recorded; ++f) {
+            game.SaveState(static_cast<int>(f % NET_STATE_SLOTS));
+            game.Step(f, InputAt(f));
+            hashes.push_back(game.StateHash());
+            game.Confirmed(f, InputAt(f), hashes.back());
+        }
+        const CReplay& replay = game.Finish(c.cut);
+        ASSERT_EQ(replay.m_frames.size(), c.frames);
+        ASSERT_FALSE(replay.m_hashes.empty());
+        EXPECT_EQ(replay.m_hashes.back().frame, c.frames);
+        for (const CReplay::Checkpoint& checkpoint : replay.m_hashes) {
+            ASSERT_LE(checkpoint.frame, c.frames);
+            if (checkpoint.frame > 0) {
+                EXPECT_EQ(checkpoint.hash, hashes[checkpoint.frame - 1])
+                    << "frame " << checkpoint.frame;
+            }
+        }
+
+        // Played again from its first state, every hash it keeps matches.
+        SetGameRandState(777);
+        MatchWorld again;
+        CReplayPlayer player;
+        player.Begin(&replay, again.battle.get());
+        while (!player.Done()) {
+            again.Battle().Step(player.NextInput(FrameInput()));
+        }
+        player.Finish();
+        EXPECT_EQ(player.FirstDesync(), 0u);
+        EXPECT_EQ(player.Played(), c.frames);
+        player.End();
+    }
+}
+
+} // namespace
