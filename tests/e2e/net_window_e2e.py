@@ -1,0 +1,393 @@
+"""A net match between two game windows on one private X display: one hosts from
+"ﾓｰﾄﾞ(&M)" › "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." on a UDP port of the test's own, the other joins 127.0.0.1 on
+that port from "ﾈｯﾄ対戦 接続(&J)...". Each window has a home, settings and replays of its own.
+Each player steers their own ship with their own player 1 keys, the keyboard on their window:
+the host's blue ship (player 1) and the joiner's red one (player 2) go where their own players
+sent them, and a screenshot of the screen shows the same picture in both windows. The host
+leaves; the joiner says so. Both replays verify headless and play to the same states, frame
+for frame."""
+
+import argparse
+import glob
+import json
+import os
+import socket
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import Image, XSession, prepare_game_folder  # noqa: E402
+from window_e2e import check, menu_bar_height, FAILURES  # noqa: E402
+
+# Player 1's keys in the default settings: A left, D right.
+LEFT, RIGHT = "a", "d"
+HOLD_SECONDS = 0.6
+# A held key moves a ship about 150 screen pixels a second in a window of this size.
+MOVED = 40
+STILL = 8
+SAME_PLACE = 4
+
+
+def free_udp_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for(predicate, seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def is_blue(r, g, b):
+    return b > 110 and b > r + 30
+
+
+def is_red(r, g, b):
+    # The red ship's hull; the brown rocks have too much green and blue in them.
+    return r > 100 and r > 2 * g + 30 and r > 2 * b + 30
+
+
+def find_ship(image, menu, right_half, colour):
+    """(x, y, pixels) of the ship of this colour in one playfield: the centre of the 40-pixel
+    column band and the 40-pixel row band that hold the most such pixels, in the part where
+    the ships fly (below the score, above the status line)."""
+    half = image.width // 2
+    x0, x1 = (half + 4, image.width) if right_half else (0, half - 4)
+    height = image.height - menu
+    y0, y1 = menu + int(height * 0.12), menu + int(height * 0.90)
+    columns = [0] * (x1 - x0)
+    rows = [0] * (y1 - y0)
+    for y in range(y0, y1):
+        row = image.pixels[(y * image.width + x0) * 3:(y * image.width + x1) * 3]
+        for i in range(0, len(row), 3):
+            if colour(row[i], row[i + 1], row[i + 2]):
+                columns[i // 3] += 1
+                rows[y - y0] += 1
+
+    def densest(counts):
+        best, at = -1, 0
+        window = sum(counts[:40])
+        for i in range(len(counts) - 40):
+            if window > best:
+                best, at = window, i
+            window += counts[i + 40] - counts[i]
+        return at + 20, best
+
+    x, count = densest(columns)
+    y, _ = densest(rows)
+    return x0 + x, y0 + y, count
+
+
+def steering(lines):
+    """The runs of steered moves in a match's states, in order, as (ship, direction): the
+    frames in which a ship's x changed while no knock-back moved it."""
+    runs = []
+    previous = None
+    for line in lines:
+        state = json.loads(line)
+        if "ships" not in state:
+            continue  # the enemy types, first
+        ships = state["ships"]
+        if previous is not None:
+            for ship in range(2):
+                dx = ships[ship]["x"] - previous[ship]["x"]
+                if dx != 0 and ships[ship]["knock"] == 0 and previous[ship]["knock"] == 0:
+                    run = (ship, 1 if dx > 0 else -1)
+                    if not runs or runs[-1] != run:
+                        runs.append(run)
+        previous = ships
+    return runs
+
+
+def crop(image, box):
+    """The part of a screenshot that a window's client area covers, as a picture of its own."""
+    x, y, width, height = box
+    part = Image.__new__(Image)
+    part.width, part.height = width, height
+    part.pixels = b"".join(image.pixels[((y + row) * image.width + x) * 3:
+                                        ((y + row) * image.width + x + width) * 3]
+                           for row in range(height))
+    return part
+
+
+def start_game(session, game, name):
+    """A game of its own: home, runtime folder (its single-instance lock), data folder (its
+    settings and replays) and config folder apart from the other's."""
+    root = os.path.join(session.folder, name)
+    env = dict(session.env)
+    for key, sub in (("HOME", "home"), ("XDG_RUNTIME_DIR", "runtime"),
+                     ("XDG_DATA_HOME", "data"), ("XDG_CONFIG_HOME", "config")):
+        env[key] = os.path.join(root, sub)
+        os.makedirs(env[key], mode=0o700)
+
+    class Folder:
+        pass
+
+    holder = Folder()
+    holder.env = env
+    folder = prepare_game_folder(holder, game["res"])
+    log_path = os.path.join(root, "stderr.txt")
+    log = open(log_path, "w")
+    process = subprocess.Popen([game["path"]], cwd="/", env=env, stdout=log, stderr=log)
+    log.close()
+    out = session.xdotool("search", "--sync", "--all", "--onlyvisible", "--pid", process.pid,
+                          "--name", XSession.GAME_TITLE, timeout=30)
+    window = out.split()[0] if out else None
+    return {"name": name, "process": process, "window": window, "folder": folder,
+            "log": log_path, "env": env}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--res", required=True, help="the build's folder of generated files")
+    parser.add_argument("--keep", help="copy the screenshots (PNG) to this folder")
+    args = parser.parse_args()
+    began = time.time()
+
+    # Room for the two windows side by side: a covered window's screenshot shows what covers
+    # it, and a part off the screen shows nothing.
+    session = XSession(1940, 700)
+    sides = []
+    try:
+        shots = os.path.join(session.folder, "shots")
+        os.mkdir(shots)
+        game = {"path": os.path.abspath(args.game), "res": os.path.abspath(args.res)}
+        port = free_udp_port()
+        host = start_game(session, game, "host")
+        if not check(host["window"] is not None, "the host's window appears"):
+            return
+        sides.append(host)
+        join = start_game(session, game, "join")
+        if not check(join["window"] is not None, "the joiner's window appears"):
+            return
+        sides.append(join)
+        session.xdotool("windowmove", "--sync", host["window"], 0, 0)
+        session.xdotool("windowmove", "--sync", join["window"], 970, 0)
+        time.sleep(1.0)  # both settle where they were put
+        hx, _, hw, hh = session.geometry(host["window"])
+        jx, _, jw, jh = session.geometry(join["window"])
+        check(hx + hw <= jx and jx + jw <= 1940 and max(hh, jh) < 700,
+              "the windows lie side by side on the screen (%d+%d, %d+%d)" % (hx, hw, jx, jw))
+
+        def activate(side):
+            session.xdotool("windowactivate", "--sync", side["window"])
+            active = wait_for(lambda: session.xdotool("getactivewindow") == side["window"], 5)
+            time.sleep(0.2)  # the window takes the keyboard
+            return active
+
+        def dialog(title):
+            found = wait_for(lambda: session.xdotool("search", "--onlyvisible", "--name",
+                                                     title) != "", 10)
+            time.sleep(0.3)
+            return found
+
+        # The host: the mode menu's command, its port typed into the dialog.
+        activate(host)
+        session.xdotool("key", "alt+m")
+        time.sleep(0.5)
+        session.xdotool("key", "h")
+        check(dialog("^ﾈｯﾄ対戦 ﾎｽﾄ$"), "the host dialog opens from the mode menu")
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", "--delay", "20", str(port))
+        session.xdotool("key", "Return")
+        check(wait_for(lambda: session.window_name(host["window"])
+                       == "Zanbit - ﾈｯﾄ対戦 接続を待っています", 10),
+              "the host waits for the other side (its title says so)")
+
+        # The joiner: the host's address and that port.
+        activate(join)
+        session.xdotool("key", "alt+m")
+        time.sleep(0.5)
+        session.xdotool("key", "j")
+        check(dialog("^ﾈｯﾄ対戦 接続$"), "the join dialog opens from the mode menu")
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", "--delay", "20", "127.0.0.1")
+        session.xdotool("key", "Tab")
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", "--delay", "20", str(port))
+        session.xdotool("key", "Return")
+        playing = wait_for(lambda: all(session.window_name(s["window"]).startswith(
+            "Zanbit - ﾈｯﾄ対戦 RTT ") for s in sides), 15)
+        titles = [session.window_name(s["window"]) for s in sides]
+        if not check(playing, "both windows play the net match (titles %s)" % titles):
+            return
+        for side in sides:
+            with open(os.path.join(side["folder"], "ZanbitEx.ini")) as f:
+                check("netPort=%d\n" % port in f.read(),
+                      "the %s's port is kept in its own ZanbitEx.ini" % side["name"])
+        time.sleep(0.5)
+
+        menu = None
+
+        def look(label):
+            """The two ships' places in each window, from one screenshot of the whole screen
+            that shows both windows at the same moment, and whether the windows' pictures
+            were alike to the pixel: the two windows draw their frames at moments of their
+            own, so a screenshot may fall between one window's frame and the other's; up to
+            five are taken."""
+            for attempt in range(5):
+                seen, differ = look_once(label)
+                if differ == 0:
+                    break
+                time.sleep(0.05)
+            check(differ == 0, "%s: both windows show the same picture, pixel for pixel "
+                  "(%d screenshot(s))" % (label, attempt + 1))
+            return seen
+
+        def look_once(label):
+            nonlocal menu
+            screen = session.screenshot("root", os.path.join(shots, label + ".ppm"))
+            seen = {}
+            pictures = {}
+            for side in sides:
+                image = crop(screen, session.geometry(side["window"]))
+                if menu is None:
+                    menu = menu_bar_height(image)
+                pictures[side["name"]] = image
+                seen[side["name"]] = (find_ship(image, menu, False, is_blue),
+                                      find_ship(image, menu, True, is_red))
+            host_picture, join_picture = pictures["host"], pictures["join"]
+            view = (0, menu, min(host_picture.width, join_picture.width),
+                    min(host_picture.height, join_picture.height))
+            differ = host_picture.differing_pixels(join_picture, view)
+            print("     %-12s host window: blue %s red %s; joiner window: blue %s red %s; "
+                  "%d pixels differ" % (label, seen["host"][0], seen["host"][1],
+                                        seen["join"][0], seen["join"][1], differ), flush=True)
+            return seen, differ
+
+        def same_places(seen, label):
+            both = all(ship[2] > 150 for ships in seen.values() for ship in ships)
+            check(both, "%s: both ships are seen in both windows" % label)
+            alike = all(abs(a - b) <= SAME_PLACE
+                        for ship in range(2)
+                        for a, b in zip(seen["host"][ship][:2], seen["join"][ship][:2]))
+            check(alike, "%s: both windows show each ship in the same place" % label)
+
+        def hold(side, key):
+            activate(side)
+            session.xdotool("keydown", key)
+            time.sleep(HOLD_SECONDS)
+            session.xdotool("keyup", key)
+            time.sleep(0.4)  # the other side hears of it, the ships stand still
+
+        def moved(before, after, ship, sign, label):
+            for window in ("host", "join"):
+                dx = after[window][ship][0] - before[window][ship][0]
+                dy = after[window][ship][1] - before[window][ship][1]
+                if sign == 0 and abs(dy) > STILL:
+                    # A rock that hits a ship knocks it aside and down: the replay's states
+                    # below tell who steered it.
+                    print("     %s: the %s ship was knocked (%+d, %+d)"
+                          % (label, ("blue", "red")[ship], dx, dy))
+                elif sign == 0:
+                    check(abs(dx) <= STILL, "%s: the %s ship stays put in the %s's window "
+                          "(%+d)" % (label, ("blue", "red")[ship], window, dx))
+                else:
+                    check(dx * sign > MOVED, "%s: the %s ship moves %s in the %s's window "
+                          "(%+d)" % (label, ("blue", "red")[ship],
+                                     "right" if sign > 0 else "left", window, dx))
+
+        start = look("start")
+        same_places(start, "at the start")
+        # Each player in turn, on their own window, with their own player 1 keys.
+        steps = (("host-left", host, LEFT, (-1, 0)), ("join-right", join, RIGHT, (0, 1)),
+                 ("host-right", host, RIGHT, (1, 0)), ("join-left", join, LEFT, (0, -1)))
+        before = start
+        for label, side, key, signs in steps:
+            hold(side, key)
+            after = look(label)
+            same_places(after, label)
+            moved(before, after, 0, signs[0], label)
+            moved(before, after, 1, signs[1], label)
+            before = after
+        check(all(session.window_name(s["window"]).startswith("Zanbit - ﾈｯﾄ対戦 RTT ")
+                  for s in sides), "both windows still play the net match")
+
+        # The host leaves: its window closes, the joiner's says so and goes back to the title.
+        activate(host)
+        session.xdotool("key", "alt+F4")
+        try:
+            status = host["process"].wait(20)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "closing the host's window ends it with status 0")
+
+        def joiner_box():
+            out = session.xdotool("search", "--onlyvisible", "--pid", join["process"].pid)
+            others = [w for w in out.split() if w != join["window"]]
+            return others[0] if others else None
+        box = None
+        if wait_for(lambda: joiner_box() is not None, 10):
+            box = joiner_box()
+        check(box is not None, "the joiner's window says that the match ended")
+        if box is not None:
+            session.xdotool("windowactivate", "--sync", box)
+            session.xdotool("key", "Return")
+        check(wait_for(lambda: session.window_name(join["window"]) == "Zanbit", 10),
+              "the joiner's window is back at the title")
+        activate(join)
+        session.xdotool("key", "alt+F4")
+        try:
+            status = join["process"].wait(20)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, "closing the joiner's window ends it with status 0")
+
+        # Each side's replay, in its own folder: they verify and play to the same states.
+        empty = os.path.join(session.folder, "empty")
+        os.mkdir(empty)
+        sim = os.path.abspath(args.sim)
+        states = {}
+        for side in sides:
+            replays = sorted(glob.glob(os.path.join(side["folder"], "replays", "*.zrp")))
+            if not check(len(replays) == 1, "the %s's match is in its replays/ (%d files)"
+                         % (side["name"], len(replays))):
+                continue
+            run = subprocess.run([sim, "--replay", replays[0], "--verify", "--state", "-"],
+                                 cwd=empty, capture_output=True, text=True, timeout=120)
+            check(run.returncode == 0, "the %s's replay verifies (%s)"
+                  % (side["name"], run.stderr.strip()))
+            states[side["name"]] = run.stdout.splitlines()
+        if len(states) == 2:
+            host_states, join_states = states["host"], states["join"]
+            last = host_states[-1][host_states[-1].rfind('"statehash"'):]
+            check(len(host_states) > 300 and host_states == join_states,
+                  "both replays play to the same states, frame for frame (%d frames, final %s)"
+                  % (len(host_states) - 1, last))
+            runs = steering(host_states)
+            print("     the ships' steered moves in the replay: %s" % runs)
+            check(runs == [(0, -1), (1, 1), (0, 1), (1, -1)],
+                  "in the replay each ship moved only as its own player steered it: blue left, "
+                  "red right, blue right, red left")
+        print("     run time %.1f s" % (time.time() - began))
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            for name in sorted(os.listdir(shots)):
+                subprocess.run(["convert", os.path.join(shots, name),
+                                os.path.join(args.keep, name[:-4] + ".png")], check=False)
+    finally:
+        for side in sides:
+            if side["process"].poll() is None:
+                side["process"].kill()
+                side["process"].wait()
+        if FAILURES:
+            for side in sides:
+                with open(side["log"]) as f:
+                    print("--- the %s's standard error:\n%s" % (side["name"], f.read()))
+        session.close()
+
+
+if __name__ == "__main__":
+    main()
+    if FAILURES:
+        print("%d check(s) failed" % len(FAILURES))
+        sys.exit(1)
+    print("all checks passed")
