@@ -32,6 +32,8 @@ host::MIDIHDR* CMidiPlayer::Block(std::uint32_t index) const {
 bool CMidiPlayer::Load(int songId) {
     Guard guard(m_lock);
     Free();
+    m_song = songId;
+    ++m_loads;
     host::ResourceData found;
     if (!host::FindResource(host::ResourceType::Mids, songId, &found) || !found.data) {
         return false;
@@ -225,7 +227,14 @@ void CMidiPlayer::CloseStream() {
 
 bool CMidiPlayer::Play(bool loop) {
     Guard guard(m_lock);
-    if (!m_enabled || !m_blocks || m_playing.load()) {
+    if (!m_enabled) {
+        return false;
+    }
+    return Start(loop);
+}
+
+bool CMidiPlayer::Start(bool loop) {
+    if (!m_blocks || m_playing.load()) {
         return false;
     }
     m_loop.store(loop);
@@ -243,7 +252,9 @@ bool CMidiPlayer::Play(bool loop) {
             return false;
         }
     }
-    if (host::midiStreamRestart(m_stream) != host::MMSYSERR_NOERROR) {
+    // The stream opens paused: while the music is off it stays so, and turning the music on
+    // resumes it from the start.
+    if (m_enabled && host::midiStreamRestart(m_stream) != host::MMSYSERR_NOERROR) {
         return false;
     }
     m_playing.store(true);
@@ -252,6 +263,7 @@ bool CMidiPlayer::Play(bool loop) {
 
 bool CMidiPlayer::Stop() {
     Guard guard(m_lock);
+    m_song = 0;
     if (!m_playing.load()) {
         return false;
     }
@@ -322,6 +334,8 @@ void CMidiPlayer::RestartTask(void* player) {
     if (self->m_playing.load() && self->m_loop.load() && self->m_blocks &&
         self->m_doneCount.load() == self->m_blockCount) {
         self->m_playing.store(false);
-        self->Play(true);
+        // The music may have been turned off since the report: the loop is queued anyway,
+        // held until the music is turned on again.
+        self->Start(true);
     }
 }

@@ -60,11 +60,17 @@ public:
     std::atomic<bool> m_playing{false};
     std::atomic<bool> m_loop{false};
     bool m_enabled = true;
+    // The song last asked for (Load, even one that failed), until Stop or Free: 0 for none.
+    int m_song = 0;
+    std::uint32_t m_loads = 0; // Load calls: a song starts again from its beginning only so
 
 private:
     static void StreamCallback(host::HMIDISTRM stream, std::uint32_t message, void* instance,
                                host::MIDIHDR* header);
     static void RestartTask(void* player);
+    // Play without the music's switch: opens the stream and queues the song, and starts it
+    // unless the music is off (SetEnabled(true) then resumes it). Called with m_lock held.
+    bool Start(bool loop);
     void FreeBlocks();
 
     std::uint32_t m_blockStride = 0;

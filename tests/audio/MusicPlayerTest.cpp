@@ -235,3 +235,22 @@ TEST(MusicPlayerWithoutSynth, SongRunsSilentlyAndStillLoops) {
     EXPECT_EQ(player.m_doneCount.load(), 0u); // restarted
     EXPECT_TRUE(rig.synth.Messages().empty());
 }
+
+TEST_F(MusicPlayerTest, ALoopEndingAsMusicIsTurnedOffStartsAgainWhenItIsTurnedOn) {
+    // The last block's report comes in, the music is turned off before the restart it posted
+    // runs, and the restart finds the music off. Stopping the paused stream by hand makes its
+    // blocks done just as the end of the song would, after the pause.
+    rig.AddMids(7, Song(1));
+    ASSERT_TRUE(player.Load(7));
+    ASSERT_TRUE(player.Play(true));
+    Run(100);
+    player.SetEnabled(false);
+    ASSERT_EQ(host::midiStreamStop(player.m_stream), host::MMSYSERR_NOERROR);
+    host::WaitMidiIdle();
+    Run(2 * kQuarter);
+    EXPECT_EQ(Keys(rig.NoteOns()), (std::vector<int>{60})) << "silent while off";
+    player.SetEnabled(true);
+    Run(kQuarter / 2);
+    EXPECT_EQ(Keys(rig.NoteOns()), (std::vector<int>{60, 60})) << "the loop goes on";
+    EXPECT_TRUE(player.m_playing.load());
+}
