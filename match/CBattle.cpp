@@ -330,6 +330,33 @@ void CBattle::PlaySong(int song, bool loop) {
     m_music->Play(loop);
 }
 
+int CBattle::WantedSong(bool* loop) const {
+    *loop = false;
+    if (!m_started) {
+        return 0;
+    }
+    // The result cannot change during the end-of-round sequence: the hit tests, the only
+    // damage, do not run in it.
+    if (m_roundResult != RESULT_NONE && m_endFrame >= END_JINGLE_FRAME) {
+        return m_roundResult == RESULT_PLAYER1_BEATEN ? SONG_PLAYER1_BEATEN : SONG_PLAYER2_BEATEN;
+    }
+    *loop = true;
+    return SONG_MATCH;
+}
+
+void CBattle::FollowMusic() {
+    if (!m_music) {
+        return;
+    }
+    bool loop = false;
+    const int song = WantedSong(&loop);
+    if (song == 0 || m_music->m_song == song) {
+        return;
+    }
+    m_music->Load(song);
+    m_music->Play(loop);
+}
+
 bool CBattle::KeyDown(int code) const {
     // Codes come from the settings file: one outside the table is simply not assigned, and
     // no key has code 0.

@@ -68,6 +68,15 @@ public:
     void DrawStatusFrame();
     void DrawDivider();
     void ResetRound();
+    // The song the match's state asks for, 0 before its first frame: the result's song (once)
+    // from end frame 30 of a round, the match song (looping) otherwise. Derived from the state
+    // alone, so a restored state asks for its own song.
+    int WantedSong(bool* loop) const;
+    // Makes the music player's song the one the state asks for: a song already asked for
+    // plays on, any other is replaced from its start. Frames run again after a restore start
+    // no song themselves (platform/FrameSounds), so a net match calls this after each tick and
+    // the music follows the newest state; a match that never rolls back needs no call.
+    void FollowMusic();
 
     KeyBindings m_keys[PLAYERS];
     CSurface* m_playfields = nullptr; // two, owned by the frame

@@ -62,6 +62,19 @@ std::uint64_t CMatchNetGame::StateHash() const {
     return m_scratch.Hash();
 }
 
+std::uint64_t CMatchNetGame::StartHash() const {
+    m_scratch.Save(*m_battle);
+    for (int i = 0; i < 2; ++i) {
+        m_scratch.ships[i].level = 0;
+        m_scratch.enemies[i].level = 0;
+    }
+    return m_scratch.Hash();
+}
+
+void CMatchNetGame::TickDone() {
+    m_battle->FollowMusic();
+}
+
 void CMatchNetGame::Step(std::uint32_t, const FrameInput& input) {
     m_battle->Step(input);
 }

@@ -33,8 +33,11 @@ public:
     void LoadState(int slot) override;
     std::uint64_t SlotHash(int slot) const override;
     std::uint64_t StateHash() const override;
+    std::uint64_t StartHash() const override;
     void Step(std::uint32_t frame, const FrameInput& input) override;
     void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override;
+    // The music follows the newest state (frames run again start no song themselves).
+    void TickDone() override;
 
 protected:
     CBattle* m_battle = nullptr;

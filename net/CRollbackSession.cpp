@@ -22,6 +22,8 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
     m_transport = transport;
     m_game = game;
     m_hello = hello;
+    // Called before the match's first frame: the state now is the one it starts from.
+    m_hello.startHash = game->StartHash();
     m_localPlayer = hello.role == NET_ROLE_HOST ? 0 : 1;
     m_delay = delay < 0 ? 0 : (delay > NET_MAX_DELAY ? NET_MAX_DELAY : delay);
     m_lastFrame = lastFrame;
@@ -94,6 +96,7 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
             Confirm();
         }
     }
+    m_game->TickDone();
     SendInputs();
     if (m_lastFrame != 0 && m_confirmed >= m_lastFrame &&
         (m_remoteAck >= m_lastFrame || m_peerFinished)) {
@@ -227,6 +230,12 @@ void CRollbackSession::OnHello(const NetHello& hello) {
             hello.replayFormat, hello.stateLayout, m_hello.replayFormat, m_hello.stateLayout);
     } else if (hello.enemyDataHash != m_hello.enemyDataHash) {
         std::snprintf(text, sizeof(text), "the other side's Enemy.dat differs from this side's");
+    } else if (hello.startHash != m_hello.startHash) {
+        std::snprintf(text, sizeof(text),
+                      "the other side's match would start from another state (%016llx, this "
+                      "side %016llx)",
+                      static_cast<unsigned long long>(hello.startHash),
+                      static_cast<unsigned long long>(m_hello.startHash));
     } else if (hello.role == m_hello.role) {
         std::snprintf(text, sizeof(text), "both sides are %s",
                       hello.role == NET_ROLE_HOST ? "hosts" : "joining");

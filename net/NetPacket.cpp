@@ -5,7 +5,8 @@ namespace {
 constexpr std::uint8_t MAGIC0 = 'Z';
 constexpr std::uint8_t MAGIC1 = 'N';
 constexpr std::size_t HEADER_BYTES = 3;
-constexpr std::size_t HELLO_BYTES = HEADER_BYTES + 4 + 1 + NET_VERSION_CHARS + 8 + 4 + 4 + 1 + 1;
+constexpr std::size_t HELLO_BYTES =
+    HEADER_BYTES + 4 + 1 + NET_VERSION_CHARS + 8 + 4 + 4 + 8 + 1 + 1;
 constexpr std::size_t INPUTS_FIXED_BYTES = HEADER_BYTES + 4 + 4 + 1 + 4 + 1;
 constexpr std::size_t INPUT_BYTES = 3;
 static_assert(INPUTS_FIXED_BYTES + NET_MAX_INPUTS * INPUT_BYTES <= NET_MAX_PACKET_BYTES);
@@ -94,6 +95,7 @@ NetDecodeResult ReadHello(Reader& reader, NetHello* hello) {
     hello->enemyDataHash = reader.U64();
     hello->replayFormat = reader.U32();
     hello->stateLayout = reader.U32();
+    hello->startHash = reader.U64();
     hello->role = reader.U8();
     hello->level = reader.U8();
     const NetDecodeResult result = Finish(reader);
@@ -147,6 +149,7 @@ std::size_t EncodeHello(const NetHello& hello, std::uint8_t* out) {
     writer.U64(hello.enemyDataHash);
     writer.U32(hello.replayFormat);
     writer.U32(hello.stateLayout);
+    writer.U64(hello.startHash);
     writer.U8(hello.role);
     writer.U8(hello.level);
     return writer.Size();

@@ -7,7 +7,8 @@
 // refused with its reason, and nothing of it is taken.
 //
 //   hello   the sender's game version, its "Enemy.dat" hash, the replay format and match state
-//           layout, its role and, from the host, the level the match is played at
+//           layout, the hash of the state its match starts from, its role and, from the host,
+//           the level the match is played at
 //   inputs  the sender's ack (the last of our frames it holds, all before it too), the frame it
 //           runs now, its frame advantage, and its controls for frames start .. start+count-1
 //   hash    the state hash of a confirmed frame (every NET_HASH_PERIOD frames)
@@ -16,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr std::uint32_t NET_PROTOCOL_VERSION = 1;
+constexpr std::uint32_t NET_PROTOCOL_VERSION = 2;
 constexpr int NET_MAX_INPUTS = 64;            // inputs one packet carries at most
 constexpr std::size_t NET_VERSION_CHARS = 15; // the game version's text, at most
 constexpr std::size_t NET_MAX_PACKET_BYTES = 256;
@@ -58,6 +59,7 @@ struct NetHello {
     std::uint64_t enemyDataHash = 0;
     std::uint32_t replayFormat = 0;
     std::uint32_t stateLayout = 0;
+    std::uint64_t startHash = 0; // INetGame::StartHash (CRollbackSession::Begin fills it in)
     std::uint8_t role = NET_ROLE_HOST;
     std::uint8_t level = 0; // 1 to 3 from the host, 0 from the joiner
 };

@@ -13,6 +13,7 @@ NetHello SampleHello() {
     hello.enemyDataHash = 0x0123456789ABCDEFull;
     hello.replayFormat = 1;
     hello.stateLayout = 1;
+    hello.startHash = 0x8877665544332211ull;
     hello.role = NET_ROLE_HOST;
     hello.level = 2;
     return hello;
@@ -34,6 +35,8 @@ TEST(NetPacket, EveryMessageReadsBackAsWritten) {
     EXPECT_EQ(message.type, NET_MSG_HELLO);
     EXPECT_STREQ(message.hello.gameVersion, "1.0");
     EXPECT_EQ(message.hello.enemyDataHash, hello.enemyDataHash);
+    EXPECT_EQ(message.hello.startHash, hello.startHash);
+    EXPECT_EQ(message.hello.protocol, NET_PROTOCOL_VERSION);
     EXPECT_EQ(message.hello.level, 2);
 
     NetInputs inputs;

@@ -37,6 +37,7 @@ public:
     void LoadState(int slot) override { m_state = m_slots[slot]; }
     std::uint64_t SlotHash(int slot) const override { return m_slots[slot].Hash(); }
     std::uint64_t StateHash() const override { return m_state.Hash(); }
+    std::uint64_t StartHash() const override { return m_start; }
     void Step(std::uint32_t frame, const FrameInput& input) override {
         m_state.Step(input);
         if (frame == m_corruptAt) {
@@ -54,6 +55,7 @@ public:
     std::vector<FrameInput> m_inputs;
     std::vector<std::uint64_t> m_hashes;
     std::uint32_t m_corruptAt = 0;
+    std::uint64_t m_start = 7;
 };
 
 NetHello Hello(std::uint8_t role) {
@@ -230,14 +232,16 @@ TEST(RollbackSession, ADifferentStateEndsBothSidesAtTheHashAfterIt) {
 TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
     struct Case {
         const char* what;
-        void (*change)(NetHello*);
+        void (*change)(NetHello*, ToyGame*);
         const char* problem;
     };
     const Case cases[] = {
-        {"version", [](NetHello* h) { std::strcpy(h->gameVersion, "1.1"); },
+        {"version", [](NetHello* h, ToyGame*) { std::strcpy(h->gameVersion, "1.1"); },
          "the other side runs game version"},
-        {"enemies", [](NetHello* h) { h->enemyDataHash = 43; }, "Enemy.dat"},
-        {"replay format", [](NetHello* h) { h->replayFormat = 2; }, "replay format"},
+        {"enemies", [](NetHello* h, ToyGame*) { h->enemyDataHash = 43; }, "Enemy.dat"},
+        {"replay format", [](NetHello* h, ToyGame*) { h->replayFormat = 2; }, "replay format"},
+        // The session takes the start state's hash from the game, whatever the hello held.
+        {"start state", [](NetHello*, ToyGame* g) { g->m_start = 8; }, "another state"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +249,7 @@ TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
         ToyGame games[2];
         CRollbackSession sessions[2];
         NetHello joiner = Hello(NET_ROLE_JOIN);
-        c.change(&joiner);
+        c.change(&joiner, &games[1]);
         sessions[0].Begin(&link.End(0), &games[0], Hello(NET_ROLE_HOST), 2, 100, 0);
         sessions[1].Begin(&link.End(1), &games[1], joiner, 2, 100, 0);
         link.Connect();
