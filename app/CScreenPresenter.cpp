@@ -33,50 +33,58 @@ bool CScreenPresenter::CoversWhole(const host::Rect* shown, int count, int width
            std::max(a.right, b.right) >= width;
 }
 
-bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept) {
-    const bool kept = targetKept && m_shownKept;
-    m_shownKept = false;
+int CScreenPresenter::PlanDirect(CMainFrame& frame, PaintCopy* made, host::Rect* shown) {
     const host::PixelSurface* primary = frame.Display().Surface();
-    if (!primary || !primary->IsCreated() || primary->IsLost() ||
-        target.width != primary->Width() || target.height != primary->Height()) {
-        return false;
+    if (!primary || !primary->IsCreated() || primary->IsLost()) {
+        return -1;
     }
     PaintCopy copies[MAX_PAINT_COPIES];
     const int count = frame.PaintCopies(copies);
     // A copy that fails draws nothing, and the copies that succeed must then cover the
     // whole primary by themselves.
-    host::Rect shown[MAX_PAINT_COPIES];
-    bool drawn[MAX_PAINT_COPIES] = {};
-    int drawnCount = 0;
+    int madeCount = 0;
     for (int i = 0; i < count; ++i) {
         const host::PixelSurface* source = copies[i].source->Surface();
         if (source == primary) {
-            return false;
+            return -1;
         }
         host::Rect visible;
         if (source && host::PlanBlt(*primary, copies[i].dstRect, *source, copies[i].srcRect, true,
                                     &visible) == host::BLIT_OK) {
-            drawn[i] = true;
-            shown[drawnCount++] = visible;
-        }
-    }
-    if (!CoversWhole(shown, drawnCount, primary->Width(), primary->Height())) {
-        return false; // the old picture stays where nothing is drawn
-    }
-    DisplayColours(m_colours);
-    PaintCopy made[MAX_PAINT_COPIES];
-    int madeCount = 0;
-    for (int i = 0; i < count; ++i) {
-        if (drawn[i]) {
+            shown[madeCount] = visible;
             made[madeCount++] = copies[i];
         }
     }
-    const bool since = kept && ShownSinceLast(made, shown, madeCount, target, primary->Serial());
+    if (!CoversWhole(shown, madeCount, primary->Width(), primary->Height())) {
+        return -1; // the old picture stays where nothing is drawn
+    }
+    return madeCount;
+}
+
+bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target, bool targetKept) {
+    const bool kept = targetKept && m_shownKept;
+    m_shownKept = false;
+    const host::PixelSurface* primary = frame.Display().Surface();
+    if (!primary || target.width != primary->Width() || target.height != primary->Height()) {
+        return false;
+    }
+    PaintCopy made[MAX_PAINT_COPIES];
+    host::Rect shown[MAX_PAINT_COPIES];
+    const int madeCount = PlanDirect(frame, made, shown);
+    if (madeCount < 0) {
+        return false;
+    }
+    DisplayColours(m_colours);
+    KeptPaint& last = m_paints[m_shownPaint];
+    const bool since =
+        kept && ShownSinceLast(last, made, shown, madeCount, target, primary->Serial());
     for (int i = 0; i < madeCount; ++i) {
         host::BltToRgb(target, made[i].dstRect, *made[i].source->Surface(), made[i].srcRect,
-                       m_colours, since ? &m_owedSources[i] : nullptr);
+                       m_colours, since ? &last.sources[i] : nullptr);
     }
-    KeepSources(made, madeCount, primary->Serial());
+    Keep(last, made, madeCount, primary->Serial());
+    m_owedPaint = m_shownPaint;
+    m_owed = true;
     if (targetKept) {
         m_shownKept = true;
         m_shownTarget = target;
@@ -85,9 +93,26 @@ bool CScreenPresenter::Present(CMainFrame& frame, const host::RgbTarget& target,
     return true;
 }
 
-bool CScreenPresenter::ShownSinceLast(const PaintCopy* copies, const host::Rect* shown, int count,
+bool CScreenPresenter::Skip(CMainFrame& frame) {
+    PaintCopy made[MAX_PAINT_COPIES];
+    host::Rect shown[MAX_PAINT_COPIES];
+    const int madeCount = PlanDirect(frame, made, shown);
+    if (madeCount < 0) {
+        return false;
+    }
+    // The kept buffer's paint stays as it is, for the next Present to compare with.
+    if (m_owedPaint == m_shownPaint) {
+        m_owedPaint = 1 - m_shownPaint;
+    }
+    Keep(m_paints[m_owedPaint], made, madeCount, frame.Display().Surface()->Serial());
+    m_owed = true;
+    return true;
+}
+
+bool CScreenPresenter::ShownSinceLast(const KeptPaint& last, const PaintCopy* copies,
+                                      const host::Rect* shown, int count,
                                       const host::RgbTarget& target, std::uint64_t primarySerial) {
-    if (!m_owed || m_owedSerial != primarySerial || m_owedCount != count ||
+    if (last.serial != primarySerial || last.count != count ||
         target.pixels != m_shownTarget.pixels || target.stride != m_shownTarget.stride ||
         target.width != m_shownTarget.width || target.height != m_shownTarget.height ||
         target.zoom != m_shownTarget.zoom ||
@@ -102,26 +127,26 @@ bool CScreenPresenter::ShownSinceLast(const PaintCopy* copies, const host::Rect*
     }
     for (int i = 0; i < count; ++i) {
         const host::PixelSurface& source = *copies[i].source->Surface();
-        const host::PixelSurface& before = m_owedSources[i];
+        const host::PixelSurface& before = last.sources[i];
         const host::Rect& from = copies[i].srcRect;
-        if (copies[i].source != m_owedFrom[i] || source.Width() != before.Width() ||
-            source.Height() != before.Height() || from.left != m_owedSrc[i].left ||
-            from.top != m_owedSrc[i].top || from.right != m_owedSrc[i].right ||
-            from.bottom != m_owedSrc[i].bottom || copies[i].dstRect.left != m_owedDst[i].left ||
-            copies[i].dstRect.top != m_owedDst[i].top ||
-            copies[i].dstRect.right != m_owedDst[i].right ||
-            copies[i].dstRect.bottom != m_owedDst[i].bottom) {
+        const host::Rect& to = copies[i].dstRect;
+        if (copies[i].source != last.from[i] || source.Width() != before.Width() ||
+            source.Height() != before.Height() || from.left != last.src[i].left ||
+            from.top != last.src[i].top || from.right != last.src[i].right ||
+            from.bottom != last.src[i].bottom || to.left != last.dst[i].left ||
+            to.top != last.dst[i].top || to.right != last.dst[i].right ||
+            to.bottom != last.dst[i].bottom) {
             return false;
         }
     }
     return true;
 }
 
-void CScreenPresenter::KeepSources(const PaintCopy* copies, int count,
-                                   std::uint64_t primarySerial) {
+void CScreenPresenter::Keep(KeptPaint& paint, const PaintCopy* copies, int count,
+                            std::uint64_t primarySerial) {
     for (int i = 0; i < count; ++i) {
         const host::PixelSurface& source = *copies[i].source->Surface();
-        host::PixelSurface& kept = m_owedSources[i];
+        host::PixelSurface& kept = paint.sources[i];
         // Allocated again only when the sources change size (the title's picture, then the
         // playfields).
         if (kept.Width() != source.Width() || kept.Height() != source.Height()) {
@@ -130,21 +155,21 @@ void CScreenPresenter::KeepSources(const PaintCopy* copies, int count,
         std::memcpy(kept.Pixels(), source.Pixels(),
                     static_cast<std::size_t>(source.Width()) *
                         static_cast<std::size_t>(source.Height()));
-        m_owedFrom[i] = copies[i].source;
-        m_owedDst[i] = copies[i].dstRect;
-        m_owedSrc[i] = copies[i].srcRect;
+        paint.from[i] = copies[i].source;
+        paint.dst[i] = copies[i].dstRect;
+        paint.src[i] = copies[i].srcRect;
     }
-    m_owedCount = count;
-    m_owedSerial = primarySerial;
-    m_owed = true;
+    paint.count = count;
+    paint.serial = primarySerial;
 }
 
 void CScreenPresenter::ComposePrimary(CMainFrame& frame) {
     host::PixelSurface* primary = frame.Display().Surface();
     // A primary made since (the window changed size) starts empty, as it would have anyway.
-    if (m_owed && primary && primary->Serial() == m_owedSerial) {
-        for (int i = 0; i < m_owedCount; ++i) {
-            host::Blt(*primary, m_owedDst[i], m_owedSources[i], m_owedSrc[i], false, true);
+    const KeptPaint& owed = m_paints[m_owedPaint];
+    if (m_owed && primary && primary->Serial() == owed.serial) {
+        for (int i = 0; i < owed.count; ++i) {
+            host::Blt(*primary, owed.dst[i], owed.sources[i], owed.src[i], false, true);
         }
     }
     m_owed = false;

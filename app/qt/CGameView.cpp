@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 CGameView::CGameView(QWidget* parent) : QWidget(parent) {
@@ -19,6 +20,35 @@ CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     m_direct = !qEnvironmentVariableIsSet("ZANBIT_PRESENT_THROUGH_PRIMARY");
+    m_paintClock.start();
+}
+
+void CGameView::SetRefreshRate(double refreshRate) {
+    // Some headroom, so that a tick a little early for the refresh is still painted; rates
+    // a screen does not have leave every tick painted.
+    constexpr qint64 HEADROOM_NS = 2'000'000;
+    m_refreshNs = 0;
+    if (refreshRate >= 1 && refreshRate <= 1000) {
+        m_refreshNs = std::max<qint64>(0, static_cast<qint64>(1e9 / refreshRate) - HEADROOM_NS);
+    }
+}
+
+void CGameView::PaintTick() {
+    // The picture of this tick goes into the buffer no sooner than the screen can show it;
+    // the game itself ticks on as always. Skip leaves the presenter as if it had been shown.
+    if (m_refreshNs > 0 && m_frame && m_direct && isVisible() &&
+        m_paintClock.nsecsElapsed() - m_lastPaintNs < m_refreshNs && m_presenter.Skip(*m_frame)) {
+        m_paintOwed = true;
+        ++m_ticksLeft;
+        return;
+    }
+    repaint();
+}
+
+void CGameView::PaintOwed() {
+    if (m_paintOwed) {
+        repaint();
+    }
 }
 
 void CGameView::ConvertPrimary() {
@@ -115,6 +145,8 @@ void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeigh
 }
 
 void CGameView::paintEvent(QPaintEvent*) {
+    m_lastPaintNs = m_paintClock.nsecsElapsed();
+    m_paintOwed = false;
     QPainter painter(this);
     m_lastDirect = m_frame && m_direct && PresentDirect(painter);
     if (m_lastDirect) {

@@ -3,6 +3,7 @@
 #include "app/CScreenPresenter.h"
 #include "host/video/Geometry.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -26,6 +27,16 @@ public:
     void SetDirectPresentation(bool on) { m_direct = on; }
     // How the last paint was shown: straight into the buffer, or through the primary.
     bool LastPaintWasDirect() const { return m_lastDirect; }
+    // A tick's picture: painted now, unless less than one refresh period of the screen
+    // (refreshRate, in Hz; 0 for none) has gone by since the last paint, in which case the
+    // screen could not show it yet and the paint is left to the next tick (PaintOwed, when
+    // the ticks stop). A paint that would not go straight into the buffer is never left.
+    void SetRefreshRate(double refreshRate);
+    void PaintTick();
+    // Paints now when the last tick's paint was left.
+    void PaintOwed();
+    // Tick paints left so far.
+    int TickPaintsLeft() const { return m_ticksLeft; }
     // The view options; the picture's rectangle follows at once (Resized is sent).
     void SetLayout(bool keepAspect, bool wholeMultiples);
     // Where the picture is, in the view's coordinates.
@@ -56,6 +67,12 @@ private:
     host::Rect m_pictureRect;
     // Which backing store image the last direct paint went to (-1: none).
     qint64 m_bufferKey = -1;
+    // The refresh period of the screen (0: every tick paints), and when the last paint was.
+    qint64 m_refreshNs = 0;
+    QElapsedTimer m_paintClock;
+    qint64 m_lastPaintNs = 0;
+    bool m_paintOwed = false;
+    int m_ticksLeft = 0;
     // Kept between paints: allocated again only when the primary surface changes size.
     QImage m_picture;
     std::uint32_t m_colours[256] = {};

@@ -79,6 +79,8 @@ CMainWindow::CMainWindow() {
         }
     });
     m_logTicks = qEnvironmentVariableIsSet("ZANBIT_TICK_LOG");
+    // Every tick painted, as the screen's refresh allows or not (to compare the two).
+    m_paceTicks = !qEnvironmentVariableIsSet("ZANBIT_PAINT_EVERY_TICK");
 }
 
 CMainWindow::~CMainWindow() {
@@ -324,6 +326,8 @@ void CMainWindow::StartFrameTimer() {
 
 void CMainWindow::StopFrameTimer() {
     m_frameTimer.stop();
+    // The last tick's picture is shown even when the screen could not show it at once.
+    m_view->PaintOwed();
     UpdateTitle();
 }
 
@@ -365,7 +369,11 @@ void CMainWindow::UpdateTitle() {
 }
 
 void CMainWindow::RepaintNow() {
-    m_view->repaint();
+    if (m_inTick) {
+        m_view->PaintTick(); // no sooner than the screen can show it
+    } else {
+        m_view->repaint();
+    }
 }
 
 void CMainWindow::UpdateWindowNow() {
@@ -460,7 +468,10 @@ void CMainWindow::OnFrameTimer() {
     if (!m_created) {
         return;
     }
+    m_inTick = true;
     m_frame->OnTimer();
+    m_inTick = false;
+    m_view->SetRefreshRate(m_paceTicks && screen() ? screen()->refreshRate() : 0);
     FollowNet();
     if (m_logTicks) {
         if (!m_tickClock.isValid()) {
@@ -469,8 +480,10 @@ void CMainWindow::OnFrameTimer() {
         ++m_ticksThisSecond;
         const qint64 elapsed = m_tickClock.elapsed();
         if (elapsed >= 1000) {
-            std::fprintf(stderr, "ticks/s %d in %lld ms\n", m_ticksThisSecond,
-                         static_cast<long long>(elapsed));
+            const int left = m_view->TickPaintsLeft() - m_ticksLeftBefore;
+            std::fprintf(stderr, "ticks/s %d in %lld ms, %d painted\n", m_ticksThisSecond,
+                         static_cast<long long>(elapsed), m_ticksThisSecond - left);
+            m_ticksLeftBefore = m_view->TickPaintsLeft();
             m_ticksThisSecond = 0;
             m_tickClock.start();
         }

@@ -111,9 +111,14 @@ private:
     QString m_helpOpener = QStringLiteral("xdg-open");
     QAction* m_modeActions[3] = {};
     QAction* m_cpuLevelActions[5] = {};
-    // Ticks per second to standard error, when ZANBIT_TICK_LOG is set.
+    // Ticks per second to standard error, and how many of them were painted, when
+    // ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;
+    // A tick of the frame timer is under way: its paint waits for the screen's refresh.
+    bool m_inTick = false;
+    bool m_paceTicks = true;
     int m_ticksThisSecond = 0;
+    int m_ticksLeftBefore = 0; // the view's tick paints left, when the second began
     QElapsedTimer m_tickClock;
     QProgressDialog* m_netWaiting = nullptr;
     QString m_netStatus;

@@ -714,4 +714,49 @@ INSTANTIATE_TEST_SUITE_P(Sizes, KeptBufferTest,
                                     std::to_string(p.param.zoom);
                          });
 
+// Paints left out (the screen could not show them yet) leave the presenter as if they had been
+// shown: the next paint into the kept buffer shows the newest picture, and a paint through the
+// primary after a left-out one starts from that one, as it would have.
+TEST_F(MainFrameTest, SkippedPaintsLeaveThePresenterAsIfShown) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnSize(958, 590);
+    frame.OnKeyDown(VK_SPACE);
+    CScreenPresenter every;
+    CScreenPresenter paced;
+    std::vector<std::uint32_t> everyPixels(958 * 590);
+    std::vector<std::uint32_t> pacedPixels(everyPixels.size());
+    const host::RgbTarget everyTarget{everyPixels.data(), 958, 958, 590, 1};
+    const host::RgbTarget pacedTarget{pacedPixels.data(), 958, 958, 590, 1};
+    int skipped = 0;
+    for (int tick = 0; tick < 300; ++tick) {
+        frame.Tick();
+        ASSERT_TRUE(every.Present(frame, everyTarget, true)) << tick;
+        // One paint in two or three left out, as at 100 ticks a second on a 60 Hz screen.
+        if (tick % 5 == 1 || tick % 5 == 3) {
+            ASSERT_TRUE(paced.Skip(frame)) << tick;
+            ++skipped;
+            continue;
+        }
+        ASSERT_TRUE(paced.Present(frame, pacedTarget, true)) << tick;
+        ASSERT_EQ(pacedPixels, everyPixels) << "tick " << tick;
+    }
+    EXPECT_EQ(skipped, 120);
+    // The last paint was left out; then a copy fails (the title without its picture) and the
+    // paint goes through the primary, which shows the left-out paint where nothing is drawn.
+    frame.Tick();
+    ASSERT_TRUE(every.Present(frame, everyTarget, true));
+    ASSERT_TRUE(paced.Skip(frame));
+    frame.m_titleActive = 1;
+    frame.m_title.m_picture.m_created = false;
+    EXPECT_FALSE(paced.Skip(frame)) << "a paint that cannot go straight is never left out";
+    const host::PixelSurface& primary = *frame.Display().Surface();
+    const std::size_t size = static_cast<std::size_t>(primary.Width()) * primary.Height();
+    every.ComposePrimary(frame);
+    const std::vector<std::uint8_t> everyPrimary(primary.Pixels(), primary.Pixels() + size);
+    paced.ComposePrimary(frame);
+    const std::vector<std::uint8_t> pacedPrimary(primary.Pixels(), primary.Pixels() + size);
+    EXPECT_EQ(pacedPrimary, everyPrimary);
+    frame.m_title.m_picture.m_created = true;
+}
+
 } // namespace

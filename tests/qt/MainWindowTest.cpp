@@ -486,6 +486,68 @@ TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
     EXPECT_GT(lit, 0) << "the playfields, not a cleared window";
 }
 
+// Counts the paints a widget is sent.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(MainWindow, TickPaintsWaitForTheScreensRefresh) {
+    m_window->StopFrameTimer(); // the test ticks by itself
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 60; ++i) {
+        m_frame->Tick();
+    }
+    CGameView* view = m_window->View();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    // A screen that refreshes once a second: within the second after a paint, the ticks'
+    // paints are left, and the picture is painted when asked for or when the ticks stop.
+    view->SetRefreshRate(1);
+    view->repaint();
+    ASSERT_EQ(counter.paints, 1);
+    for (int i = 0; i < 3; ++i) {
+        m_frame->Tick();
+        view->PaintTick();
+    }
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(view->TickPaintsLeft(), 3);
+    m_window->StartFrameTimer();
+    m_window->StopFrameTimer();
+    EXPECT_EQ(counter.paints, 2) << "the last tick's picture is painted when the ticks stop";
+    m_window->StopFrameTimer();
+    EXPECT_EQ(counter.paints, 2) << "and only once";
+    // The window's own paints are never left: the picture is the newest tick's.
+    m_frame->Tick();
+    view->PaintTick();
+    EXPECT_EQ(counter.paints, 2);
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(counter.paints, 3);
+    view->SetDirectPresentation(false);
+    const QImage through = view->grab().toImage();
+    view->SetDirectPresentation(true);
+    EXPECT_EQ(shown, through);
+    // Without a refresh rate, and through the primary, each tick paints.
+    view->SetRefreshRate(0);
+    m_frame->Tick();
+    view->PaintTick();
+    EXPECT_EQ(counter.paints, 5);
+    view->SetRefreshRate(1);
+    view->SetDirectPresentation(false);
+    m_frame->Tick();
+    view->PaintTick();
+    view->SetDirectPresentation(true);
+    EXPECT_EQ(counter.paints, 6);
+    EXPECT_EQ(view->TickPaintsLeft(), 4);
+    view->removeEventFilter(&counter);
+}
+
 // The view painted into an image of the given device pixel ratio, straight or through the
 // primary.
 QImage RenderView(CGameView* view, double ratio, bool direct) {
