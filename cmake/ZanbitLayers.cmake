@@ -32,6 +32,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/midi/MidiSequencer.cpp
   ${ZANBIT_ROOT}/host/midi/MidiStream.cpp
   ${ZANBIT_ROOT}/host/midi/RecordingSynth.cpp
+  ${ZANBIT_ROOT}/host/midi/SongNotes.cpp
   ${ZANBIT_ROOT}/host/input/Joystick.cpp
   ${ZANBIT_ROOT}/host/input/KeyboardState.cpp
   ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
@@ -202,7 +203,8 @@ if(ZANBIT_APP)
   set(ZANBIT_DEVICE_SOURCES
   ${ZANBIT_ROOT}/host/sdl/SdlAudioDevice.cpp
   ${ZANBIT_ROOT}/host/sdl/SdlJoystick.cpp
-  ${ZANBIT_ROOT}/host/fluidsynth/FluidSynthSynth.cpp)
+  ${ZANBIT_ROOT}/host/fluidsynth/FluidSynthSynth.cpp
+  ${ZANBIT_ROOT}/host/fluidsynth/TrimmedSoundFont.cpp)
   add_library(zanbit_devices STATIC ${ZANBIT_DEVICE_SOURCES})
   target_link_libraries(zanbit_devices PUBLIC zanbit_host PkgConfig::SDL2 PkgConfig::FLUIDSYNTH
     PkgConfig::GLIB)

@@ -47,6 +47,45 @@ bool CMidiPlayer::Load(int songId) {
     return true;
 }
 
+// The events as the sequencer hands them to the synth: channel messages and system
+// exclusive ones.
+void CMidiPlayer::AddNotesTo(host::SongNotes* notes) const {
+    if (!notes || !m_blocks) {
+        return;
+    }
+    notes->BeginSong();
+    for (std::uint32_t i = 0; i < m_blockCount; ++i) {
+        const host::MIDIHDR* header = Block(i);
+        host::MidiEventRecord record;
+        for (std::uint32_t offset = 0; record.Read(header->data, header->bytesRecorded, offset);
+             offset += record.size) {
+            const std::uint32_t type = host::MidiEventType(record.word);
+            if (type == host::MEVT_SHORTMSG) {
+                const std::uint32_t status = record.word & 0xFFu;
+                if (status >= host::MIDI_NOTE_OFF && status < host::MIDI_SYSTEM_EXCLUSIVE) {
+                    notes->Message(host::MidiEventData(record.word));
+                }
+            } else if (type == host::MEVT_LONGMSG && record.paramLength > 0 &&
+                       record.params[0] == host::MIDI_SYSTEM_EXCLUSIVE) {
+                notes->LongMessage();
+            }
+        }
+    }
+}
+
+bool CMidiPlayer::AddSongsTo(const int* songIds, int count, host::SongNotes* notes) {
+    CMidiPlayer reader;
+    bool all = true;
+    for (int i = 0; i < count; ++i) {
+        if (reader.Load(songIds[i])) {
+            reader.AddNotesTo(notes);
+        } else {
+            all = false;
+        }
+    }
+    return all;
+}
+
 bool CMidiPlayer::ReadFormat(const std::uint8_t* data, std::uint32_t size) {
     if (!data) {
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/midi/MidiTypes.h"
+#include "host/midi/SongNotes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
     bool Resume();
     void SetEnabled(bool enabled);
     void Free();
+    // Adds the loaded song's notes and program changes to `notes`, as a new song.
+    void AddNotesTo(host::SongNotes* notes) const;
+    // The same for each of `count` songs; false when one of them is missing or damaged.
+    static bool AddSongsTo(const int* songIds, int count, host::SongNotes* notes);
 
     bool ReadFormat(const std::uint8_t* data, std::uint32_t size);
     bool ReadBlocks(const std::uint8_t* data, std::uint32_t size);

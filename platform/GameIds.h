@@ -43,6 +43,8 @@ constexpr int SONG_OPENING = 162;
 constexpr int SONG_PLAYER1_BEATEN = 169;
 constexpr int SONG_MATCH = 171;
 constexpr int SONG_PLAYER2_BEATEN = 172;
+constexpr int GAME_SONGS[] = {SONG_TITLE, SONG_OPENING, SONG_PLAYER1_BEATEN, SONG_MATCH,
+                              SONG_PLAYER2_BEATEN};
 
 // The sound-effect slots. An enemy of explosion size c is destroyed with slot c + 1, so size 1
 // sounds SOUND_EXPLOSION; slot 9 is never loaded.

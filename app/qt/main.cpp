@@ -10,11 +10,14 @@
 #include "host/sdl/SdlAudioDevice.h"
 #include "host/sdl/SdlJoystick.h"
 #include "host/ui/MessageBox.h"
+#include "platform/CMidiPlayer.h"
+#include "platform/GameIds.h"
 
 #include <QApplication>
 #include <QTranslator>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -43,9 +46,12 @@ int main(int argc, char** argv) {
     CGameFolder::Enter();
 
     // The SoundFont is loaded before the device starts; without one the songs stay silent,
-    // without a sound card the whole game does.
+    // without a sound card the whole game does. Only the part the songs play is kept.
+    host::SongNotes songNotes;
+    const bool songsRead =
+        CMidiPlayer::AddSongsTo(GAME_SONGS, static_cast<int>(std::size(GAME_SONGS)), &songNotes);
     host::FluidSynthSynth synth;
-    const bool music = synth.Open();
+    const bool music = synth.Open(songsRead ? &songNotes : nullptr);
     host::SdlAudioDevice device;
     if (!host::AudioSystem::Install(&device, music ? &synth : nullptr)) {
         std::fprintf(stderr, "zanbit: no sound device could be opened (%s); the game runs silent\n",

@@ -48,11 +48,11 @@ FluidSynthSynth::~FluidSynthSynth() {
     Close();
 }
 
-bool FluidSynthSynth::Open() {
-    return Open(SOUND_FONT_PATHS);
+bool FluidSynthSynth::Open(const SongNotes* notes) {
+    return Open(SOUND_FONT_PATHS, notes);
 }
 
-bool FluidSynthSynth::Open(const char* const* soundFontPaths) {
+bool FluidSynthSynth::Open(const char* const* soundFontPaths, const SongNotes* notes) {
     bool foundAny = false;
     for (const char* const* path = soundFontPaths; *path; ++path) {
         if (access(*path, F_OK) != 0) {
@@ -62,7 +62,7 @@ bool FluidSynthSynth::Open(const char* const* soundFontPaths) {
         char why[256] = {};
         if (access(*path, R_OK) != 0) {
             std::snprintf(why, sizeof why, "%s", std::strerror(errno));
-        } else if (Load(*path, why, sizeof why)) {
+        } else if (Load(*path, notes, why, sizeof why)) {
             return true;
         }
         std::fprintf(stderr, "zanbit: the SoundFont %s does not load: %s\n", *path,
@@ -79,12 +79,23 @@ bool FluidSynthSynth::Open(const char* const* soundFontPaths) {
     return false;
 }
 
-bool FluidSynthSynth::OpenWith(const char* soundFontPath) {
-    return Load(soundFontPath, nullptr, 0);
+bool FluidSynthSynth::OpenWith(const char* soundFontPath, const SongNotes* notes) {
+    return Load(soundFontPath, notes, nullptr, 0);
 }
 
-bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
+bool FluidSynthSynth::Load(const char* soundFontPath, const SongNotes* notes, char* why,
+                           int whySize) {
     Close();
+    if (notes && m_part.Build(soundFontPath, *notes)) {
+        if (LoadFont(m_part.Name(), true, nullptr, 0)) {
+            return true;
+        }
+        Close(); // the whole file then, which says what is wrong with it
+    }
+    return LoadFont(soundFontPath, false, why, whySize);
+}
+
+bool FluidSynthSynth::LoadFont(const char* name, bool part, char* why, int whySize) {
     // FluidSynth's own notices would clutter the terminal; errors still get through, except
     // while a SoundFont loads: what goes wrong then is said once, by Open, with the file.
     fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
@@ -117,11 +128,19 @@ bool FluidSynthSynth::Load(const char* soundFontPath, char* why, int whySize) {
         Close();
         return false;
     }
+    if (part) {
+        fluid_sfloader_t* loader = TrimmedSoundFont::NewLoader(m_settings);
+        if (!loader) {
+            Close();
+            return false;
+        }
+        fluid_synth_add_sfloader(m_synth, loader);
+    }
     LoadComplaint complaint{why, whySize};
     fluid_set_log_function(FLUID_PANIC, &KeepFirstComplaint, &complaint);
     fluid_set_log_function(FLUID_ERR, &KeepFirstComplaint, &complaint);
     const GLogFunc glibLog = g_log_set_default_handler(&QuietGlibLog, nullptr);
-    const int loaded = fluid_synth_sfload(m_synth, soundFontPath, 1);
+    const int loaded = fluid_synth_sfload(m_synth, name, 1);
     g_log_set_default_handler(glibLog, nullptr);
     fluid_set_log_function(FLUID_PANIC, fluid_default_log_function, nullptr);
     fluid_set_log_function(FLUID_ERR, fluid_default_log_function, nullptr);
@@ -185,6 +204,8 @@ void FluidSynthSynth::Close() {
         delete_fluid_settings(m_settings);
         m_settings = nullptr;
     }
+    // FluidSynth read samples from the part until the synth went.
+    m_part.Clear();
 }
 
 int FluidSynthSynth::ActiveVoices() const {

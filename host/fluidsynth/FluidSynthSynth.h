@@ -1,6 +1,8 @@
 #pragma once
 
+#include "host/fluidsynth/TrimmedSoundFont.h"
 #include "host/midi/ISynth.h"
+#include "host/midi/SongNotes.h"
 
 #include <cstdint>
 
@@ -27,11 +29,15 @@ public:
     // there but does not load is named on standard error with FluidSynth's reason, and the
     // next one is tried. False when none loads: one more line says so (naming the package to
     // install when there was no file at all), and music stays silent.
-    bool Open();
+    // With `notes`, only the part of the SoundFont that they play is loaded (the whole file
+    // when that part cannot be made): the songs sound the same, the memory is far smaller.
+    bool Open(const SongNotes* notes = nullptr);
     // The same over a list of the caller's choice, ended by a null.
-    bool Open(const char* const* soundFontPaths);
+    bool Open(const char* const* soundFontPaths, const SongNotes* notes = nullptr);
     // The synth with one SoundFont of the caller's choice, silently.
-    bool OpenWith(const char* soundFontPath);
+    bool OpenWith(const char* soundFontPath, const SongNotes* notes = nullptr);
+    // Whether the SoundFont was loaded in part (for tests and measurements).
+    bool LoadedInPart() const { return m_part.IsBuilt(); }
     void Close();
     bool IsOpen() const { return m_synth != nullptr; }
     // Voices sounding now (for measurements).
@@ -45,7 +51,9 @@ public:
 
 private:
     // OpenWith, keeping FluidSynth's first complaint in `why` (when not null).
-    bool Load(const char* soundFontPath, char* why, int whySize);
+    bool Load(const char* soundFontPath, const SongNotes* notes, char* why, int whySize);
+    // The synth with the SoundFont file or part of that name.
+    bool LoadFont(const char* name, bool part, char* why, int whySize);
 
     // Memory: FluidSynth reads a program's samples when a channel selects it and lets them go
     // when none does. These keep only what the songs use.
@@ -59,6 +67,8 @@ private:
     static constexpr int SPARE_CHANNELS = 10;
     static constexpr int FIRST_SPARE = 16;
 
+    // The part of the SoundFont loaded (when it is): FluidSynth reads its samples from it.
+    TrimmedSoundFont m_part;
     _fluid_hashtable_t* m_settings = nullptr;
     _fluid_synth_t* m_synth = nullptr;
     // The program each spare channel holds: drum kits as 128 + program, -1 for none.

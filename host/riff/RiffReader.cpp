@@ -65,6 +65,20 @@ bool RiffReader::FindChunk(const char* chunkId) {
     return FindIn(m_form, chunkId, nullptr, &m_chunk);
 }
 
+bool RiffReader::FindList(const char* listType) {
+    m_chunk = RiffSpan{};
+    m_position = 0;
+    if (!m_form.data) {
+        return false;
+    }
+    RiffSpan list;
+    if (!FindIn(m_form, "LIST", listType, &list)) {
+        return false;
+    }
+    m_form = list;
+    return true;
+}
+
 std::uint32_t RiffReader::Read(void* destination, std::uint32_t count) {
     if (!m_chunk.data || !destination) {
         return 0;

@@ -25,6 +25,12 @@ public:
     // Finds the first chunk with the given id inside the current form and makes it the current
     // chunk, positioned at its start. False when there is none or it runs past the form.
     bool FindChunk(const char* chunkId);
+    // Finds the first "LIST" chunk of the given type inside the current form and makes it the
+    // current form, so that FindChunk looks inside it. False when there is none.
+    bool FindList(const char* listType);
+
+    // The current form's body, after its type.
+    RiffSpan Form() const { return m_form; }
 
     // The current chunk's body (empty when no chunk was found).
     RiffSpan Chunk() const { return m_chunk; }

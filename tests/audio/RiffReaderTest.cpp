@@ -32,6 +32,38 @@ TEST(RiffReader, FindsTheFormAndAChunkBehindAnOddOne) {
     EXPECT_FALSE(reader.FindForm("MIDS"));
 }
 
+TEST(RiffReader, EntersAListAndFindsTheChunksInsideIt) {
+    Bytes info = Chunk("LIST", [] {
+        Bytes body{'I', 'N', 'F', 'O'};
+        Bytes name = Chunk("INAM", Bytes{'a', 'b', 'c'});
+        body.insert(body.end(), name.begin(), name.end());
+        return body;
+    }());
+    Bytes tables = Chunk("LIST", [] {
+        Bytes body{'p', 'd', 't', 'a'};
+        Bytes phdr = Chunk("phdr", Bytes{1, 2, 3, 4});
+        body.insert(body.end(), phdr.begin(), phdr.end());
+        return body;
+    }());
+    Bytes chunks = info;
+    chunks.insert(chunks.end(), tables.begin(), tables.end());
+    Bytes file = Riff("sfbk", chunks);
+    host::RiffReader reader(file.data(), file.size());
+    ASSERT_TRUE(reader.FindForm("sfbk"));
+    EXPECT_FALSE(reader.FindChunk("phdr")); // inside a list, not in the form itself
+    ASSERT_TRUE(reader.FindList("pdta"));
+    EXPECT_EQ(reader.Form().size, 12u);
+    ASSERT_TRUE(reader.FindChunk("phdr"));
+    EXPECT_EQ(reader.ChunkSize(), 4u);
+    EXPECT_FALSE(reader.FindChunk("INAM")); // that one is in the other list
+    EXPECT_FALSE(reader.FindList("INFO"));  // lists are found from the form
+    ASSERT_TRUE(reader.FindForm("sfbk"));
+    ASSERT_TRUE(reader.FindList("INFO"));
+    EXPECT_TRUE(reader.FindChunk("INAM"));
+    ASSERT_TRUE(reader.FindForm("sfbk"));
+    EXPECT_FALSE(reader.FindList("sdta"));
+}
+
 TEST(RiffReader, RefusesSizesThatRunPastTheData) {
     struct Case {
         const char* name;

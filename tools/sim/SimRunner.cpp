@@ -7,11 +7,14 @@
 #include "host/input/KeyboardState.h"
 #include "host/midi/MidiStream.h"
 #include "host/resources/ResourceTable.h"
+#include "platform/CMidiPlayer.h"
+#include "platform/GameIds.h"
 #include "tools/sim/AllocationCounter.h"
 #include "tools/sim/PngWriter.h"
 #include "tools/sim/StateWriter.h"
 
 #include <chrono>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -122,7 +125,12 @@ bool SimRunner::StartSound(std::string* problem) {
     }
     host::ISynth* music = nullptr;
 #ifdef ZANBIT_SIM_FLUIDSYNTH
-    music = m_synth.Open() ? &m_synth : nullptr;
+    // As the window does: only the part of the SoundFont that the songs play.
+    RegisterEmbeddedResources();
+    host::SongNotes songNotes;
+    const bool songsRead =
+        CMidiPlayer::AddSongsTo(GAME_SONGS, static_cast<int>(std::size(GAME_SONGS)), &songNotes);
+    music = m_synth.Open(songsRead ? &songNotes : nullptr) ? &m_synth : nullptr;
 #else
     std::fputs("zanbit-sim: this build has no synth; the music stays silent\n", stderr);
 #endif
