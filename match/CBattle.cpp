@@ -357,6 +357,24 @@ void CBattle::FollowMusic() {
     m_music->Play(loop);
 }
 
+void CBattle::ExpectSoundsAgain() {
+    if (!m_sounds) {
+        return;
+    }
+    for (int i = 0; i < SOUND_SLOT_COUNT; ++i) {
+        m_sounds[i].ExpectTakenBack(m_frames);
+    }
+}
+
+void CBattle::CutOffSounds() {
+    if (!m_sounds) {
+        return;
+    }
+    for (int i = 0; i < SOUND_SLOT_COUNT; ++i) {
+        m_sounds[i].CutOffUntaken();
+    }
+}
+
 bool CBattle::KeyDown(int code) const {
     // Codes come from the settings file: one outside the table is simply not assigned, and
     // no key has code 0.

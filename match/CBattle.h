@@ -77,6 +77,11 @@ public:
     // no song themselves (platform/FrameSounds), so a net match calls this after each tick and
     // the music follows the newest state; a match that never rolls back needs no call.
     void FollowMusic();
+    // Right after a state was restored: the sound effects started in the frames after it are
+    // to be started again by the frames run again (which stay silent), and CutOffSounds stops
+    // those that were not: they belonged to a course the match did not take.
+    void ExpectSoundsAgain();
+    void CutOffSounds();
 
     KeyBindings m_keys[PLAYERS];
     CSurface* m_playfields = nullptr; // two, owned by the frame

@@ -51,6 +51,9 @@ void CMatchNetGame::SaveState(int slot) {
 void CMatchNetGame::LoadState(int slot) {
     m_slots[slot].Restore(*m_battle);
     SetGameRandState(m_randSlots[slot]);
+    // A rollback: the frames run again keep the effects they start too; TickDone cuts off
+    // the others.
+    m_battle->ExpectSoundsAgain();
 }
 
 std::uint64_t CMatchNetGame::SlotHash(int slot) const {
@@ -73,6 +76,7 @@ std::uint64_t CMatchNetGame::StartHash() const {
 
 void CMatchNetGame::TickDone() {
     m_battle->FollowMusic();
+    m_battle->CutOffSounds();
 }
 
 void CMatchNetGame::Step(std::uint32_t, const FrameInput& input) {

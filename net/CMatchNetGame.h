@@ -36,7 +36,8 @@ public:
     std::uint64_t StartHash() const override;
     void Step(std::uint32_t frame, const FrameInput& input) override;
     void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override;
-    // The music follows the newest state (frames run again start no song themselves).
+    // The music follows the newest state (frames run again start no song themselves), and the
+    // effects a rollback's frames did not start again are cut off.
     void TickDone() override;
 
 protected:

@@ -69,11 +69,24 @@ bool CSoundEffect::CreateBuffers(CWaveResource& wave) {
 }
 
 bool CSoundEffect::Play() {
-    // A frame heard once before stays silent when it runs again.
-    if (!m_enabled || !FrameSounds::Audible()) {
+    if (!m_enabled) {
         return true;
     }
-    for (host::IVoice* voice : m_buffers) {
+    // A frame heard once before stays silent when it runs again; it takes back one of the
+    // sounds this slot started since the restore, which then plays on.
+    if (!FrameSounds::Audible()) {
+        if (FrameSounds::RunAgain()) {
+            for (bool& untaken : m_untaken) {
+                if (untaken) {
+                    untaken = false;
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+    for (int i = 0; i < SOUND_VOICES; ++i) {
+        host::IVoice* voice = m_buffers[i];
         if (!voice) {
             continue;
         }
@@ -82,9 +95,28 @@ bool CSoundEffect::Play() {
             return false;
         }
         if (!(status & host::VOICE_STATUS_PLAYING)) {
+            m_startFrame[i] = FrameSounds::Frame();
+            m_untaken[i] = false;
             return voice->Play();
         }
     }
     // Every voice is sounding (or none was made): the request is dropped.
     return true;
+}
+
+void CSoundEffect::ExpectTakenBack(std::int64_t frame) {
+    for (int i = 0; i < SOUND_VOICES; ++i) {
+        std::uint32_t status = 0;
+        m_untaken[i] = m_buffers[i] && m_startFrame[i] > frame &&
+                       m_buffers[i]->GetStatus(&status) && (status & host::VOICE_STATUS_PLAYING);
+    }
+}
+
+void CSoundEffect::CutOffUntaken() {
+    for (int i = 0; i < SOUND_VOICES; ++i) {
+        if (m_untaken[i] && m_buffers[i]) {
+            m_buffers[i]->Stop();
+        }
+        m_untaken[i] = false;
+    }
 }

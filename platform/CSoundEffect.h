@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 constexpr int SOUND_SLOT_COUNT = 10;
 constexpr int SOUND_VOICES = 3;
 
@@ -27,10 +29,17 @@ public:
     // Plays the sound on a free voice; a request while all voices sound is dropped. Callers
     // ignore the result.
     bool Play();
+    // After a restore to the state after frame `frame`: the sounds this slot started in later
+    // frames are to be taken back by the frames run again (see platform/FrameSounds.h).
+    void ExpectTakenBack(std::int64_t frame);
+    // Stops the sounds of ExpectTakenBack that no frame run again took back.
+    void CutOffUntaken();
 
     bool InitDirectSound();
     bool CreateBuffers(CWaveResource& wave);
 
     host::IVoice* m_buffers[SOUND_VOICES] = {nullptr, nullptr, nullptr};
     bool m_enabled = true;
+    std::int64_t m_startFrame[SOUND_VOICES] = {0, 0, 0}; // the frame each voice was started in
+    bool m_untaken[SOUND_VOICES] = {false, false, false};
 };

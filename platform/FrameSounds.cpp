@@ -2,11 +2,13 @@
 
 namespace {
 std::int64_t g_lastHeard = 0;
+std::int64_t g_frame = 0;
 bool g_audible = true;
 bool g_muted = false;
 } // namespace
 
 void FrameSounds::BeginFrame(std::int64_t frame) {
+    g_frame = frame;
     if (g_muted) {
         g_audible = false;
         return;
@@ -23,6 +25,7 @@ bool FrameSounds::Audible() {
 
 void FrameSounds::Forget() {
     g_lastHeard = 0;
+    g_frame = 0;
     g_audible = true;
 }
 
@@ -35,4 +38,12 @@ void FrameSounds::SetMuted(bool muted) {
 
 std::int64_t FrameSounds::LastHeard() {
     return g_lastHeard;
+}
+
+std::int64_t FrameSounds::Frame() {
+    return g_frame;
+}
+
+bool FrameSounds::RunAgain() {
+    return !g_muted && !g_audible;
 }

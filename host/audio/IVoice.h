@@ -24,6 +24,9 @@ public:
     // Starts the sound from its first sample, once; false when the voice was released.
     // A voice that is already sounding is left as it is.
     virtual bool Play() = 0;
+    // Silences the sound at once (the mixer may finish the buffer it is mixing); false when the
+    // voice was released. A stopped voice plays again from its start.
+    virtual bool Stop() = 0;
 };
 
 } // namespace host

@@ -46,6 +46,14 @@ bool StaticVoice::Play() {
     return true;
 }
 
+bool StaticVoice::Stop() {
+    if (m_released) {
+        return false;
+    }
+    m_state.store(Stopped, std::memory_order_release);
+    return true;
+}
+
 void StaticVoice::MixInto(float* stereo, int frames, float gain) {
     int state = m_state.load(std::memory_order_acquire);
     if (state == Stopped) {
@@ -53,7 +61,9 @@ void StaticVoice::MixInto(float* stereo, int frames, float gain) {
     }
     if (state == Starting) {
         m_position = 0;
-        m_state.store(Sounding, std::memory_order_relaxed);
+        if (!m_state.compare_exchange_strong(state, Sounding, std::memory_order_acq_rel)) {
+            return; // stopped meanwhile
+        }
     }
     std::uint32_t left = m_length - m_position;
     std::uint32_t n =
@@ -67,7 +77,9 @@ void StaticVoice::MixInto(float* stereo, int frames, float gain) {
     }
     m_position += n;
     if (m_position >= m_length) {
-        m_state.store(Stopped, std::memory_order_release);
+        // A Play since this mix began (Starting) stays for the next mix.
+        int sounding = Sounding;
+        m_state.compare_exchange_strong(sounding, Stopped, std::memory_order_acq_rel);
     }
 }
 

@@ -21,6 +21,7 @@ public:
     bool Unlock(std::uint32_t written) override;
     bool GetStatus(std::uint32_t* status) override;
     bool Play() override;
+    bool Stop() override;
 
 private:
     friend class VoiceMixer;
@@ -35,7 +36,9 @@ private:
     bool m_inUse = false;    // taken from the pool; changes under the mixer lock only
     bool m_released = false; // the window thread's view: the device let it go
     bool m_locked = false;
-    // Window thread: Stopped -> Starting. Audio thread: Starting -> Sounding -> Stopped.
+    // Window thread: Stopped -> Starting (Play), any -> Stopped (Stop). Audio thread:
+    // Starting -> Sounding -> Stopped, each only from the state it saw, so a Stop or a new
+    // Play in between is never overwritten.
     std::atomic<int> m_state{Stopped};
     std::uint32_t m_position = 0; // audio thread only
 };

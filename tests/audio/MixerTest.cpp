@@ -192,3 +192,31 @@ TEST(WavWriter, WritesAPlayableHeaderAndTheSamples) {
     EXPECT_EQ(file[49], 0x7F);
     std::remove(path.c_str());
 }
+
+TEST(Mixer, AStoppedVoiceFallsSilentAndPlaysAgainFromItsStart) {
+    AudioRig rig;
+    rig.AddWave(1, Wave(Constant(0xC0, 3000)));
+    CSoundEffect slot;
+    ASSERT_TRUE(slot.Load(1));
+    host::IVoice* voice = slot.m_buffers[0];
+    auto sounding = [voice] {
+        std::uint32_t status = 0;
+        return voice->GetStatus(&status) && (status & host::VOICE_STATUS_PLAYING) != 0;
+    };
+    ASSERT_TRUE(voice->Play());
+    rig.Pull(1000);
+    ASSERT_TRUE(sounding());
+    ASSERT_TRUE(voice->Stop());
+    EXPECT_FALSE(sounding());
+    // Past the limiter's delay nothing is heard, though the sound had 2000 frames to go.
+    const std::vector<float> after = rig.Pull(2000);
+    for (std::size_t i = 2 * 1000; i < after.size(); ++i) {
+        ASSERT_EQ(after[i], 0.0f) << i;
+    }
+    // Played again, it sounds its whole length once more.
+    ASSERT_TRUE(voice->Play());
+    rig.Pull(2500);
+    EXPECT_TRUE(sounding());
+    rig.Pull(1000);
+    EXPECT_FALSE(sounding());
+}

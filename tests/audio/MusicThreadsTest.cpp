@@ -104,7 +104,7 @@ TEST(MusicThreads, DestroyingThePlayerWithARestartOnTheWayIsSafe) {
     EXPECT_TRUE(rig.NoteOns().empty());
 }
 
-TEST(MusicThreads, EffectsPlayWhileTheCardMixes) {
+TEST(MusicThreads, EffectsPlayAndStopWhileTheCardMixes) {
     AudioRig rig;
     rig.AddWave(1, Wave(Constant(140, 3000)));
     auto slots = std::make_unique<CSoundEffect[]>(4);
@@ -122,6 +122,10 @@ TEST(MusicThreads, EffectsPlayWhileTheCardMixes) {
     });
     for (int i = 0; i < 2000; ++i) {
         slots[i % 4].Play();
+        if (i % 3 == 1) {
+            // A rollback's cut-off: a voice stopped while the card may be mixing it.
+            slots[(i + 1) % 4].m_buffers[i % SOUND_VOICES]->Stop();
+        }
         if (i % 500 == 0) {
             slots[i % 4].SetEnabled(i % 1000 == 0);
         }

@@ -64,6 +64,7 @@ public:
         ++plays;
         return true;
     }
+    bool Stop() override { return true; }
     int plays = 0;
 };
 

@@ -2,7 +2,8 @@
 // replaced once the real input arrives, a song the corrected frames ask for starts even though
 // its frame was already heard, and a song already playing plays on through rollbacks. The
 // songs asked for are those an offline run of the confirmed inputs asks for, each within the
-// prediction's reach.
+// prediction's reach. Sound effects started on a wrong prediction are cut off after the
+// rollback, those the corrected frames start too play on.
 #include "host/net/LoopbackTransport.h"
 #include "match/MatchWorld.h"
 #include "net/CMatchNetGame.h"
@@ -188,6 +189,54 @@ TEST(NetMusic, TheSongsFollowTheConfirmedStateThroughAWrongPredictionAtARoundsEn
         EXPECT_EQ(kept[i].song, offline[i].song) << i;
         EXPECT_GE(kept[i].frame, offline[i].frame) << i;
         EXPECT_LE(kept[i].frame, offline[i].frame + NET_MAX_PREDICTION) << i;
+    }
+}
+
+TEST(NetSounds, ARollbackCutsOffTheEffectsItsFramesDoNotStartAgain) {
+    const struct {
+        const char* what;
+        std::uint32_t shotFrame;  // the laser fires here on the first course (0: never)
+        std::uint32_t againFrame; // and here on the course run again (0: never)
+        int sounding;             // laser voices sounding after the rollback's tick
+    } cases[] = {
+        {"fired on the wrong course only", 12, 0, 0},
+        {"fired on both courses", 12, 12, 1},
+        {"fired a frame later on the course run again", 12, 13, 1},
+        {"fired before the restored frame", 9, 0, 1},
+        {"fired on neither", 0, 0, 0},
+    };
+    constexpr std::uint32_t RESTORED = 10; // the state before this frame is restored
+    constexpr std::uint32_t NOW = 14;      // frames run up to this one, both times
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedOfflineAudio audio;
+        SetGameRandState(1);
+        CPlayerShip::s_explosionToggle = 0;
+        CPlayerShip::s_explosionCounter = 0;
+        MatchWorld world;
+        world.LoadSounds();
+        const std::vector<std::uint8_t> data = EnemyData();
+        const std::int32_t settings[SETTINGS_COUNT] = {};
+        CMatchNetGame game;
+        game.Begin(world.battle.get(), settings, data.data(), data.size());
+        FrameSounds::Forget();
+        auto run = [&](std::uint32_t from, std::uint32_t shot) {
+            for (std::uint32_t f = from; f <= NOW; ++f) {
+                game.SaveState(static_cast<int>(f % NET_STATE_SLOTS));
+                FrameInput input;
+                if (f == shot) {
+                    world.battle->m_ships[0].m_laserEnergy = 1;
+                    input.players[0].keys = INPUT_KEY_ATTACK;
+                }
+                game.Step(f, input);
+            }
+            game.TickDone();
+        };
+        run(1, c.shotFrame);
+        ASSERT_EQ(world.Sounding(SOUND_LASER), c.shotFrame != 0 ? 1 : 0);
+        game.LoadState(static_cast<int>(RESTORED % NET_STATE_SLOTS));
+        run(RESTORED, c.againFrame);
+        EXPECT_EQ(world.Sounding(SOUND_LASER), c.sounding);
     }
 }
 
