@@ -22,11 +22,14 @@ from window_e2e import check, menu_bar_height, FAILURES  # noqa: E402
 
 # Player 1's keys in the default settings: A left, D right.
 LEFT, RIGHT = "a", "d"
-HOLD_SECONDS = 0.6
-# A held key moves a ship about 150 screen pixels a second in a window of this size.
+# A held key moves a ship about 570 screen pixels a second in a window of this size: a short
+# hold keeps the ships off the playfields' edges.
+HOLD_SECONDS = 0.15
 MOVED = 40
-STILL = 8
 SAME_PLACE = 4
+# A ship's own picture has 500 to 800 pixels of its colour; hit by a rock (knocked aside and
+# down for a fifth of a second) it shows another one with far fewer.
+WHOLE = 400
 
 
 def free_udp_port():
@@ -226,6 +229,7 @@ def main():
         time.sleep(0.5)
 
         menu = None
+        width = None
 
         def look(label):
             """The two ships' places in each window, from one screenshot of the whole screen
@@ -233,17 +237,19 @@ def main():
             were alike to the pixel: the two windows draw their frames at moments of their
             own, so a screenshot may fall between one window's frame and the other's; up to
             five are taken."""
-            for attempt in range(5):
+            for attempt in range(8):
                 seen, differ = look_once(label)
-                if differ == 0:
+                # A ship just hit by a rock shows another picture for a moment.
+                whole = all(ship[2] > WHOLE for ships in seen.values() for ship in ships)
+                if differ == 0 and whole:
                     break
-                time.sleep(0.05)
+                time.sleep(0.05 if whole else 0.3)
             check(differ == 0, "%s: both windows show the same picture, pixel for pixel "
                   "(%d screenshot(s))" % (label, attempt + 1))
             return seen
 
         def look_once(label):
-            nonlocal menu
+            nonlocal menu, width
             screen = session.screenshot("root", os.path.join(shots, label + ".ppm"))
             seen = {}
             pictures = {}
@@ -251,6 +257,7 @@ def main():
                 image = crop(screen, session.geometry(side["window"]))
                 if menu is None:
                     menu = menu_bar_height(image)
+                    width = image.width
                 pictures[side["name"]] = image
                 seen[side["name"]] = (find_ship(image, menu, False, is_blue),
                                       find_ship(image, menu, True, is_red))
@@ -264,7 +271,7 @@ def main():
             return seen, differ
 
         def same_places(seen, label):
-            both = all(ship[2] > 150 for ships in seen.values() for ship in ships)
+            both = all(ship[2] > WHOLE for ships in seen.values() for ship in ships)
             check(both, "%s: both ships are seen in both windows" % label)
             alike = all(abs(a - b) <= SAME_PLACE
                         for ship in range(2)
@@ -278,36 +285,45 @@ def main():
             session.xdotool("keyup", key)
             time.sleep(0.4)  # the other side hears of it, the ships stand still
 
-        def moved(before, after, ship, sign, label):
-            for window in ("host", "join"):
-                dx = after[window][ship][0] - before[window][ship][0]
-                dy = after[window][ship][1] - before[window][ship][1]
-                if sign == 0 and abs(dy) > STILL:
-                    # A rock that hits a ship knocks it aside and down: the replay's states
-                    # below tell who steered it.
-                    print("     %s: the %s ship was knocked (%+d, %+d)"
-                          % (label, ("blue", "red")[ship], dx, dy))
-                elif sign == 0:
-                    check(abs(dx) <= STILL, "%s: the %s ship stays put in the %s's window "
-                          "(%+d)" % (label, ("blue", "red")[ship], window, dx))
-                else:
-                    check(dx * sign > MOVED, "%s: the %s ship moves %s in the %s's window "
-                          "(%+d)" % (label, ("blue", "red")[ship],
-                                     "right" if sign > 0 else "left", window, dx))
+        def room(before, ship, sign):
+            """How far the ship can go that way: its centre stops short of its playfield's
+            edges. The same in both windows when they agree."""
+            half = width // 2
+            lo, hi = (half + 60, width - 75) if ship else (60, half - 75)
+            x = before["host"][ship][0]
+            return hi - x if sign > 0 else x - lo
 
         start = look("start")
         same_places(start, "at the start")
-        # Each player in turn, on their own window, with their own player 1 keys.
-        steps = (("host-left", host, LEFT, (-1, 0)), ("join-right", join, RIGHT, (0, 1)),
-                 ("host-right", host, RIGHT, (1, 0)), ("join-left", join, LEFT, (0, -1)))
+        # Each player in turn, on their own window, with their own player 1 keys. A rock that
+        # hits a ship knocks it aside (and down): the ship is steered again then, at most
+        # three times. Which ship each player steered is read from the replay below, frame
+        # by frame, where the knocks are told apart from steering.
+        steps = (("host-left", host, LEFT, 0, -1), ("join-right", join, RIGHT, 1, 1),
+                 ("host-right", host, RIGHT, 0, 1), ("join-left", join, LEFT, 1, -1))
         before = start
-        for label, side, key, signs in steps:
-            hold(side, key)
-            after = look(label)
-            same_places(after, label)
-            moved(before, after, 0, signs[0], label)
-            moved(before, after, 1, signs[1], label)
-            before = after
+        for label, side, key, ship, sign in steps:
+            name = ("blue", "red")[ship]
+            way = "right" if sign > 0 else "left"
+            for attempt in range(3):
+                space = room(before, ship, sign)
+                hold(side, key)
+                after = look(label)
+                same_places(after, label)
+                if space < MOVED + 10:
+                    print("     %s: the %s ship had no room to go %s" % (label, name, way))
+                    before = after
+                    break
+                moves = [after[w][ship][0] - before[w][ship][0] for w in ("host", "join")]
+                went = all(dx * sign > MOVED for dx in moves)
+                if went or attempt == 2:
+                    check(went, "%s: the %s ship moves %s in both windows (%+d, %+d)"
+                          % (label, name, way, moves[0], moves[1]))
+                    before = after
+                    break
+                print("     %s: the %s ship moved %+d: knocked by a rock? Once more"
+                      % (label, name, moves[0]))
+                before = after
         check(all(session.window_name(s["window"]).startswith("Zanbit - ﾈｯﾄ対戦 RTT ")
                   for s in sides), "both windows still play the net match")
 
