@@ -214,7 +214,7 @@ if(ZANBIT_APP)
   target_compile_definitions(zanbit-sim PRIVATE ZANBIT_SIM_FLUIDSYNTH=1)
 
   # Qt Test too: the window's own tests (tests/qt) come with the window.
-  find_package(Qt6 REQUIRED COMPONENTS Widgets Network Test)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
   set(CMAKE_AUTOMOC ON)
   set(ZANBIT_QT_SOURCES
   ${ZANBIT_ROOT}/app/qt/CAboutDlg.cpp
@@ -223,6 +223,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CGameFolder.cpp
   ${ZANBIT_ROOT}/app/qt/CGameView.cpp
   ${ZANBIT_ROOT}/app/qt/CHotkeyEdit.cpp
+  ${ZANBIT_ROOT}/app/qt/CInstanceSocket.cpp
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
@@ -239,6 +240,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CGameFolder.h
   ${ZANBIT_ROOT}/app/qt/CGameView.h
   ${ZANBIT_ROOT}/app/qt/CHotkeyEdit.h
+  ${ZANBIT_ROOT}/app/qt/CInstanceSocket.h
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
@@ -252,8 +254,7 @@ if(ZANBIT_APP)
   add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})
   # libxcb: the display is looked for before Qt starts (DisplayProbe).
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_devices Qt6::Widgets Qt6::Network
-                                         PkgConfig::XCB)
+  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_devices Qt6::Widgets PkgConfig::XCB)
   zanbit_warnings(zanbit_qt)
   add_executable(zanbit ${ZANBIT_ROOT}/app/qt/main.cpp)
   target_link_libraries(zanbit PRIVATE zanbit_qt zanbit_resources)

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -54,13 +53,8 @@ bool CGameApp::InitInstance() {
             QElapsedTimer waited;
             waited.start();
             while (!reached && waited.elapsed() < REACH_FIRST_COPY_MS) {
-                QLocalSocket socket;
-                socket.connectToServer(m_socketPath);
-                if (socket.waitForConnected(500)) {
-                    socket.write("raise\n");
-                    reached = socket.waitForBytesWritten(500) || socket.bytesToWrite() == 0;
-                    socket.disconnectFromServer();
-                } else {
+                reached = CInstanceSocket::Ask(m_socketPath);
+                if (!reached) {
                     QThread::msleep(100);
                 }
             }
@@ -78,10 +72,8 @@ bool CGameApp::InitInstance() {
         return true;
     }
     // The lock is ours, so a socket left by a copy that died can go.
-    QLocalServer::removeServer(m_socketPath);
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &CGameApp::OnRaiseRequest);
-    m_server.listen(m_socketPath);
+    connect(&m_server, &CInstanceSocket::Asked, this, &CGameApp::OnRaiseRequest);
+    m_server.Listen(m_socketPath);
     return true;
 }
 
@@ -96,21 +88,17 @@ void CGameApp::CreateMainWindow() {
 }
 
 void CGameApp::OnRaiseRequest() {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        socket->disconnectFromServer();
-        socket->deleteLater();
-        if (m_window && m_window->IsCreated()) {
-            m_window->BringToFront();
-        } else if (QWidget* modal = QApplication::activeModalWidget()) {
-            // Still starting (the colour warning is up): that box is what there is to show.
-            modal->raise();
-            modal->activateWindow();
-        }
+    if (m_window && m_window->IsCreated()) {
+        m_window->BringToFront();
+    } else if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Still starting (the colour warning is up): that box is what there is to show.
+        modal->raise();
+        modal->activateWindow();
     }
 }
 
 void CGameApp::RemoveInstanceMark() {
-    m_server.close();
+    m_server.Close();
     if (m_lock) {
         m_lock->unlock();
         m_lock.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocalServer>
+#include "app/qt/CInstanceSocket.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -42,7 +43,7 @@ private:
     QString m_programName;
     std::unique_ptr<QLockFile> m_lock;
     QString m_socketPath;
-    QLocalServer m_server;
+    CInstanceSocket m_server;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -4,6 +4,8 @@
 #include "qt/QtTestApp.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,6 +65,29 @@ TEST_F(GameApp, ACopyThatCannotBeReachedIsSaidToo) {
     EXPECT_FALSE(second.InitInstance());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "zanbit: the game is already running, but its window could not be reached\n");
+}
+
+// A copy that died left its socket behind: the next copy listens in its place, and a copy
+// that ends takes its socket away.
+TEST_F(GameApp, ASocketLeftBehindIsReplacedAndAnEndingCopyRemovesItsOwn) {
+    const QString socketPath =
+        QDir(m_runtime.path()).filePath(CGameApp(Name()).InstanceName() + ".socket");
+    {
+        QFile left(socketPath);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    }
+    {
+        CGameApp first(Name());
+        ASSERT_TRUE(first.InitInstance());
+        EXPECT_EQ(first.SocketPath(), socketPath);
+        CGameApp second(Name());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(second.InitInstance());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("brought to the front"),
+                  std::string::npos);
+        EXPECT_TRUE(QFileInfo::exists(socketPath));
+    }
+    EXPECT_FALSE(QFileInfo::exists(socketPath));
 }
 
 TEST_F(GameApp, CopiesWithRuntimeFoldersOfTheirOwnDoNotMeet) {
