@@ -34,7 +34,9 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     want.freq = AUDIO_SAMPLE_RATE;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = AUDIO_MAX_FRAMES;
+    // Two render pieces a callback: the synth's tables and delay lines are brought back into
+    // the cache half as often (the pieces, and so the sound, are as before).
+    want.samples = 2 * AUDIO_MAX_FRAMES;
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have;
