@@ -76,6 +76,13 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
     }
     Rollback();
     Confirm();
+    if (m_end != NET_END_NONE) {
+        // A desync among the frames just confirmed: the tick stops here, and the state the
+        // rollback left is the one shown and heard until the match is closed.
+        m_game->TickDone();
+        m_transport->Flush();
+        return;
+    }
     const bool running = m_lastFrame == 0 || m_nextFrame <= m_lastFrame;
     if (running && m_localKnown < m_nextFrame + static_cast<std::uint32_t>(m_delay)) {
         // The first frames, before the delayed input reaches them, run on no input at all.
@@ -97,9 +104,13 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
         }
     }
     m_game->TickDone();
+    if (m_end != NET_END_NONE) {
+        m_transport->Flush(); // the desync's quit; no inputs after it, and no finish over it
+        return;
+    }
     SendInputs();
     if (m_lastFrame != 0 && m_confirmed >= m_lastFrame &&
-        (m_remoteAck >= m_lastFrame || m_peerFinished)) {
+        (m_remoteAck >= m_lastFrame || m_peerFinished) && LastHashCompared()) {
         SendQuit(NET_QUIT_FINISHED, m_lastFrame);
         End(NET_END_FINISHED);
     }
@@ -216,6 +227,7 @@ void CRollbackSession::OnHello(const NetHello& hello) {
     }
     char text[sizeof(m_problem)];
     text[0] = '\0';
+    // Checked first: a hello of another protocol holds nothing else (net/NetPacket.h).
     if (hello.protocol != m_hello.protocol) {
         std::snprintf(text, sizeof(text), "the other side speaks net protocol %u, this side %u",
                       hello.protocol, m_hello.protocol);
@@ -378,6 +390,16 @@ void CRollbackSession::Confirm() {
             }
         }
     }
+}
+
+bool CRollbackSession::LastHashCompared() const {
+    // The other side sends the hash before its quit on the same ordered channel, so it is
+    // here once that side finished, too.
+    const std::uint32_t frame = m_lastFrame - m_lastFrame % NET_HASH_PERIOD;
+    if (frame == 0) {
+        return true;
+    }
+    return m_remoteHashes[(frame / NET_HASH_PERIOD) % NET_HASH_SLOTS].frame == frame;
 }
 
 bool CRollbackSession::ShouldSkip() {

@@ -8,13 +8,14 @@
 //   session.Begin(&transport, &game, hello, delay, lastFrame, nowMs);
 //   every tick (10 ms):  session.Tick(localInput, nowMs);   until session.Ended()
 //
-// The hellos are exchanged first: a different game version, "Enemy.dat", replay format or
-// start state (the game's StartHash when Begin is called) ends the session on both sides
-// (NET_END_MISMATCH). Then both start at frame 1, the host's level applied at it. At most
-// NET_MAX_PREDICTION frames run ahead of the other's input; past that the tick stalls. The side
-// ahead skips a tick now and then so that neither stalls on a steady link. Every NET_HASH_PERIOD
-// confirmed frames the two compare state hashes: a difference ends both with NET_END_DESYNC at that
-// frame. No message for NET_TIMEOUT_MS, or the other side closing, ends it with NET_END_LOST.
+// The hellos are exchanged first: a different net protocol (read from the prefix every
+// version's hello keeps), game version, "Enemy.dat", replay format or start state (the game's
+// StartHash when Begin is called) ends the session on both sides at once (NET_END_MISMATCH). Then
+// both start at frame 1, the host's level applied at it. At most NET_MAX_PREDICTION frames run
+// ahead of the other's input; past that the tick stalls. The side ahead skips a tick now and then
+// so that neither stalls on a steady link. Every NET_HASH_PERIOD confirmed frames the two compare
+// state hashes: a difference ends both with NET_END_DESYNC at that frame. No message for
+// NET_TIMEOUT_MS, or the other side closing, ends it with NET_END_LOST.
 //
 // Everything a peer sends is checked before it is used: packets that do not decode, or whose
 // frames are far outside the window, are dropped and counted in stats. Nothing is allocated.
@@ -96,6 +97,9 @@ private:
     void RunFrame(std::uint32_t frame);
     FrameInput InputOf(std::uint32_t frame) const;
     void Confirm();
+    // Whether the other side's hash of the last frame with one has arrived (and so was
+    // compared): a run with an end waits for it, so that a difference there is not missed.
+    bool LastHashCompared() const;
     bool ShouldSkip();
     void SendInputs();
     void SendQuit(std::uint8_t reason, std::uint32_t frame);

@@ -11,6 +11,7 @@ constexpr std::size_t INPUTS_FIXED_BYTES = HEADER_BYTES + 4 + 4 + 1 + 4 + 1;
 constexpr std::size_t INPUT_BYTES = 3;
 static_assert(INPUTS_FIXED_BYTES + NET_MAX_INPUTS * INPUT_BYTES <= NET_MAX_PACKET_BYTES);
 static_assert(HELLO_BYTES <= NET_MAX_PACKET_BYTES);
+static_assert(NET_HELLO_PREFIX_BYTES == HEADER_BYTES + 4);
 
 // Writes forward from a buffer known to be large enough (every message's length is fixed by
 // its type and count, all below NET_MAX_PACKET_BYTES).
@@ -80,6 +81,18 @@ NetDecodeResult Finish(const Reader& reader) {
 
 NetDecodeResult ReadHello(Reader& reader, NetHello* hello) {
     hello->protocol = reader.U32();
+    if (reader.Short()) {
+        return NET_DECODE_TRUNCATED;
+    }
+    if (hello->protocol == 0) {
+        return NET_DECODE_MALFORMED; // versions count from 1
+    }
+    if (hello->protocol != NET_PROTOCOL_VERSION) {
+        // Another version's hello: its prefix is all that every version shares, so the rest,
+        // of whatever length, is not read and the other fields keep their defaults. It is
+        // taken only so that the session can refuse the match naming both versions.
+        return NET_DECODE_OK;
+    }
     const std::uint8_t length = reader.U8();
     if (length > NET_VERSION_CHARS) {
         return NET_DECODE_MALFORMED;

@@ -2,9 +2,17 @@
 
 // The messages two game instances exchange in a net match, and the one bounds-checked reader
 // and writer for them. Every message is little-endian, starts with the two bytes "ZN" and a
-// type byte, and has an exact length: a datagram that is shorter, longer, over
-// NET_MAX_PACKET_BYTES, of an unknown type, or whose counts or strings are out of range is
-// refused with its reason, and nothing of it is taken.
+// type byte, and has an exact length (but a hello of another version, below): a datagram that is
+// shorter, longer, over NET_MAX_PACKET_BYTES, of an unknown type, or whose counts or strings are
+// out of range is refused with its reason, and nothing of it is taken.
+//
+// The hello of every version, past and future, begins with the same seven bytes: "ZN", the
+// type byte 1 and the net protocol version (32 bits). A hello of another version is taken
+// from those alone, whatever its length, with protocol set and every other field left at its
+// default (protocol 0 is refused), so that the session can refuse the match at once naming
+// both versions; nothing after the prefix is read, and the datagram is still refused when it
+// is over NET_MAX_PACKET_BYTES or shorter than the prefix. Only a hello of
+// NET_PROTOCOL_VERSION is read whole and to its exact length.
 //
 //   hello   the sender's game version, its "Enemy.dat" hash, the replay format and match state
 //           layout, the hash of the state its match starts from, its role and, from the host,
@@ -18,8 +26,9 @@
 #include <cstdint>
 
 constexpr std::uint32_t NET_PROTOCOL_VERSION = 2;
-constexpr int NET_MAX_INPUTS = 64;            // inputs one packet carries at most
-constexpr std::size_t NET_VERSION_CHARS = 15; // the game version's text, at most
+constexpr std::size_t NET_HELLO_PREFIX_BYTES = 7; // "ZN", type, protocol: kept by every version
+constexpr int NET_MAX_INPUTS = 64;                // inputs one packet carries at most
+constexpr std::size_t NET_VERSION_CHARS = 15;     // the game version's text, at most
 constexpr std::size_t NET_MAX_PACKET_BYTES = 256;
 
 enum NetMessageType : std::uint8_t {

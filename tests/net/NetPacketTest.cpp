@@ -132,4 +132,78 @@ TEST(NetPacket, BadValuesAreRefused) {
     EXPECT_EQ(DecodeMessage(buffer, size, &message), NET_DECODE_MALFORMED);
 }
 
+// The hello an older or newer build sends: the shared prefix ("ZN", type 1, the protocol),
+// then bytes of its own layout (here the sample's, cut or padded to the length given).
+std::vector<std::uint8_t> OtherHello(std::uint32_t protocol, std::size_t size, std::uint8_t fill) {
+    std::vector<std::uint8_t> bytes(NET_MAX_PACKET_BYTES + 8, fill);
+    EncodeHello(SampleHello(), bytes.data());
+    for (int i = 0; i < 4; ++i) {
+        bytes[3 + i] = static_cast<std::uint8_t>(protocol >> (8 * i));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(NetPacket, AHelloOfAnotherVersionIsKnownByItsPrefixAlone) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        NetDecodeResult want;
+        std::uint32_t protocol; // the hello's protocol, when it is taken
+    };
+    const std::size_t ours = [] {
+        std::uint8_t buffer[NET_MAX_PACKET_BYTES];
+        return EncodeHello(SampleHello(), buffer);
+    }();
+    std::vector<std::uint8_t> garbage = OtherHello(NET_PROTOCOL_VERSION, ours, 0);
+    for (std::size_t i = NET_HELLO_PREFIX_BYTES; i < garbage.size(); ++i) {
+        garbage[i] = 0xEE;
+    }
+    std::vector<std::uint8_t> badMagic = OtherHello(1, 41, 0);
+    badMagic[1] = 'X';
+    const Case cases[] = {
+        // Version 1's hello had no start state hash: 41 bytes.
+        {"version 1, shorter", OtherHello(1, 41, 0), NET_DECODE_OK, 1},
+        {"a later version, longer", OtherHello(3, ours + 30, 0xEE), NET_DECODE_OK, 3},
+        {"a later version, as long as ours", OtherHello(7, ours, 0xEE), NET_DECODE_OK, 7},
+        {"a later version, the prefix alone", OtherHello(3, NET_HELLO_PREFIX_BYTES, 0),
+         NET_DECODE_OK, 3},
+        {"a later version, up to the packet limit", OtherHello(3, NET_MAX_PACKET_BYTES, 0xFF),
+         NET_DECODE_OK, 3},
+        {"the largest version", OtherHello(0xFFFFFFFFu, 20, 0x41), NET_DECODE_OK, 0xFFFFFFFFu},
+        {"over the packet limit", OtherHello(3, NET_MAX_PACKET_BYTES + 1, 0), NET_DECODE_OVERSIZED,
+         0},
+        {"the prefix cut in its version", OtherHello(1, NET_HELLO_PREFIX_BYTES - 1, 0),
+         NET_DECODE_TRUNCATED, 0},
+        {"the type byte alone", OtherHello(1, 3, 0), NET_DECODE_TRUNCATED, 0},
+        {"version 0 is no version", OtherHello(0, 41, 0), NET_DECODE_MALFORMED, 0},
+        {"not ours", badMagic, NET_DECODE_MALFORMED, 0},
+        // Our own version is read whole and to its exact length.
+        {"ours, shorter", OtherHello(NET_PROTOCOL_VERSION, 41, 0), NET_DECODE_TRUNCATED, 0},
+        {"ours, longer", OtherHello(NET_PROTOCOL_VERSION, ours + 1, 0), NET_DECODE_MALFORMED, 0},
+        {"ours, garbage after the prefix", garbage, NET_DECODE_MALFORMED, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NetMessage message;
+        message.type = 99;
+        ASSERT_EQ(DecodeMessage(c.bytes.data(), c.bytes.size(), &message), c.want);
+        if (c.want != NET_DECODE_OK) {
+            EXPECT_EQ(message.type, 99);
+            continue;
+        }
+        EXPECT_EQ(message.type, NET_MSG_HELLO);
+        EXPECT_EQ(message.hello.protocol, c.protocol);
+        // Nothing past the prefix is taken: every other field is as a fresh hello has it.
+        NetHello fresh;
+        EXPECT_STREQ(message.hello.gameVersion, "");
+        EXPECT_EQ(message.hello.enemyDataHash, fresh.enemyDataHash);
+        EXPECT_EQ(message.hello.replayFormat, fresh.replayFormat);
+        EXPECT_EQ(message.hello.stateLayout, fresh.stateLayout);
+        EXPECT_EQ(message.hello.startHash, fresh.startHash);
+        EXPECT_EQ(message.hello.role, fresh.role);
+        EXPECT_EQ(message.hello.level, fresh.level);
+    }
+}
+
 } // namespace

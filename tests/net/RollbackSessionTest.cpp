@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -39,6 +40,10 @@ public:
     std::uint64_t StateHash() const override { return m_state.Hash(); }
     std::uint64_t StartHash() const override { return m_start; }
     void Step(std::uint32_t frame, const FrameInput& input) override {
+        if (m_session) {
+            EXPECT_EQ(m_session->Ended(), NET_END_NONE)
+                << "frame " << frame << " ran after the end";
+        }
         m_state.Step(input);
         if (frame == m_corruptAt) {
             m_state.mix ^= 1; // a fault only this side has
@@ -46,12 +51,21 @@ public:
     }
     void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override {
         EXPECT_EQ(frame, m_inputs.size() + 1) << "confirmed frames come in order, once each";
+        if (m_session && m_session->Ended() != NET_END_NONE) {
+            EXPECT_EQ(m_session->Ended(), NET_END_DESYNC) << "frame " << frame;
+            // The frame whose hash differed is the last one confirmed.
+            EXPECT_EQ(frame, m_session->DesyncFrame());
+        }
         m_inputs.push_back(input);
         m_hashes.push_back(hash);
     }
 
+    void TickDone() override { m_heard = m_state.Hash(); }
+
     ToyState m_state;
     ToyState m_slots[NET_STATE_SLOTS];
+    const CRollbackSession* m_session = nullptr; // when set, checks nothing runs past its end
+    std::uint64_t m_heard = 0;                   // the state the last TickDone was given
     std::vector<FrameInput> m_inputs;
     std::vector<std::uint64_t> m_hashes;
     std::uint32_t m_corruptAt = 0;
@@ -229,6 +243,43 @@ TEST(RollbackSession, ADifferentStateEndsBothSidesAtTheHashAfterIt) {
     }
 }
 
+TEST(RollbackSession, ADesyncFoundInATickEndsThatTickThere) {
+    // The states differ from frame 100 on; the hash of frame 120 shows it. However the tick
+    // that finds it got there (frames confirmed by inputs just received, by a rollback, or by
+    // the frame it ran), the tick stops at once: no frame runs or is confirmed after the end,
+    // and a desync on the last frame is one on both sides, not a finished run.
+    struct Case {
+        const char* what;
+        std::uint32_t seed;
+        int delayMs, jitterMs, loss;
+        std::uint32_t lastFrame;
+    };
+    const Case cases[] = {
+        {"on the last frame, at once", 1, 0, 0, 0, 120},
+        {"on the last frame, a slow link", 5, 30, 10, 2, 120},
+        {"on the last frame, a far link", 8, 80, 0, 10, 120},
+        {"before the last frame, a slow link", 5, 30, 10, 2, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(c.seed, c.delayMs, c.jitterMs, c.loss);
+        pair.games[1].m_corruptAt = 100;
+        pair.Begin(2, 2, c.lastFrame);
+        for (int side = 0; side < 2; ++side) {
+            pair.games[side].m_session = &pair.sessions[side];
+        }
+        pair.Run(20000);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(pair.sessions[side].Ended(), NET_END_DESYNC) << side;
+            EXPECT_EQ(pair.sessions[side].DesyncFrame(), 120u) << side;
+            EXPECT_EQ(pair.games[side].m_inputs.size(), pair.sessions[side].ConfirmedFrame());
+            // The state the match ended in is the one heard: a rollback in the last tick
+            // had its effects cut off and the music set after it.
+            EXPECT_EQ(pair.games[side].m_heard, pair.games[side].m_state.Hash()) << side;
+        }
+    }
+}
+
 TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
     struct Case {
         const char* what;
@@ -264,6 +315,93 @@ TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
                 << sessions[side].Problem();
             EXPECT_TRUE(games[side].m_inputs.empty());
         }
+    }
+}
+
+TEST(RollbackSession, AnotherNetProtocolIsRefusedAtOnceOnBothSides) {
+    // Two builds that speak different net protocols: each side reads of the other's hello
+    // only the version, and refuses naming both, long before the 5 s without a message.
+    struct Case {
+        const char* what;
+        int side;               // whose build is the other one
+        std::uint32_t protocol; // its protocol
+    };
+    const Case cases[] = {
+        {"the joiner's build is newer", 1, NET_PROTOCOL_VERSION + 1},
+        {"the host's build is newer", 0, NET_PROTOCOL_VERSION + 1},
+        {"the joiner's build is far newer", 1, 0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::LoopbackLink link(3, 30, 0, 0);
+        ToyGame games[2];
+        CRollbackSession sessions[2];
+        NetHello hellos[2] = {Hello(NET_ROLE_HOST), Hello(NET_ROLE_JOIN)};
+        hellos[c.side].protocol = c.protocol;
+        for (int side = 0; side < 2; ++side) {
+            sessions[side].Begin(&link.End(side), &games[side], hellos[side], 2, 100, 0);
+        }
+        link.Connect();
+        int tick = 0;
+        for (; tick < 50 && !(sessions[0].Ended() && sessions[1].Ended()); ++tick) {
+            link.SetNow(tick * 10);
+            sessions[0].Tick({}, tick * 10);
+            sessions[1].Tick({}, tick * 10);
+        }
+        EXPECT_LT(tick, 20) << "refused within a round trip or two";
+        for (int side = 0; side < 2; ++side) {
+            const std::uint32_t other = side == c.side ? NET_PROTOCOL_VERSION : c.protocol;
+            const std::uint32_t own = side == c.side ? c.protocol : NET_PROTOCOL_VERSION;
+            const std::string want = "the other side speaks net protocol " + std::to_string(other) +
+                                     ", this side " + std::to_string(own);
+            EXPECT_EQ(sessions[side].Ended(), NET_END_MISMATCH) << side;
+            EXPECT_EQ(sessions[side].Problem(), want) << side;
+            EXPECT_TRUE(games[side].m_inputs.empty());
+        }
+    }
+}
+
+TEST(RollbackSession, AnOldBuildsShorterHelloIsRefusedAtOnce) {
+    // The other end is a build of net protocol 1, played here by hand: its hello has no start
+    // state hash (41 bytes). This side refuses at once, naming both versions, and tells it so
+    // with a quit message of the layout every version reads.
+    for (const std::uint8_t role : {NET_ROLE_HOST, NET_ROLE_JOIN}) {
+        SCOPED_TRACE(role);
+        host::LoopbackLink link(3, 30, 0, 0);
+        ToyGame game;
+        CRollbackSession session;
+        session.Begin(&link.End(0), &game, Hello(role), 2, 100, 0);
+        link.Connect();
+        host::LoopbackTransport& old = link.End(1);
+        std::uint8_t hello[NET_MAX_PACKET_BYTES];
+        NetHello theirs = Hello(role == NET_ROLE_HOST ? NET_ROLE_JOIN : NET_ROLE_HOST);
+        theirs.protocol = 1;
+        EncodeHello(theirs, hello);
+        old.Send(host::NET_CHANNEL_RELIABLE, hello, 41);
+        std::vector<std::vector<std::uint8_t>> heard;
+        int tick = 0;
+        for (; tick < 600 && heard.size() < 2; ++tick) {
+            link.SetNow(tick * 10);
+            session.Tick({}, tick * 10);
+            host::NetEvent event;
+            while (old.Poll(&event)) {
+                if (event.type == host::NetEventType::RECEIVED) {
+                    heard.emplace_back(event.data, event.data + event.size);
+                }
+            }
+        }
+        EXPECT_EQ(session.Ended(), NET_END_MISMATCH);
+        EXPECT_STREQ(session.Problem(), "the other side speaks net protocol 1, this side 2");
+        EXPECT_LT(tick, 20);
+        ASSERT_EQ(heard.size(), 2u);
+        // Our hello, which that build cannot read (it is 49 bytes where its own are 41), then
+        // the refusal, which it reads as every build does.
+        EXPECT_EQ(heard[0].size(), 49u);
+        EXPECT_EQ(heard[0][2], NET_MSG_HELLO);
+        NetMessage quit;
+        ASSERT_EQ(DecodeMessage(heard[1].data(), heard[1].size(), &quit), NET_DECODE_OK);
+        EXPECT_EQ(quit.type, NET_MSG_QUIT);
+        EXPECT_EQ(quit.quit.reason, NET_QUIT_MISMATCH);
     }
 }
 
