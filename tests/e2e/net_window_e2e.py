@@ -26,6 +26,11 @@ LEFT, RIGHT = "a", "d"
 # hold keeps the ships off the playfields' edges.
 HOLD_SECONDS = 0.15
 MOVED = 40
+# How many holds a step may take to move its ship that far (see the steps below).
+TAPS = 8
+# How long a look at the screen waits for both windows to show the same picture with both
+# ships whole.
+LOOK_SECONDS = 15
 SAME_PLACE = 4
 # A ship's own picture has 500 to 800 pixels of its colour; hit by a rock (knocked aside and
 # down for a fifth of a second) it shows another one with far fewer.
@@ -235,17 +240,21 @@ def main():
             """The two ships' places in each window, from one screenshot of the whole screen
             that shows both windows at the same moment, and whether the windows' pictures
             were alike to the pixel: the two windows draw their frames at moments of their
-            own, so a screenshot may fall between one window's frame and the other's; up to
-            five are taken."""
-            for attempt in range(8):
+            own, so a screenshot may fall between one window's frame and the other's, and a
+            ship just hit by a rock shows another picture for a moment (longer when a window
+            is short of the processor). Screenshots are taken until one shows both alike and
+            both ships whole, for up to LOOK_SECONDS."""
+            deadline = time.time() + LOOK_SECONDS
+            shots = 0
+            while True:
                 seen, differ = look_once(label)
-                # A ship just hit by a rock shows another picture for a moment.
+                shots += 1
                 whole = all(ship[2] > WHOLE for ships in seen.values() for ship in ships)
-                if differ == 0 and whole:
+                if (differ == 0 and whole) or time.time() > deadline:
                     break
                 time.sleep(0.05 if whole else 0.3)
             check(differ == 0, "%s: both windows show the same picture, pixel for pixel "
-                  "(%d screenshot(s))" % (label, attempt + 1))
+                  "(%d screenshot(s))" % (label, shots))
             return seen
 
         def look_once(label):
@@ -295,35 +304,38 @@ def main():
 
         start = look("start")
         same_places(start, "at the start")
-        # Each player in turn, on their own window, with their own player 1 keys. A rock that
-        # hits a ship knocks it aside (and down): the ship is steered again then, at most
-        # three times. Which ship each player steered is read from the replay below, frame
-        # by frame, where the knocks are told apart from steering.
+        # Each player in turn, on their own window, with their own player 1 keys. A hold
+        # moves a ship in the frames that saw its key down, and a short hold may be seen in
+        # a frame or two only: the window may not get the processor for a while on a loaded
+        # machine, and a net match holds its frames back while it waits for the other side's
+        # inputs. A rock that hits a ship also knocks it aside (and down). So the key is held
+        # again, up to TAPS times, until the ship has gone MOVED pixels that way from where
+        # the step began. Which ship each player steered is read from the replay below,
+        # frame by frame, where the knocks are told apart from steering.
         steps = (("host-left", host, LEFT, 0, -1), ("join-right", join, RIGHT, 1, 1),
                  ("host-right", host, RIGHT, 0, 1), ("join-left", join, LEFT, 1, -1))
         before = start
         for label, side, key, ship, sign in steps:
             name = ("blue", "red")[ship]
             way = "right" if sign > 0 else "left"
-            for attempt in range(3):
-                space = room(before, ship, sign)
+            origin = before
+            space = room(origin, ship, sign)
+            for tap in range(TAPS):
                 hold(side, key)
                 after = look(label)
                 same_places(after, label)
+                before = after
                 if space < MOVED + 10:
                     print("     %s: the %s ship had no room to go %s" % (label, name, way))
-                    before = after
                     break
-                moves = [after[w][ship][0] - before[w][ship][0] for w in ("host", "join")]
+                moves = [after[w][ship][0] - origin[w][ship][0] for w in ("host", "join")]
                 went = all(dx * sign > MOVED for dx in moves)
-                if went or attempt == 2:
-                    check(went, "%s: the %s ship moves %s in both windows (%+d, %+d)"
-                          % (label, name, way, moves[0], moves[1]))
-                    before = after
+                if went or tap == TAPS - 1:
+                    check(went, "%s: the %s ship moves %s in both windows (%+d, %+d, %d "
+                          "hold(s))" % (label, name, way, moves[0], moves[1], tap + 1))
                     break
-                print("     %s: the %s ship moved %+d: knocked by a rock? Once more"
+                print("     %s: the %s ship has gone %+d so far: held once more"
                       % (label, name, moves[0]))
-                before = after
         check(all(session.window_name(s["window"]).startswith("Zanbit - ﾈｯﾄ対戦 RTT ")
                   for s in sides), "both windows still play the net match")
 

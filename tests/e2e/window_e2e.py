@@ -43,6 +43,16 @@ def ship_column(image, menu_height):
     return best_x + 20, best
 
 
+def title_scene(image, menu_height):
+    """Whether the picture is the title's scene, not the logo before it: the scene's stars
+    and ships reach the sides of the picture (the 480x320 picture's columns left of 112 and
+    right of 367), where the logo, shown and then shrunk inside that box, never draws."""
+    width = image.width
+    left = (0, menu_height, width * 112 // 480, image.height)
+    right = (width * 368 // 480, menu_height, width, image.height)
+    return image.lit_pixels(left) + image.lit_pixels(right) > 100
+
+
 def menu_bar_height(image):
     """Rows at the top that are the menu bar: light rows above the game's dark picture."""
     for y in range(min(80, image.height)):
@@ -83,13 +93,23 @@ def main():
             return
         session.xdotool("windowactivate", "--sync", window)
 
-        # The title: the logo sequence waits on whole seconds of the wall clock.
-        time.sleep(max(0.0, 12.0 - (time.time() - started)))
-        title = shot("title")
-        menu = menu_bar_height(title)
-        view = (0, menu, title.width, title.height)
-        check(title.lit_pixels(view) > title.width * (title.height - menu) // 100,
-              "the title is on the screen (not all black)")
+        # The title. The logo before it counts whole seconds of the wall clock (its length
+        # varies by up to a second), and in the title's scene each credit line slides in
+        # from nothing, so that a screenshot at a fixed moment could fall between two lines,
+        # when little but the stars is lit. The logo takes about ten seconds; from then on a
+        # screenshot is taken every half second until the scene shows, and the title must be
+        # on the screen within 45 s of the start.
+        time.sleep(max(0.0, 10.0 - (time.time() - started)))
+        while True:
+            title = shot("title")
+            menu = menu_bar_height(title)
+            view = (0, menu, title.width, title.height)
+            lit = title.lit_pixels(view) > title.width * (title.height - menu) // 100
+            if (lit and title_scene(title, menu)) or time.time() - started > 45.0:
+                break
+            time.sleep(0.5)
+        print("     the title at %.1f s" % (time.time() - started))
+        check(lit and title_scene(title, menu), "the title is on the screen (not all black)")
 
         # Space: the match begins, both playfields show.
         session.xdotool("key", "space")
