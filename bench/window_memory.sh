@@ -8,7 +8,8 @@
 #
 #   bash bench/window_memory.sh --game build/release/zanbit --res build/release/res
 #
-# Options: --wait N seconds of match before reading (10), --set LINE=VALUE for the game's
+# Options: --wait N seconds of match before reading (20: where bench/window_cpu.sh reads the
+# resident size; early in a match the last song's freed samples still sit in the heap), --set LINE=VALUE for the game's
 # Zanbit.ini (e.g. --set 5=0 --set 6=0 for effects and music off), --env NAME=VALUE for the
 # game's environment, --libraries N shown one by one (12; the rest are summed), --save FILE
 # keeps the raw smaps, --heaptrack FILE runs the game under heaptrack and writes its profile.
@@ -16,7 +17,7 @@ set -euo pipefail
 
 GAME=""
 RES=""
-WAIT=10
+WAIT=20
 LIBRARIES=12
 SAVE=""
 HEAPTRACK=""
@@ -135,9 +136,10 @@ function classify(i,    n, path) {
     }
     if (path ~ /^\/usr\/lib\/locale|\.mo$|gconv/) return "locale data"
     if (path != "") return "other files"
-    # A thread stack: 8 MB with the guard page before it. A thread arena of malloc: a
-    # read-write start of a 64 MB reservation whose rest is inaccessible.
-    if (i > 1 && perm[i - 1] == "---p" && file[i - 1] == "" && size[i - 1] + size[i] == 8192)
+    # A thread stack: 8 MB (or 8 MB with its guard) after an inaccessible guard page. A thread
+    # arena of malloc: a read-write start of a 64 MB reservation whose rest is inaccessible.
+    if (i > 1 && perm[i - 1] == "---p" && file[i - 1] == "" &&
+        (size[i] == 8192 || size[i - 1] + size[i] == 8192))
         return "thread stacks"
     if (perm[i] == "rw-p" && i < count && perm[i + 1] == "---p" && file[i + 1] == "" &&
         size[i] + size[i + 1] == 65536) return "malloc thread arenas"
