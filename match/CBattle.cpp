@@ -322,8 +322,9 @@ void CBattle::ResetRound() {
 }
 
 void CBattle::PlaySong(int song, bool loop) {
-    // A frame run again after a restore leaves the music as it is.
-    if (!FrameSounds::Audible()) {
+    // A frame run again after a restore leaves the music as it is, and so does every frame
+    // of a match whose songs are set from outside.
+    if (m_songsFromOutside || !FrameSounds::Audible()) {
         return;
     }
     m_music->Load(song);
@@ -331,26 +332,25 @@ void CBattle::PlaySong(int song, bool loop) {
 }
 
 int CBattle::WantedSong(bool* loop) const {
+    return SongFor(m_started, m_roundResult, m_endFrame, loop);
+}
+
+int CBattle::SongFor(int started, int roundResult, int endFrame, bool* loop) {
     *loop = false;
-    if (!m_started) {
+    if (!started) {
         return 0;
     }
     // The result cannot change during the end-of-round sequence: the hit tests, the only
     // damage, do not run in it.
-    if (m_roundResult != RESULT_NONE && m_endFrame >= END_JINGLE_FRAME) {
-        return m_roundResult == RESULT_PLAYER1_BEATEN ? SONG_PLAYER1_BEATEN : SONG_PLAYER2_BEATEN;
+    if (roundResult != RESULT_NONE && endFrame >= END_JINGLE_FRAME) {
+        return roundResult == RESULT_PLAYER1_BEATEN ? SONG_PLAYER1_BEATEN : SONG_PLAYER2_BEATEN;
     }
     *loop = true;
     return SONG_MATCH;
 }
 
-void CBattle::FollowMusic() {
-    if (!m_music) {
-        return;
-    }
-    bool loop = false;
-    const int song = WantedSong(&loop);
-    if (song == 0 || m_music->m_song == song) {
+void CBattle::FollowMusic(int song, bool loop) {
+    if (!m_music || song == 0 || m_music->m_song == song) {
         return;
     }
     m_music->Load(song);

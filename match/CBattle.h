@@ -70,13 +70,14 @@ public:
     void ResetRound();
     // The song the match's state asks for, 0 before its first frame: the result's song (once)
     // from end frame 30 of a round, the match song (looping) otherwise. Derived from the state
-    // alone, so a restored state asks for its own song.
+    // alone (SongFor its three fields), so a restored or saved state asks for its own song.
     int WantedSong(bool* loop) const;
-    // Makes the music player's song the one the state asks for: a song already asked for
-    // plays on, any other is replaced from its start. Frames run again after a restore start
-    // no song themselves (platform/FrameSounds), so a net match calls this after each tick and
-    // the music follows the newest state; a match that never rolls back needs no call.
-    void FollowMusic();
+    static int SongFor(int started, int roundResult, int endFrame, bool* loop);
+    // Makes the music player's song `song` (0: leaves it alone): a song already asked for
+    // plays on, any other is replaced from its start. A net match sets m_songsFromOutside and
+    // calls this after each tick with the song of its newest confirmed state, so its music
+    // never plays a song only a wrong prediction asked for.
+    void FollowMusic(int song, bool loop);
     // Right after a state was restored: the sound effects started in the frames after it are
     // to be started again by the frames run again (which stay silent), and CutOffSounds stops
     // those that were not: they belonged to a course the match did not take.
@@ -98,6 +99,9 @@ public:
     CInputDevices* m_input = nullptr;
     CMidiPlayer* m_music = nullptr;
     int m_started = 0;
+    // The frames start no song themselves: the match's owner sets them (FollowMusic). Not part
+    // of the match's state; false for a match at one keyboard and for replays.
+    bool m_songsFromOutside = false;
     CSoundEffect* m_sounds = nullptr; // ten slots, owned by the frame
     CPlayerShip m_ships[PLAYERS];
     CEnemyManager m_enemies[PLAYERS];

@@ -251,6 +251,10 @@ std::uint64_t StateHash64(const std::uint32_t* words, std::size_t count, std::ui
     return h;
 }
 
+int CMatchState::WantedSong(bool* loop) const {
+    return CBattle::SongFor(started, roundResult, endFrame, loop);
+}
+
 std::uint64_t CMatchState::Hash() const {
     // The words as numbers, so the hash does not depend on the machine's byte order.
     static_assert(alignof(CMatchState) >= alignof(std::uint32_t));

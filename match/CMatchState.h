@@ -79,6 +79,8 @@ struct CMatchState {
     void Save(const CBattle& battle);
     void Restore(CBattle& battle) const;
     std::uint64_t Hash() const;
+    // The song the match asks for in this state (CBattle::WantedSong).
+    int WantedSong(bool* loop) const;
     void Serialize(std::uint8_t* out) const;
     void Deserialize(const std::uint8_t* in);
 };

@@ -9,9 +9,21 @@ CMatchNetGame::CMatchNetGame() {
     m_replay.m_hashes.reserve(CReplayRecorder::MAX_FRAMES / REPLAY_HASH_PERIOD + 1);
 }
 
+CMatchNetGame::~CMatchNetGame() {
+    if (m_battle) {
+        m_battle->m_songsFromOutside = false;
+    }
+}
+
 void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                           const std::uint8_t* enemyData, std::size_t enemyDataSize) {
+    if (m_battle && m_battle != battle) {
+        m_battle->m_songsFromOutside = false;
+    }
     m_battle = battle;
+    // A song asked for on a wrong prediction would play until the rollback: the songs follow
+    // the confirmed frames instead (TickDone).
+    m_battle->m_songsFromOutside = true;
     m_replay.m_gameVersion = CReplay::GameVersion();
     for (int i = 0; i < SETTINGS_COUNT; ++i) {
         m_replay.m_settings[i] = settings[i];
@@ -74,8 +86,14 @@ std::uint64_t CMatchNetGame::StartHash() const {
     return m_scratch.Hash();
 }
 
-void CMatchNetGame::TickDone() {
-    m_battle->FollowMusic();
+void CMatchNetGame::TickDone(int confirmedSlot) {
+    if (confirmedSlot != NET_CONFIRMED_NONE) {
+        bool loop = false;
+        const int song = confirmedSlot == NET_CONFIRMED_NOW
+                             ? m_battle->WantedSong(&loop)
+                             : m_slots[confirmedSlot].WantedSong(&loop);
+        m_battle->FollowMusic(song, loop);
+    }
     m_battle->CutOffSounds();
 }
 

@@ -21,6 +21,10 @@ class CBattle;
 class CMatchNetGame : public INetGame {
 public:
     CMatchNetGame();
+    // The battle plays its own songs again (it must outlive the game).
+    ~CMatchNetGame() override;
+    CMatchNetGame(const CMatchNetGame&) = delete;
+    CMatchNetGame& operator=(const CMatchNetGame&) = delete;
 
     void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                const std::uint8_t* enemyData, std::size_t enemyDataSize);
@@ -36,9 +40,9 @@ public:
     std::uint64_t StartHash() const override;
     void Step(std::uint32_t frame, const FrameInput& input) override;
     void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override;
-    // The music follows the newest state (frames run again start no song themselves), and the
-    // effects a rollback's frames did not start again are cut off.
-    void TickDone() override;
+    // The music follows the newest confirmed state (the battle's frames start no song in a net
+    // match), and the effects a rollback's frames did not start again are cut off.
+    void TickDone(int confirmedSlot) override;
 
 protected:
     CBattle* m_battle = nullptr;

@@ -79,7 +79,7 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
     if (m_end != NET_END_NONE) {
         // A desync among the frames just confirmed: the tick stops here, and the state the
         // rollback left is the one shown and heard until the match is closed.
-        m_game->TickDone();
+        m_game->TickDone(ConfirmedSlot());
         m_transport->Flush();
         return;
     }
@@ -103,7 +103,7 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
             Confirm();
         }
     }
-    m_game->TickDone();
+    m_game->TickDone(ConfirmedSlot());
     if (m_end != NET_END_NONE) {
         m_transport->Flush(); // the desync's quit; no inputs after it, and no finish over it
         return;
@@ -115,6 +115,14 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
         End(NET_END_FINISHED);
     }
     m_transport->Flush();
+}
+
+int CRollbackSession::ConfirmedSlot() const {
+    if (m_confirmed == 0) {
+        return NET_CONFIRMED_NONE;
+    }
+    // As for the confirmed hashes: the state after a frame is the one saved before the next.
+    return m_confirmed + 1 < m_nextFrame ? Slot(m_confirmed + 1) : NET_CONFIRMED_NOW;
 }
 
 void CRollbackSession::Close() {

@@ -76,6 +76,8 @@ public:
     // The frame whose local input Tick takes next.
     std::uint32_t LocalInputFrame() const { return m_localKnown + 1; }
     std::uint32_t ConfirmedFrame() const { return m_confirmed; }
+    // Where the state after the confirmed frame is (INetGame::TickDone).
+    int ConfirmedSlot() const;
     // The last frame this side's record of the match keeps: every confirmed frame, or, once
     // a side closed the match, the frame the closing side named, which both sides have
     // confirmed. So both records of a closed match end on the same frame.

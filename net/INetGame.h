@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// What TickDone is told of the newest confirmed frame's state.
+constexpr int NET_CONFIRMED_NONE = -1; // no frame is confirmed yet
+constexpr int NET_CONFIRMED_NOW = -2;  // the state now is the one after it
+
 class INetGame {
 public:
     virtual ~INetGame() = default;
@@ -25,6 +29,7 @@ public:
     // per frame, in order, right after the frame that confirmed it ran or its input arrived.
     virtual void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) = 0;
     // The tick's frames ran (a rollback's too): the state now is the newest one, the one to
-    // show and to hear.
-    virtual void TickDone() {}
+    // show and to hear. The state after the newest confirmed frame is in slot confirmedSlot
+    // (saved before the frame after it), or is one of NET_CONFIRMED_NOW, NET_CONFIRMED_NONE.
+    virtual void TickDone(int confirmedSlot) { (void)confirmedSlot; }
 };

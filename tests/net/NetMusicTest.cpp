@@ -1,9 +1,8 @@
-// The music of a net match follows its state: a song asked for on a wrong prediction is
-// replaced once the real input arrives, a song the corrected frames ask for starts even though
-// its frame was already heard, and a song already playing plays on through rollbacks. The
-// songs asked for are those an offline run of the confirmed inputs asks for, each within the
-// prediction's reach. Sound effects started on a wrong prediction are cut off after the
-// rollback, those the corrected frames start too play on.
+// The music of a net match follows its confirmed state: a song asked for only on a wrong
+// prediction is never heard, and a song already playing plays on through rollbacks. The songs
+// asked for are exactly those an offline run of the confirmed inputs asks for, in its order,
+// each late by at most the confirmation's lag. Sound effects started on a wrong prediction are
+// cut off after the rollback, those the corrected frames start too play on.
 #include "host/net/LoopbackTransport.h"
 #include "match/MatchWorld.h"
 #include "net/CMatchNetGame.h"
@@ -20,6 +19,7 @@ using namespace match_test;
 namespace {
 
 constexpr std::uint32_t FRAMES = 400;
+constexpr int DELAY = 2; // input delay, frames
 constexpr std::uint32_t ROUND_END_FRAME = 60;
 // The frame whose end-of-round step starts the result's song.
 constexpr std::uint32_t JINGLE_FRAME = ROUND_END_FRAME + END_JINGLE_FRAME - 1;
@@ -128,13 +128,14 @@ TEST(NetMusic, TheSongsFollowTheConfirmedStateThroughAWrongPredictionAtARoundsEn
         hello.level = s == 0 ? 2 : 0;
         sides[s].Enter();
         sides[s].game.Begin(sides[s].battle, settings, enemyData.data(), enemyData.size());
-        sides[s].session.Begin(&link.End(s), &sides[s].game, hello, 2, FRAMES, 0);
+        sides[s].session.Begin(&link.End(s), &sides[s].game, hello, DELAY, FRAMES, 0);
         sides[s].Leave();
     }
     link.Connect();
 
     std::vector<Ask> heard;
     std::uint32_t loads = world.music.m_loads;
+    bool predictedPlayer1Song = false; // the newest state asked for it on the wrong prediction
     for (int tick = 0; tick < 5000 && !(sides[0].session.Ended() && sides[1].session.Ended());
          ++tick) {
         link.SetNow(tick * 10);
@@ -147,6 +148,10 @@ TEST(NetMusic, TheSongsFollowTheConfirmedStateThroughAWrongPredictionAtARoundsEn
             side.Leave();
         }
         NoteAsks(world.music, &loads, sides[0].session.NextFrame() - 1, &heard);
+        bool loop = false;
+        if (world.battle->WantedSong(&loop) == SONG_PLAYER1_BEATEN) {
+            predictedPlayer1Song = true;
+        }
     }
     for (const Side& side : sides) {
         ASSERT_EQ(side.session.Ended(), NET_END_FINISHED) << side.session.DesyncFrame();
@@ -157,6 +162,7 @@ TEST(NetMusic, TheSongsFollowTheConfirmedStateThroughAWrongPredictionAtARoundsEn
 
     // The confirmed inputs once more, offline, on the same battle from the same start.
     replay.m_start.Restore(*world.battle);
+    world.battle->m_songsFromOutside = false; // as a match at one keyboard plays
     FrameSounds::Forget();
     world.music.Stop();
     std::vector<Ask> offline;
@@ -171,24 +177,16 @@ TEST(NetMusic, TheSongsFollowTheConfirmedStateThroughAWrongPredictionAtARoundsEn
     EXPECT_EQ(offline[1].frame, JINGLE_FRAME);
     EXPECT_EQ(offline[2].song, SONG_MATCH);
 
-    // The net side first asked for player 1's song on its prediction; an ask replaced within
-    // the prediction's reach is a wrong one. What is left is the offline run's songs.
-    std::vector<Ask> kept;
-    int replaced = 0;
+    // The newest state asked for player 1's song on the prediction that player 2 holds no
+    // key; the music never played it.
+    EXPECT_TRUE(predictedPlayer1Song);
+    ASSERT_EQ(heard.size(), offline.size());
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        if (i + 1 < heard.size() && heard[i + 1].frame <= heard[i].frame + NET_MAX_PREDICTION) {
-            EXPECT_EQ(heard[i].song, SONG_PLAYER1_BEATEN) << "frame " << heard[i].frame;
-            ++replaced;
-            continue;
-        }
-        kept.push_back(heard[i]);
-    }
-    EXPECT_EQ(replaced, 1) << "the prediction was wrong at the result's song";
-    ASSERT_EQ(kept.size(), offline.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(kept[i].song, offline[i].song) << i;
-        EXPECT_GE(kept[i].frame, offline[i].frame) << i;
-        EXPECT_LE(kept[i].frame, offline[i].frame + NET_MAX_PREDICTION) << i;
+        EXPECT_EQ(heard[i].song, offline[i].song) << i;
+        // Not before the confirmed timeline asks for it, and no later than the frames a side
+        // may run past its confirmed one (the prediction's reach, the input delay included).
+        EXPECT_GE(heard[i].frame, offline[i].frame) << i;
+        EXPECT_LE(heard[i].frame, offline[i].frame + NET_MAX_PREDICTION + DELAY) << i;
     }
 }
 
@@ -230,7 +228,7 @@ TEST(NetSounds, ARollbackCutsOffTheEffectsItsFramesDoNotStartAgain) {
                 }
                 game.Step(f, input);
             }
-            game.TickDone();
+            game.TickDone(NET_CONFIRMED_NOW);
         };
         run(1, c.shotFrame);
         ASSERT_EQ(world.Sounding(SOUND_LASER), c.shotFrame != 0 ? 1 : 0);

@@ -60,7 +60,18 @@ public:
         m_hashes.push_back(hash);
     }
 
-    void TickDone() override { m_heard = m_state.Hash(); }
+    void TickDone(int confirmedSlot) override {
+        m_heard = m_state.Hash();
+        // The slot named holds the state after the last frame confirmed.
+        if (m_inputs.empty()) {
+            EXPECT_EQ(confirmedSlot, NET_CONFIRMED_NONE);
+        } else {
+            ASSERT_NE(confirmedSlot, NET_CONFIRMED_NONE);
+            const std::uint64_t confirmed =
+                confirmedSlot == NET_CONFIRMED_NOW ? m_state.Hash() : m_slots[confirmedSlot].Hash();
+            EXPECT_EQ(confirmed, m_hashes.back()) << "frame " << m_inputs.size();
+        }
+    }
 
     ToyState m_state;
     ToyState m_slots[NET_STATE_SLOTS];
