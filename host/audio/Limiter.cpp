@@ -17,6 +17,7 @@ void Limiter::Reset() {
         m_needed[i] = 1.0f;
         m_envelope[i] = 1.0f;
     }
+    m_belowUnity = 0;
     m_envelopeSum = LOOK_AHEAD;
     m_gain = 1.0f;
     m_lastEnvelope = 1.0f;
@@ -28,12 +29,18 @@ void Limiter::Process(float* stereo, int frames) {
         const float l = stereo[2 * i];
         const float r = stereo[2 * i + 1];
         const float peak = std::fabs(l) > std::fabs(r) ? std::fabs(l) : std::fabs(r);
-        m_needed[m_at] = peak > CEILING ? CEILING / peak : 1.0f;
+        const float needed = peak > CEILING ? CEILING / peak : 1.0f;
+        m_belowUnity += (needed < 1.0f) - (m_needed[m_at] < 1.0f);
+        m_needed[m_at] = needed;
 
         // The lowest gain any frame of the window needs; then back up slowly, never above it.
+        // No gain is ever above 1, so with none below it the lowest is 1: the usual case,
+        // music and effects under the ceiling, needs no search.
         float lowest = 1.0f;
-        for (float needed : m_needed) {
-            lowest = needed < lowest ? needed : lowest;
+        if (m_belowUnity > 0) {
+            for (float value : m_needed) {
+                lowest = value < lowest ? value : lowest;
+            }
         }
         float envelope = m_lastEnvelope + (1.0f - m_lastEnvelope) * m_release;
         envelope = lowest < envelope ? lowest : envelope;

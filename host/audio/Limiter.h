@@ -22,6 +22,7 @@ private:
     float m_release; // share of the way back to unity gain per frame
     float m_delay[2 * LOOK_AHEAD];
     float m_needed[LOOK_AHEAD]; // the gain each of the last frames needs
+    int m_belowUnity = 0;       // how many of them are below 1
     float m_envelope[LOOK_AHEAD];
     double m_envelopeSum = 0;
     float m_gain = 1.0f;

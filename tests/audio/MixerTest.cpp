@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -219,4 +220,58 @@ TEST(Mixer, AStoppedVoiceFallsSilentAndPlaysAgainFromItsStart) {
     EXPECT_TRUE(sounding());
     rig.Pull(1000);
     EXPECT_FALSE(sounding());
+}
+
+// The limiter's gain follows the lowest gain any frame of its window needs, whether peaks
+// come one by one, close together or after a long quiet stretch: its output, in pieces of
+// any size, is that of the plain search over the window each frame.
+TEST(Mixer, LimiterGainIsTheLowestTheWindowNeeds) {
+    constexpr int kFrames = 6000;
+    std::vector<float> input(2 * kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        const float base = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
+        // Single peaks, a burst, a peak exactly at the ceiling, then quiet to the end.
+        const bool peak = i == 300 || i == 310 || (i >= 1200 && i < 1500 && i % 7 == 0) ||
+                          i == 2600 || i == 2664 || i == 2665;
+        input[2 * i] = peak ? 1.5f + static_cast<float>(i % 5) : base;
+        input[2 * i + 1] = i == 4000 ? host::Limiter::CEILING : -base;
+    }
+    // The plain search: the same steps as the limiter, the lowest need found afresh each frame.
+    constexpr int kWindow = host::Limiter::LOOK_AHEAD;
+    const float release = 1.0f - std::exp(-1.0f / (0.1f * 44100));
+    std::vector<float> needed(kWindow, 1.0f), envelopes(kWindow, 1.0f), delay(2 * kWindow, 0.0f);
+    double sum = kWindow;
+    float last = 1.0f;
+    std::vector<float> expected(2 * kFrames);
+    for (int i = 0, at = 0; i < kFrames; ++i) {
+        const float l = input[2 * i];
+        const float r = input[2 * i + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        needed[at] = peak > host::Limiter::CEILING ? host::Limiter::CEILING / peak : 1.0f;
+        const float lowest = *std::min_element(needed.begin(), needed.end());
+        const float envelope = std::min(lowest, last + (1.0f - last) * release);
+        last = envelope;
+        sum += envelope - envelopes[at];
+        envelopes[at] = envelope;
+        const float gain = static_cast<float>(sum / kWindow);
+        const int oldest = (at + 1) % kWindow;
+        expected[2 * i] =
+            std::clamp(delay[2 * oldest] * gain, -host::Limiter::CEILING, host::Limiter::CEILING);
+        expected[2 * i + 1] = std::clamp(delay[2 * oldest + 1] * gain, -host::Limiter::CEILING,
+                                         host::Limiter::CEILING);
+        delay[2 * at] = l;
+        delay[2 * at + 1] = r;
+        at = oldest;
+    }
+    host::Limiter limiter;
+    std::vector<float> out = input;
+    const int pieces[] = {1, 63, 64, 65, 512, 1000};
+    for (int done = 0, k = 0; done < kFrames; ++k) {
+        const int n = std::min(pieces[k % 6], kFrames - done);
+        limiter.Process(out.data() + 2 * done, n);
+        done += n;
+    }
+    for (int i = 0; i < 2 * kFrames; ++i) {
+        ASSERT_EQ(out[i], expected[i]) << "sample " << i;
+    }
 }
