@@ -57,6 +57,19 @@ bool ReadTable(RiffReader& pdta, const char* id, std::uint32_t stride, Table* ta
     return true;
 }
 
+// Whether the 16-bit indices at `field` of a table's records never go back. Each record's
+// zones (or generators) run to the next record's, so indices going back would make records
+// share entries, and the part would copy them again for each: a file of a few kilobytes
+// could ask for gigabytes of tables.
+bool Ascending(const Table& table, std::uint32_t field) {
+    for (std::uint32_t i = 1; i < table.count; ++i) {
+        if (ReadLe16(table.At(i) + field) < ReadLe16(table.At(i - 1) + field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A zone's generators and modulators: the indices its bag and the next one give.
 struct Zone {
     std::uint32_t firstGen, endGen, firstMod, endMod;
@@ -82,8 +95,9 @@ int ZoneTarget(const Table& gens, const Zone& zone, std::uint16_t targetGen, int
     for (std::uint32_t g = zone.firstGen; g < zone.endGen; ++g) {
         const std::uint16_t op = ReadLe16(gens.At(g));
         if (op == GEN_KEY_RANGE) {
+            // A range past the last key answers only the keys there are.
             *low = gens.At(g)[2];
-            *high = gens.At(g)[3];
+            *high = std::min<int>(gens.At(g)[3], KEYS - 1);
         }
         if (op == targetGen && g + 1 == zone.endGen) {
             target = ReadLe16(gens.At(g) + 2);
@@ -317,6 +331,10 @@ bool TrimmedSoundFont::Assemble(const std::uint8_t* file, std::uint64_t fileSize
         !ReadTable(pdta, "shdr", SHDR_BYTES, &shdr)) {
         return false;
     }
+    if (!Ascending(phdr, 24) || !Ascending(pbag, 0) || !Ascending(pbag, 2) ||
+        !Ascending(inst, 20) || !Ascending(ibag, 0) || !Ascending(ibag, 2)) {
+        return false;
+    }
     const std::uint32_t instruments = inst.count - 1;
     const std::uint32_t sampleCount = shdr.count - 1;
 
@@ -423,18 +441,17 @@ bool TrimmedSoundFont::Assemble(const std::uint8_t* file, std::uint64_t fileSize
             }
         }
     }
-    // The other halves of stereo pairs stay with their partners, as the file links them.
-    for (bool added = true; added;) {
-        added = false;
-        for (std::uint32_t s = 0; s < sampleCount; ++s) {
-            const std::uint8_t* record = shdr.At(s);
-            const std::uint16_t link = ReadLe16(record + 42);
-            const std::uint16_t type = ReadLe16(record + 44);
-            if (sampleKept[s] && (type & SAMPLE_LINKED_TYPES) && link < sampleCount &&
-                !sampleKept[link]) {
-                sampleKept[link] = true;
-                added = true;
+    // The other halves of stereo pairs stay with their partners, as the file links them
+    // (followed along the links, so that a long chain of linked samples is walked once).
+    for (std::uint32_t s = 0; s < sampleCount; ++s) {
+        for (std::uint32_t at = s; sampleKept[at];) {
+            const std::uint16_t link = ReadLe16(shdr.At(at) + 42);
+            if (!(ReadLe16(shdr.At(at) + 44) & SAMPLE_LINKED_TYPES) || link >= sampleCount ||
+                sampleKept[link]) {
+                break;
             }
+            sampleKept[link] = true;
+            at = link;
         }
     }
 
@@ -466,7 +483,10 @@ bool TrimmedSoundFont::Assemble(const std::uint8_t* file, std::uint64_t fileSize
         if (loopStart < start || loopEnd < loopStart || loopEnd - start > copied) {
             return false;
         }
-        if (copied > 0xFFFFFFFFu - points) {
+        // Samples share no points in a SoundFont: more points than the file holds would
+        // make the part (and what the synth loads of it) larger than the whole file.
+        if (copied > 0xFFFFFFFFu - points ||
+            points + copied > smplPoints + std::uint64_t{SAMPLE_TAIL_POINTS} * (keptSamples + 1)) {
             return false;
         }
         sampleNumber[s] = keptSamples++;
