@@ -189,3 +189,25 @@ TEST(TrimmedSoundFontInput, KeyRangesPastTheLastKeyAreCut) {
     EXPECT_EQ(part.Presets(), 2);
     EXPECT_EQ(part.Samples(), 1); // the high zone answers no key
 }
+
+// The other half of a stereo pair stays, whichever half the keys reach, and a link back to a
+// sample already kept ends the walk.
+TEST(TrimmedSoundFontInput, StereoPartnersStayTogether) {
+    host::SongNotes notes;
+    notes.BeginSong();
+    notes.Message(0xC0u);
+    notes.Message(NoteOn(0, 100)); // the high zone only: sample 1
+    notes.Message(0xC9u);
+    for (int linked : {0, 1}) {
+        TinySoundFont font;
+        if (linked) {
+            host::PutLe16(font.shdr.data() + 42, 1); // left, linked to 1
+            host::PutLe16(font.shdr.data() + 44, 4);
+            host::PutLe16(font.shdr.data() + 46 + 42, 0); // right, linked to 0
+            host::PutLe16(font.shdr.data() + 46 + 44, 2);
+        }
+        host::TrimmedSoundFont part;
+        ASSERT_TRUE(BuildFrom(font.Bytes(), &part, notes));
+        EXPECT_EQ(part.Samples(), linked ? 2 : 1);
+    }
+}
