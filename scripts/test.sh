@@ -143,7 +143,9 @@ if configured release; then
     run "release: DEB package and its files" check_package
 fi
 
-run "tsan: configure and build" configure_and_build tsan
+# Only the music tests run under ThreadSanitizer, and they are all in music_tests
+# (tests/audio): building just that target spares a build of everything else.
+run "tsan: configure and build" configure_and_build tsan --target music_tests
 if configured tsan; then
     run "tsan: music tests" run_labelled build/tsan music
 fi
