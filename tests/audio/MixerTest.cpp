@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 using namespace audiotest;
 
@@ -170,7 +173,9 @@ TEST(OfflineDevice, RendersInBuffersOfAtMost512Frames) {
 }
 
 TEST(WavWriter, WritesAPlayableHeaderAndTheSamples) {
-    const std::string path = ::testing::TempDir() + "zanbit_wav_writer_test.wav";
+    // A name of this process's own, so that test runs side by side do not share the file.
+    const std::string path =
+        ::testing::TempDir() + "zanbit_wav_writer_test_" + std::to_string(getpid()) + ".wav";
     {
         host::WavWriter writer;
         ASSERT_TRUE(writer.Open(path.c_str(), 2));

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using audiotest::TinySoundFont;
 
 namespace {
@@ -42,7 +44,10 @@ std::vector<std::uint8_t> ReadAll(const host::TrimmedSoundFont& part) {
 
 bool BuildFrom(const std::vector<std::uint8_t>& bytes, host::TrimmedSoundFont* part,
                const host::SongNotes& notes) {
-    const std::string path = testing::TempDir() + "zanbit-trimmer-input.sf2";
+    // A name of this process's own: ctest runs this file's tests side by side, and a file
+    // cut short under another test's mapping would fault there.
+    const std::string path =
+        testing::TempDir() + "zanbit-trimmer-input-" + std::to_string(getpid()) + ".sf2";
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         ADD_FAILURE() << "cannot write " << path;
