@@ -69,9 +69,7 @@ NetPeer::NetPeer(const SimOptions& options) : m_options(options) {}
 NetPeer::~NetPeer() {
     m_game.reset();
     m_frame.reset();
-    if (m_stateOut && m_stateOut != stdout) {
-        std::fclose(m_stateOut);
-    }
+    StateWriter::CloseOutput(m_stateOut);
     host::SetJoystick(nullptr);
     host::SetClock(nullptr);
 }
@@ -80,16 +78,7 @@ bool NetPeer::Open(std::string* problem) {
     if (!m_options.input.empty() && !m_script.Load(m_options.input, problem)) {
         return false;
     }
-    if (m_options.state == "-") {
-        m_stateOut = stdout;
-    } else if (!m_options.state.empty()) {
-        m_stateOut = std::fopen(m_options.state.c_str(), "w");
-        if (!m_stateOut) {
-            *problem = "--state: cannot create " + m_options.state;
-            return false;
-        }
-    }
-    return true;
+    return StateWriter::OpenOutput(m_options.state, &m_stateOut, problem);
 }
 
 NetPlayerInput NetPeer::LocalInput(std::uint32_t frame) {

@@ -36,9 +36,7 @@ SimRunner::~SimRunner() {
     if (m_audio) {
         host::AudioSystem::Uninstall();
     }
-    if (m_stateOut && m_stateOut != stdout) {
-        std::fclose(m_stateOut);
-    }
+    StateWriter::CloseOutput(m_stateOut);
     host::SetJoystick(nullptr);
     host::SetClock(nullptr);
 }
@@ -102,16 +100,7 @@ bool SimRunner::OpenOutputs(std::string* problem) {
     if (!m_options.input.empty() && !m_script.Load(m_options.input, problem)) {
         return false;
     }
-    if (m_options.state == "-") {
-        m_stateOut = stdout;
-    } else if (!m_options.state.empty()) {
-        m_stateOut = std::fopen(m_options.state.c_str(), "w");
-        if (!m_stateOut) {
-            *problem = "--state: cannot create " + m_options.state;
-            return false;
-        }
-    }
-    return true;
+    return StateWriter::OpenOutput(m_options.state, &m_stateOut, problem);
 }
 
 bool SimRunner::StartSound(std::string* problem) {

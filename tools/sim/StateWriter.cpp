@@ -111,3 +111,23 @@ void StateWriter::WriteTick(long tick, CMainFrame& frame) {
                  "\"}\n",
                  PlayfieldHash(frame, 0), PlayfieldHash(frame, 1), state.Hash());
 }
+
+bool StateWriter::OpenOutput(const std::string& path, std::FILE** out, std::string* problem) {
+    *out = nullptr;
+    if (path == "-") {
+        *out = stdout;
+    } else if (!path.empty()) {
+        *out = std::fopen(path.c_str(), "w");
+        if (!*out) {
+            *problem = "--state: cannot create " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+void StateWriter::CloseOutput(std::FILE* out) {
+    if (out && out != stdout) {
+        std::fclose(out);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CMainFrame;
 
@@ -13,6 +14,11 @@ public:
     explicit StateWriter(std::FILE* out) : m_out(out) {}
     void WriteTypes(const CMainFrame& frame);
     void WriteTick(long tick, CMainFrame& frame);
+
+    // The file --state names ("-" for standard output; empty for none). False, with the
+    // reason, when it cannot be created.
+    static bool OpenOutput(const std::string& path, std::FILE** out, std::string* problem);
+    static void CloseOutput(std::FILE* out);
 
 private:
     std::FILE* m_out;
