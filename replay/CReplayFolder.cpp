@@ -3,7 +3,46 @@
 #include "host/system/Folder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+namespace {
+
+bool Digits(const char* text, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A name the game gives a replay: "YYYYMMDD-HHMMSS.zrp", or with the "_NN" of a later one
+// begun in the same second (two digits at least, from _02 on, as Write makes them). Only
+// these are counted and removed: whatever else is in the folder is the player's.
+bool IsOwnName(const std::string& name) {
+    const char* text = name.c_str();
+    const std::size_t size = name.size();
+    if (size < 19 || !Digits(text, 8) || text[8] != '-' || !Digits(text + 9, 6) ||
+        std::strcmp(text + size - 4, ".zrp") != 0) {
+        return false;
+    }
+    if (size == 19) {
+        return true;
+    }
+    // "_" and the number between the time and ".zrp".
+    const char* number = text + 16;
+    const std::size_t digits = size - 4 - 16;
+    if (text[15] != '_' || digits < 2 || !Digits(number, digits)) {
+        return false;
+    }
+    if (digits > 2) {
+        return number[0] != '0';
+    }
+    return !(number[0] == '0' && number[1] < '2');
+}
+
+} // namespace
 
 std::string CReplayFolder::NameFor(std::time_t when) {
     std::tm local = {};
@@ -37,11 +76,18 @@ bool CReplayFolder::Write(const CReplay& replay, std::time_t began, std::string*
         *writtenPath = path;
     }
     // The names sort by time, so the oldest come first.
+    std::vector<std::string> listed;
+    if (!host::ListFiles(m_path, ".zrp", &listed)) {
+        return true;
+    }
     std::vector<std::string> names;
-    if (host::ListFiles(m_path, ".zrp", &names)) {
-        for (std::size_t i = 0; i + KEEP < names.size(); ++i) {
-            host::RemoveFile(m_path + "/" + names[i]);
+    for (const std::string& name : listed) {
+        if (IsOwnName(name)) {
+            names.push_back(name);
         }
+    }
+    for (std::size_t i = 0; i + KEEP < names.size(); ++i) {
+        host::RemoveFile(m_path + "/" + names[i]);
     }
     return true;
 }

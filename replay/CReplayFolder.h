@@ -2,7 +2,8 @@
 
 // The folder of recorded matches ("replays" in the game's data folder): each match, or each
 // hour of a long one, as "YYYYMMDD-HHMMSS.zrp" after the local time it began ("_02", "_03",
-// ... added when that name is taken), the newest KEEP kept and older ones removed.
+// ... added when that name is taken), the newest KEEP kept and older ones removed. Only plain
+// files under such names count and are ever removed: links and other files are the player's.
 
 #include "replay/CReplay.h"
 

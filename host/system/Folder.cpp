@@ -29,7 +29,7 @@ bool ListFiles(const std::string& folder, const std::string& suffix,
     }
     for (const std::filesystem::directory_entry& entry : it) {
         std::error_code ignored;
-        if (!entry.is_regular_file(ignored)) {
+        if (entry.symlink_status(ignored).type() != std::filesystem::file_type::regular) {
             continue;
         }
         const std::string name = entry.path().filename().string();
