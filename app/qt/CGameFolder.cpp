@@ -8,37 +8,47 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 struct CarriedFile {
     int id;
     const char* name;
+    bool heldInMemory; // read from memory when it cannot be written (the game needs it)
 };
 
 // What the game carries to start a folder with.
 const CarriedFile CARRIED_FILES[] = {
-    {host::DATA_ENEMY_FILE, "Enemy.dat"},
-    {host::DATA_HELP_PAGE, "Zanbit.html"},
+    {host::DATA_ENEMY_FILE, "Enemy.dat", true},
+    {host::DATA_HELP_PAGE, "Zanbit.html", false},
 };
 
+// The game plays on without its folder: what it cannot do without is read from memory
+// wherever no file of that name is in the folder it plays in.
+void HoldNeededFiles() {
+    for (const CarriedFile& file : CARRIED_FILES) {
+        host::ResourceData data;
+        if (file.heldInMemory && host::FindResource(host::ResourceType::Data, file.id, &data)) {
+            host::HoldFileInMemory(file.name, data.data, data.size);
+        }
+    }
+}
+
 // Writes the carried file unless something of that name is there already (even a link that
-// leads nowhere: it is the player's).
-void PutMissingFile(const QDir& folder, const CarriedFile& file) {
+// leads nowhere: it is the player's). False, with the error, when it could not be written.
+bool PutMissingFile(const QDir& folder, const CarriedFile& file, host::FileError* error) {
     const QString path = folder.filePath(QString::fromUtf8(file.name));
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
-        return;
+        return true;
     }
     host::ResourceData data;
     if (!host::FindResource(host::ResourceType::Data, file.id, &data)) {
-        return;
+        return true;
     }
-    host::FileError error;
     const QByteArray local = QFile::encodeName(path);
-    if (!host::WriteFileSafely(local.constData(), data.data, data.size, &error)) {
-        std::fprintf(stderr, "%s\n", host::DescribeFileError(local.constData(), error).c_str());
-    }
+    return host::WriteFileSafely(local.constData(), data.data, data.size, error);
 }
 
 } // namespace
@@ -56,15 +66,39 @@ bool CGameFolder::Enter() {
         std::fprintf(stderr, "%s: cannot create the game's folder; playing in %s\n",
                      QFile::encodeName(path).constData(),
                      QFile::encodeName(QDir::currentPath()).constData());
+        HoldNeededFiles();
         return false;
     }
+    // A full disk fails every file alike: it is said once, for all of them.
+    std::string failed;
+    host::FileError firstError;
+    bool holdNeeded = false;
     for (const CarriedFile& file : CARRIED_FILES) {
-        PutMissingFile(folder, file);
+        host::FileError error;
+        if (!PutMissingFile(folder, file, &error)) {
+            if (failed.empty()) {
+                firstError = error;
+            } else {
+                failed += ", ";
+            }
+            failed += file.name;
+            holdNeeded = holdNeeded || file.heldInMemory;
+        }
+    }
+    if (!failed.empty()) {
+        std::fprintf(stderr, "%s: cannot write %s into the game's folder (%s)%s\n",
+                     QFile::encodeName(path).constData(), failed.c_str(),
+                     host::FileErrorReason(firstError),
+                     holdNeeded ? "; the game's own enemy data is used from memory" : "");
+    }
+    if (holdNeeded) {
+        HoldNeededFiles();
     }
     if (!QDir::setCurrent(path)) {
         std::fprintf(stderr, "%s: cannot enter the game's folder; playing in %s\n",
                      QFile::encodeName(path).constData(),
                      QFile::encodeName(QDir::currentPath()).constData());
+        HoldNeededFiles();
         return false;
     }
     return true;

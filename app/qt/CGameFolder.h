@@ -14,7 +14,10 @@ public:
     // Creates the folder when it is missing, writes a fresh "Enemy.dat" and help page into it
     // where there are none (a player's own files are never written over; "Zanbit.ini" is left
     // to the game, which starts from its defaults without one) and makes it the current
-    // folder. False, with the reason on standard error, when the folder cannot be made or
-    // entered: the game then stays in the folder it was started in.
+    // folder. A file that cannot be written (a full disk) is named in one line on standard
+    // error; the game's own "Enemy.dat" is then read from memory (host::HoldFileInMemory), so
+    // the game still starts. False, with the reason on standard error, when the folder cannot
+    // be made or entered: the game then stays in the folder it was started in, and reads
+    // the "Enemy.dat" it carries where there is none.
     static bool Enter();
 };

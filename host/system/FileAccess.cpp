@@ -14,6 +14,22 @@ namespace {
 
 FileWriteHook g_writeHook = nullptr;
 
+struct MemoryFile {
+    char path[256];
+    const void* data;
+    std::size_t size;
+};
+MemoryFile g_memoryFiles[MEMORY_FILES_MAX] = {};
+
+const MemoryFile* FindMemoryFile(const char* path) {
+    for (const MemoryFile& file : g_memoryFiles) {
+        if (file.data && std::strcmp(file.path, path) == 0) {
+            return &file;
+        }
+    }
+    return nullptr;
+}
+
 constexpr const char* TEMPORARY_SUFFIX = ".tmp";
 
 void Fail(FileError* error, FileProblem problem, int number) {
@@ -149,6 +165,12 @@ bool ReadFileBounded(const char* path, std::size_t maxBytes, void* buffer, std::
     // Without O_NONBLOCK a named pipe would wait for a writer for ever; it is refused below.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
+        const MemoryFile* held = errno == ENOENT ? FindMemoryFile(path) : nullptr;
+        if (held) {
+            *size = held->size < maxBytes ? held->size : maxBytes;
+            std::memcpy(buffer, held->data, *size);
+            return true;
+        }
         Fail(error, errno == ENOENT ? FileProblem::Missing : FileProblem::CannotOpen, errno);
         return false;
     }
@@ -251,6 +273,36 @@ bool WriteFileSafely(const char* path, const void* data, std::size_t size, FileE
 
 bool WriteFileSafely(const char* path, const std::string& bytes, FileError* error) {
     return WriteFileSafely(path, bytes.data(), bytes.size(), error);
+}
+
+bool HoldFileInMemory(const char* path, const void* data, std::size_t size) {
+    if (std::strlen(path) >= sizeof g_memoryFiles[0].path) {
+        return false;
+    }
+    MemoryFile* place = nullptr;
+    for (MemoryFile& file : g_memoryFiles) {
+        if (file.data && std::strcmp(file.path, path) == 0) {
+            place = &file;
+            break;
+        }
+        if (!file.data && !place) {
+            place = &file;
+        }
+    }
+    if (!data) {
+        if (place && place->data) {
+            place->data = nullptr;
+            place->size = 0;
+        }
+        return true;
+    }
+    if (!place) {
+        return false;
+    }
+    std::snprintf(place->path, sizeof place->path, "%s", path);
+    place->data = data;
+    place->size = size;
+    return true;
 }
 
 const char* CurrentFolder(char* out, std::size_t size) {

@@ -43,6 +43,15 @@ bool ReadFileBounded(const char* path, std::size_t maxBytes, std::string* out, F
 bool WriteFileSafely(const char* path, const void* data, std::size_t size, FileError* error);
 bool WriteFileSafely(const char* path, const std::string& bytes, FileError* error);
 
+// A file the game carries but could not put in its folder (a full disk, a folder it may not
+// write) is read from memory instead: while nothing is at path, ReadFileBounded of exactly
+// that path gives these bytes as a plain file's. The game reads its files by name from the
+// current folder, so the name is the key. The bytes must outlive their use; null data
+// forgets path. False when it cannot be held (a path longer than 255 bytes, no place left of
+// MEMORY_FILES_MAX).
+constexpr int MEMORY_FILES_MAX = 4;
+bool HoldFileInMemory(const char* path, const void* data, std::size_t size);
+
 // The current folder into out; "(不明)" when it cannot be told. Allocates nothing.
 const char* CurrentFolder(char* out, std::size_t size);
 

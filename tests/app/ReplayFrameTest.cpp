@@ -7,6 +7,7 @@
 #include "ScratchFolder.h"
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
+#include "host/system/FileAccess.h"
 #include "host/system/Folder.h"
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -294,6 +296,27 @@ TEST_F(ReplayFrameTest, AFolderThatCannotBeWrittenTurnsReplaysOffOnceAndTheGameP
     std::ifstream ini(m_folder.File("Zanbit.ini"));
     std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "0\n0\n1\n1\n") << "no setting is touched";
+}
+
+long DiskFull(int, const void*, unsigned long) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// On a full disk the replay is said to be lost, with the reason, and no piece of it stays.
+TEST_F(ReplayFrameTest, AFullDiskTurnsReplaysOffWithTheReasonAndLeavesNothing) {
+    Make();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(30, &played);
+    host::SetFileWriteHook(DiskFull);
+    testing::internal::CaptureStderr();
+    m_frame->OnClose();
+    host::SetFileWriteHook(nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("replays are off"), std::string::npos) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.File("replays")));
+    EXPECT_TRUE(m_messageBox.shown.empty());
 }
 
 TEST_F(ReplayFrameTest, AReplayThatCannotBeReadSaysWhyAndTheGameGoesOn) {

@@ -1,12 +1,20 @@
+#include "app/CMainFrame.h"
 #include "app/qt/CGameFolder.h"
+#include "app/qt/CMainWindow.h"
 #include "host/resources/ResourceTable.h"
+#include "host/system/FileAccess.h"
 #include "qt/QtTestApp.h"
+#include "replay/CReplayRecorder.h"
+#include "support/ExitHook.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -48,6 +56,8 @@ protected:
     }
 
     void TearDown() override {
+        host::SetFileWriteHook(nullptr);
+        host::HoldFileInMemory("Enemy.dat", nullptr, 0);
         QDir::setCurrent(m_previousFolder);
         if (m_hadDataHome) {
             qputenv("XDG_DATA_HOME", m_previousDataHome);
@@ -100,6 +110,47 @@ TEST_F(GameFolder, FolderThatCannotBeMadeLeavesTheGameWhereItStarted) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("cannot create the game's folder"), std::string::npos) << said;
     EXPECT_EQ(QDir::currentPath(), before);
+}
+
+long DiskFull(int, const void*, unsigned long) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// A full disk: the folder is there, nothing can be written into it. The game still starts,
+// with the enemy data it carries, and says so once.
+TEST_F(GameFolder, FullFolderStartsTheGameWithItsOwnEnemyData) {
+    ASSERT_TRUE(QDir().mkpath(m_folder));
+    host::SetFileWriteHook(DiskFull);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CGameFolder::Enter());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    EXPECT_NE(said.find(QFile::encodeName(m_folder).toStdString()), std::string::npos) << said;
+    EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
+        << "no file, no temporary file";
+
+    // The frame reads its enemies at once: without them the game would end with status 1.
+    ScopedExitHook exitHook;
+    RecordingMessageBox box;
+    CMainWindow window;
+    EXPECT_EQ(ExitStatusOf([&window] { CMainFrame frame(&window); }), -1);
+    EXPECT_TRUE(box.shown.empty());
+    // A recorded match carries the same data.
+    std::vector<std::uint8_t> recorded;
+    std::string problem;
+    ASSERT_TRUE(CReplayRecorder::ReadEnemyDataInUse(&recorded, &problem)) << problem;
+    const QByteArray enemies = Carried(host::DATA_ENEMY_FILE);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(recorded.data()),
+                         static_cast<int>(recorded.size())),
+              enemies);
+
+    // A file the player puts there later is the one read.
+    host::SetFileWriteHook(nullptr);
+    WriteAll(m_folder + "/Enemy.dat", "the player's");
+    ASSERT_TRUE(CReplayRecorder::ReadEnemyDataInUse(&recorded, &problem)) << problem;
+    EXPECT_EQ(recorded.size(), 12u);
 }
 
 } // namespace
