@@ -3,6 +3,7 @@
 #include "enemies/CEnemyManager.h"
 #include "host/audio/AudioSystem.h"
 #include "host/input/KeyboardState.h"
+#include "host/system/FileAccess.h"
 #include "host/system/ProcessExit.h"
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
@@ -58,6 +59,8 @@ host::Rect CMainFrame::WindowRect() const {
 }
 
 void CMainFrame::LoadSettings() {
+    // A save killed half-way leaves its temporary file; the file itself is whole.
+    host::RemoveLeftoverTemporary(SETTINGS_FILE_NAME);
     std::int32_t values[SETTINGS_COUNT];
     SettingsFile::Load(SETTINGS_FILE_NAME, values);
     m_screenMode = values[SETTING_SCREEN_MODE];
@@ -108,6 +111,7 @@ int CMainFrame::SaveSettings() {
 }
 
 void CMainFrame::LoadExtSettings() {
+    host::RemoveLeftoverTemporary(EXT_SETTINGS_FILE_NAME);
     m_ext.Load(EXT_SETTINGS_FILE_NAME);
 }
 

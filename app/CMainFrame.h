@@ -5,7 +5,8 @@
 //
 //   CMainFrame(host)        once, after the host can answer ScreenBitsPerPixel and show the
 //                           colour warning: builds the members, reads "Zanbit.ini" and
-//                           "ZanbitEx.ini" from the current directory, checks the colour depth (may
+//                           "ZanbitEx.ini" from the current directory (removing what a save
+//                           cut short left beside them), checks the colour depth (may
 //                           end the process with status 0; a bad "Enemy.dat" ends it with status 1)
 //   WindowRect()            the window's first rectangle (screen mode), frame and menu included
 //   OnCreate(w, h)          once, when the window exists, with its client size; starts the timer

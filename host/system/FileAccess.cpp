@@ -275,6 +275,15 @@ bool WriteFileSafely(const char* path, const std::string& bytes, FileError* erro
     return WriteFileSafely(path, bytes.data(), bytes.size(), error);
 }
 
+bool RemoveLeftoverTemporary(const char* path) {
+    char temporary[4096];
+    if (!TemporaryName(path, temporary, sizeof temporary)) {
+        return false;
+    }
+    struct stat info = {};
+    return ::lstat(temporary, &info) == 0 && S_ISREG(info.st_mode) && ::unlink(temporary) == 0;
+}
+
 bool HoldFileInMemory(const char* path, const void* data, std::size_t size) {
     if (std::strlen(path) >= sizeof g_memoryFiles[0].path) {
         return false;

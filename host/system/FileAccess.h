@@ -43,6 +43,10 @@ bool ReadFileBounded(const char* path, std::size_t maxBytes, std::string* out, F
 bool WriteFileSafely(const char* path, const void* data, std::size_t size, FileError* error);
 bool WriteFileSafely(const char* path, const std::string& bytes, FileError* error);
 
+// Removes the "<path>.tmp" a safe write cut short (a killed game) left behind: only a plain
+// file of that name, never a link or a folder. True when one was removed.
+bool RemoveLeftoverTemporary(const char* path);
+
 // A file the game carries but could not put in its folder (a full disk, a folder it may not
 // write) is read from memory instead: while nothing is at path, ReadFileBounded of exactly
 // that path gives these bytes as a plain file's. The game reads its files by name from the

@@ -226,6 +226,57 @@ INSTANTIATE_TEST_SUITE_P(
                     WarningCase{"QuitTickedStillSaves", 16, 0, true, true, true, 0, true}),
     [](const testing::TestParamInfo<WarningCase>& p) { return p.param.name; });
 
+// A save cut short leaves its temporary file beside the settings; the next start removes the
+// game's own and nothing else (a link, a folder, another name is the player's).
+TEST_F(MainFrameTest, StartRemovesTheTemporaryFilesOfCutSaves) {
+    WriteSettings(Settings({}));
+    namespace fs = std::filesystem;
+    struct Leftover {
+        const char* name;
+        fs::file_type kind;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        {"Zanbit.ini.tmp", fs::file_type::regular, true},
+        {"ZanbitEx.ini.tmp", fs::file_type::regular, true},
+        {"Enemy.dat.tmp", fs::file_type::regular, false},
+        {"Zanbit.tmp", fs::file_type::regular, false},
+        {"zanbit.ini.tmp", fs::file_type::regular, false},
+    };
+    // Then the game's names, but no plain files.
+    const Leftover strangers[] = {
+        {"Zanbit.ini.tmp", fs::file_type::symlink, false},
+        {"ZanbitEx.ini.tmp", fs::file_type::directory, false},
+    };
+    std::ofstream(m_folder.File("kept.txt")) << "a player's file";
+    auto startWith = [this](const Leftover* table, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string path = m_folder.File(table[i].name);
+            if (table[i].kind == fs::file_type::symlink) {
+                fs::create_symlink("kept.txt", path);
+            } else if (table[i].kind == fs::file_type::directory) {
+                fs::create_directory(path);
+            } else {
+                std::ofstream(path) << "1\n2\n";
+            }
+        }
+        m_frame.reset();
+        Make();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::error_code error;
+            const std::string path = m_folder.File(table[i].name);
+            EXPECT_EQ(fs::symlink_status(path, error).type(),
+                      table[i].removed ? fs::file_type::not_found : table[i].kind)
+                << table[i].name;
+            fs::remove(path, error);
+        }
+    };
+    startWith(leftovers, std::size(leftovers));
+    startWith(strangers, std::size(strangers));
+    EXPECT_EQ(ReadText(m_folder.File("kept.txt")), "a player's file");
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({}))) << "the settings stay as they were";
+}
+
 TEST_F(MainFrameTest, CreateStartsTheTimerAndClearsThePlayfields) {
     CMainFrame& frame = Make();
     frame.OnCreate(480, 320);
