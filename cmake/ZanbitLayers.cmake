@@ -176,6 +176,7 @@ target_link_libraries(zanbit_resources PUBLIC zanbit_host)
 # The headless driver.
 set(ZANBIT_SIM_SOURCES
   ${ZANBIT_ROOT}/tools/sim/AllocationCounter.cpp
+  ${ZANBIT_ROOT}/tools/sim/AudioPeakMeter.cpp
   ${ZANBIT_ROOT}/tools/sim/InputScript.cpp
   ${ZANBIT_ROOT}/tools/sim/NetPeer.cpp
   ${ZANBIT_ROOT}/tools/sim/PngWriter.cpp

@@ -123,6 +123,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             pngTicksGiven = true;
         } else if (arg == "--audio-out") {
             audioOut = argv[++i];
+        } else if (arg == "--audio-peaks") {
+            audioPeaks = true;
         } else if (arg == "--bench") {
             bench = true;
         } else if (arg == "--check-alloc") {
@@ -149,11 +151,12 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 return false;
             }
         } else {
-            *problem = "unknown option '" + arg +
-                       "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
-                       "--png-ticks T1,T2,..., --audio-out FILE, --bench, --check-alloc, "
-                       "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
-                       "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT)";
+            *problem =
+                "unknown option '" + arg +
+                "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
+                "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
+                "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
+                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT)";
             return false;
         }
     }
@@ -182,6 +185,10 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     }
     if (untilRounds > 0 && !ticksGiven) {
         ticks = MAX_TICKS; // the rounds end the run
+    }
+    if (audioPeaks && audioOut.empty()) {
+        *problem = "--audio-peaks measures the sound of --audio-out FILE";
+        return false;
     }
     if (pngDir.empty() != !pngTicksGiven) {
         *problem = "--png DIR and --png-ticks T1,T2,... go together";

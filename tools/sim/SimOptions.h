@@ -15,6 +15,7 @@ struct SimOptions {
     std::string pngDir;
     std::vector<long> pngTicks; // sorted
     std::string audioOut;
+    bool audioPeaks = false; // --audio-peaks: one line at the end on what --audio-out holds
     bool bench = false;
     bool checkAlloc = false;
     std::string record; // --record FILE: the run's match as a replay

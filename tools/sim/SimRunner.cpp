@@ -69,6 +69,12 @@ int SimRunner::Run() {
                     m_wins[0], m_wins[1]);
         std::fflush(stdout);
     }
+    if (m_options.audioPeaks) {
+        char line[160];
+        m_peaks.Format(line, sizeof line);
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
     if (m_options.verify && m_player.FirstDesync() != 0) {
         std::fprintf(stderr, "desync at frame %u\n", m_player.FirstDesync());
         return 4;
@@ -244,6 +250,9 @@ bool SimRunner::RunTick(long tick, std::string* problem) {
         // A song's block reports and its loop restart happen on the MIDI layer's thread;
         // waiting for them keeps every run's sound the same.
         host::WaitMidiIdle();
+        if (m_options.audioPeaks) {
+            m_peaks.Add(m_samples.data(), FRAMES_PER_TICK);
+        }
         if (!m_wav.Write(m_samples.data(), FRAMES_PER_TICK)) {
             *problem = "cannot write " + m_options.audioOut;
             return false;

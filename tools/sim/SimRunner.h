@@ -6,6 +6,7 @@
 #include "replay/CReplay.h"
 #include "replay/CReplayPlayer.h"
 #include "replay/CReplayRecorder.h"
+#include "tools/sim/AudioPeakMeter.h"
 #include "tools/sim/InputScript.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimWindowHost.h"
@@ -62,6 +63,7 @@ private:
     host::OfflineAudioDevice m_audioDevice;
     host::WavWriter m_wav;
     bool m_audio = false;
+    AudioPeakMeter m_peaks;
 #ifdef ZANBIT_SIM_FLUIDSYNTH
     host::FluidSynthSynth m_synth;
 #endif

@@ -59,8 +59,9 @@ namespace {
 
 const char USAGE[] =
     "usage: zanbit-sim [--ticks N] [--input FILE] [--state FILE|-] [--png DIR --png-ticks T1,...]\n"
-    "                  [--audio-out FILE] [--bench] [--check-alloc] [--record FILE]\n"
-    "                  [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]\n"
+    "                  [--audio-out FILE [--audio-peaks]] [--bench] [--check-alloc]\n"
+    "                  [--record FILE] [--cpu P=L]... [--cpu-seed S] [--until-rounds N] "
+    "[--summary]\n"
     "       zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]\n"
     "                  [--audio-out FILE] [--bench] [--check-alloc]\n"
     "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
@@ -73,6 +74,7 @@ const char USAGE[] =
     "  --state FILE|-     one JSON line of state per tick (with statehash)\n"
     "  --png DIR          playfield pictures at the ticks of --png-ticks T1,T2,...\n"
     "  --audio-out FILE   what the game plays, rendered offline (WAV, 44100 Hz stereo)\n"
+    "  --audio-peaks      with --audio-out: one line at the end on its peaks\n"
     "  --bench            mean, median and 99th percentile of the frame ticks\n"
     "  --check-alloc      exit 3 if the match allocates while it runs\n"
     "  --record FILE      the run's match as a replay (.zrp)\n"
