@@ -25,6 +25,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/audio/OfflineAudioDevice.cpp
   ${ZANBIT_ROOT}/host/audio/SoundDevice.cpp
   ${ZANBIT_ROOT}/host/audio/StaticVoice.cpp
+  ${ZANBIT_ROOT}/host/audio/TruePeakDetector.cpp
   ${ZANBIT_ROOT}/host/audio/VoiceMixer.cpp
   ${ZANBIT_ROOT}/host/audio/WavWriter.cpp
   ${ZANBIT_ROOT}/host/audio/WaveFormat.cpp

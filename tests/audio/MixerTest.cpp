@@ -1,5 +1,6 @@
 #include "audio/AudioRig.h"
 #include "host/audio/Limiter.h"
+#include "host/audio/TruePeakDetector.h"
 #include "host/audio/VoiceMixer.h"
 #include "host/audio/WavWriter.h"
 #include "platform/CSoundEffect.h"
@@ -110,7 +111,9 @@ TEST(Mixer, LimiterSlopesDownBeforeAPeakInsteadOfCuttingIt) {
     }
     limiter.Process(frames, kFrames);
     const int peakOut = kPeak + host::Limiter::LATENCY;
-    EXPECT_NEAR(frames[2 * peakOut], host::Limiter::CEILING, 1e-4);
+    // Brought down to the knee's top, not cut at the ceiling.
+    EXPECT_NEAR(frames[2 * peakOut], host::Limiter::TARGET, 1e-4);
+    EXPECT_LT(frames[2 * peakOut], host::Limiter::TARGET);
     // The gain before the peak goes down in small even steps: no jump anywhere.
     float largestStep = 0;
     for (int i = peakOut - host::Limiter::LOOK_AHEAD; i < peakOut - 1; ++i) {
@@ -235,38 +238,35 @@ TEST(Mixer, LimiterGainIsTheLowestTheWindowNeeds) {
     std::vector<float> input(2 * kFrames);
     for (int i = 0; i < kFrames; ++i) {
         const float base = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
-        // Single peaks, a burst, a peak exactly at the ceiling, then quiet to the end.
+        // Single peaks, a burst, a peak exactly at the threshold, then quiet to the end.
         const bool peak = i == 300 || i == 310 || (i >= 1200 && i < 1500 && i % 7 == 0) ||
                           i == 2600 || i == 2664 || i == 2665;
         input[2 * i] = peak ? 1.5f + static_cast<float>(i % 5) : base;
-        input[2 * i + 1] = i == 4000 ? host::Limiter::CEILING : -base;
+        input[2 * i + 1] = i == 4000 ? host::Limiter::THRESHOLD : -base;
     }
     // The plain search: the same steps as the limiter, the lowest need found afresh each frame.
     constexpr int kWindow = host::Limiter::LOOK_AHEAD;
     const float release = 1.0f - std::exp(-1.0f / (0.1f * 44100));
-    std::vector<float> needed(kWindow, 1.0f), envelopes(kWindow, 1.0f), delay(2 * kWindow, 0.0f);
+    host::TruePeakDetector detector;
+    std::vector<float> needed(kWindow, 1.0f), envelopes(kWindow, 1.0f);
     double sum = kWindow;
     float last = 1.0f;
     std::vector<float> expected(2 * kFrames);
     for (int i = 0, at = 0; i < kFrames; ++i) {
-        const float l = input[2 * i];
-        const float r = input[2 * i + 1];
-        const float peak = std::max(std::fabs(l), std::fabs(r));
-        needed[at] = peak > host::Limiter::CEILING ? host::Limiter::CEILING / peak : 1.0f;
+        needed[at] = host::Limiter::NeededGain(detector.Push(input[2 * i], input[2 * i + 1]));
         const float lowest = *std::min_element(needed.begin(), needed.end());
         const float envelope = std::min(lowest, last + (1.0f - last) * release);
         last = envelope;
         sum += envelope - envelopes[at];
         envelopes[at] = envelope;
         const float gain = static_cast<float>(sum / kWindow);
-        const int oldest = (at + 1) % kWindow;
-        expected[2 * i] =
-            std::clamp(delay[2 * oldest] * gain, -host::Limiter::CEILING, host::Limiter::CEILING);
-        expected[2 * i + 1] = std::clamp(delay[2 * oldest + 1] * gain, -host::Limiter::CEILING,
-                                         host::Limiter::CEILING);
-        delay[2 * at] = l;
-        delay[2 * at + 1] = r;
-        at = oldest;
+        at = (at + 1) % kWindow;
+        const int source = i - host::Limiter::LATENCY;
+        for (int ch = 0; ch < 2; ++ch) {
+            const float value = source >= 0 ? input[2 * source + ch] * gain : 0.0f;
+            expected[2 * i + ch] =
+                std::clamp(value, -host::Limiter::CEILING, host::Limiter::CEILING);
+        }
     }
     host::Limiter limiter;
     std::vector<float> out = input;
@@ -279,4 +279,53 @@ TEST(Mixer, LimiterGainIsTheLowestTheWindowNeeds) {
     for (int i = 0; i < 2 * kFrames; ++i) {
         ASSERT_EQ(out[i], expected[i]) << "sample " << i;
     }
+}
+
+// A sine whose samples all miss its crests: the level between them is the sine's own.
+TEST(Mixer, TruePeakDetectorFindsTheCrestsBetweenSamples) {
+    struct Case {
+        double hertz;
+        double phase;
+    };
+    // Well sampled; a quarter of the rate with every sample 45 degrees off a crest (sample
+    // peaks 3 dB low); near the top of the band.
+    const Case cases[] = {{1000.0, 0.0}, {11025.0, kPi / 4.0}, {15000.0, 0.3}};
+    for (const Case& c : cases) {
+        host::TruePeakDetector detector;
+        float found = 0;
+        float samplePeak = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const float v = static_cast<float>(
+                0.8 * std::sin(2.0 * kPi * c.hertz * static_cast<double>(i) / 44100.0 + c.phase));
+            const float level = detector.Push(v, -v);
+            if (i > 100) {
+                found = std::max(found, level);
+                samplePeak = std::max(samplePeak, std::fabs(v));
+            }
+        }
+        SCOPED_TRACE(c.hertz);
+        EXPECT_NEAR(20.0 * std::log10(found / 0.8), 0.0, 0.2);
+        EXPECT_GE(found, samplePeak);
+    }
+}
+
+// Loud between the samples though quiet on them: the limiter brings the crests under its
+// knee too, where a sound card would otherwise clip them.
+TEST(Mixer, LimiterHoldsTheCrestsBetweenSamples) {
+    constexpr int kFrames = 4000;
+    std::vector<float> frames(2 * kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        // Crests of 1.0 (0 dBFS) that every sample misses by 45 degrees: samples of 0.707.
+        const float v = static_cast<float>(std::sin(kPi / 2.0 * i + kPi / 4.0));
+        frames[2 * i] = frames[2 * i + 1] = v;
+    }
+    host::Limiter limiter;
+    limiter.Process(frames.data(), kFrames);
+    float peak = 0;
+    for (int i = 2 * (host::Limiter::LATENCY + 1); i < 2 * kFrames; ++i) {
+        peak = std::max(peak, std::fabs(frames[i]));
+    }
+    // The crests, a sample's level times the square root of 2, stay under the knee's top.
+    EXPECT_LE(peak * std::sqrt(2.0f), host::Limiter::TARGET);
+    EXPECT_GT(peak * std::sqrt(2.0f), host::Limiter::THRESHOLD);
 }
