@@ -140,18 +140,25 @@ bool ExtSettings::Load(const char* path) {
     Reset();
     std::string text;
     host::FileError error;
-    if (!host::ReadFileBounded(path, READ_LIMIT, &text, &error)) {
+    // One byte past the limit tells a file that ends there from one that goes on.
+    if (!host::ReadFileBounded(path, READ_LIMIT + 1, &text, &error)) {
         if (error.problem != host::FileProblem::Missing) {
             std::fprintf(stderr, "%s; using the default settings\n",
                          host::DescribeFileError(path, error).c_str());
         }
         return false;
     }
+    const bool cut = text.size() > READ_LIMIT;
+    if (cut) {
+        std::fprintf(stderr, "%s: longer than %zu KiB; the lines past it are not read\n", path,
+                     READ_LIMIT / 1024);
+        text.resize(READ_LIMIT);
+    }
     // A line cut by the read limit is not taken: it may have lost part of its value.
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t newline = text.find('\n', start);
-        if (newline == std::string::npos && text.size() == READ_LIMIT) {
+        if (newline == std::string::npos && cut) {
             break;
         }
         const std::size_t stop = newline == std::string::npos ? text.size() : newline;

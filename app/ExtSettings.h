@@ -31,7 +31,8 @@ public:
 
     // Reads path over the defaults. False when there was no file to read (a missing file, or
     // one that is not a plain readable file: the reason is then on standard error); the
-    // settings are the defaults then.
+    // settings are the defaults then. Only the first 64 KiB are read; a longer file is said
+    // to be so in one line on standard error.
     bool Load(const char* path);
     // Writes every setting. The old file stays whole until the new one is (host::WriteFileSafely);
     // false, with the reason on standard error and in reason (when given), when it could not

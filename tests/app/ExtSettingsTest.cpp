@@ -205,9 +205,28 @@ TEST_F(ExtSettingsFileTest, HugeFileIsReadOnlyAsFarAsItsLimit) {
     std::string text = "musicVolume=12\n" + std::string(200 * 1024, ' ') + "effectsVolume=1\n";
     WriteText(Path(), text);
     ExtSettings s;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(s.Load(Path().c_str()));
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(s.m_musicVolume, 12);
     EXPECT_EQ(s.m_effectsVolume, 100);
+    // What was left unread is said, in one line that names the file.
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_EQ(said.rfind(Path(), 0), 0u) << said;
+}
+
+TEST_F(ExtSettingsFileTest, FileOfJustTheLimitIsReadWholeAndSaysNothing) {
+    const std::string last = "effectsVolume=1\n";
+    std::string text = "musicVolume=12\n#";
+    text += std::string(64 * 1024 - text.size() - 1 - last.size(), '-') + "\n" + last;
+    ASSERT_EQ(text.size(), 64u * 1024);
+    WriteText(Path(), text);
+    ExtSettings s;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(s.Load(Path().c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s.m_musicVolume, 12);
+    EXPECT_EQ(s.m_effectsVolume, 1);
 }
 
 TEST_F(ExtSettingsFileTest, FolderOrPipeInItsPlaceGivesTheDefaults) {
