@@ -35,8 +35,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -795,6 +800,39 @@ TEST_F(MainWindow, ExitClosesTheWindowAndSavesNothing) {
     EXPECT_FALSE(m_window->FrameTimerActive());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// The game's child process pid as /proc tells it: its state letter ('Z' for one that ended
+// and was never waited for), or 0 when it is no child of the game (any more).
+char ChildState(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    char state = 0;
+    long parent = 0;
+    std::istringstream(text.substr(close + 1)) >> state >> parent;
+    return parent == static_cast<long>(getpid()) ? state : 0;
+}
+
+// The opener ends on its own and the window, left to its events as in the game, waits for
+// it: no ended child stays behind.
+TEST_F(MainWindow, HelpLeavesNoEndedChildBehind) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANBIT_GENERATED_RES) + "/Zanbit.html",
+                            m_folder.filePath("Zanbit.html")));
+    m_window->SetHelpOpener(QStringLiteral("true"));
+    m_window->CommandAction(32771)->trigger();
+    const QList<QProcess*> openers = m_window->findChildren<QProcess*>();
+    ASSERT_FALSE(openers.isEmpty());
+    const long pid = static_cast<long>(openers.last()->processId());
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 500 && ChildState(pid) != 0; ++i) {
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(ChildState(pid), 0) << "the opener " << pid << " is still a child of the game";
 }
 
 // The help command with openers that work, fail or are not there, and without its document.
