@@ -3,6 +3,27 @@
 
 set(ZANBIT_ROOT ${CMAKE_SOURCE_DIR})
 
+# The one writer of each file format the game, its tests and the generator make (BMP, WAVE;
+# PNG below). The generator links these two small libraries and nothing else of host/: all of
+# host/ would bring ENet along, and every change to it would run the generator again and
+# rebuild everything that embeds its output. They use only header-only pieces of host/.
+set(ZANBIT_WRITERS_SOURCES
+  ${ZANBIT_ROOT}/host/audio/WavWriter.cpp
+  ${ZANBIT_ROOT}/host/bmp/BmpWriter.cpp)
+add_library(zanbit_writers STATIC ${ZANBIT_WRITERS_SOURCES})
+target_include_directories(zanbit_writers PUBLIC ${ZANBIT_ROOT})
+zanbit_warnings(zanbit_writers)
+
+# PNG through libpng (zlib's deflate), for the generator's icons and the headless driver's
+# pictures. A library of its own so the game itself never links libpng.
+find_package(PNG REQUIRED)
+set(ZANBIT_PNG_SOURCES
+  ${ZANBIT_ROOT}/host/png/PngWriter.cpp)
+add_library(zanbit_png STATIC ${ZANBIT_PNG_SOURCES})
+target_include_directories(zanbit_png PUBLIC ${ZANBIT_ROOT})
+target_link_libraries(zanbit_png PUBLIC PNG::PNG)
+zanbit_warnings(zanbit_png)
+
 # host/: stand-ins for the operating system, plain C++ (no Qt, no SDL).
 set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/video/Blit.cpp
@@ -16,7 +37,6 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/system/ProcessExit.cpp
   ${ZANBIT_ROOT}/host/ui/MessageBox.cpp
   ${ZANBIT_ROOT}/host/bmp/BmpReader.cpp
-  ${ZANBIT_ROOT}/host/bmp/BmpWriter.cpp
   ${ZANBIT_ROOT}/host/clock/Clock.cpp
   ${ZANBIT_ROOT}/host/riff/RiffReader.cpp
   ${ZANBIT_ROOT}/host/audio/AudioDevice.cpp
@@ -27,7 +47,6 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/audio/StaticVoice.cpp
   ${ZANBIT_ROOT}/host/audio/TruePeakDetector.cpp
   ${ZANBIT_ROOT}/host/audio/VoiceMixer.cpp
-  ${ZANBIT_ROOT}/host/audio/WavWriter.cpp
   ${ZANBIT_ROOT}/host/audio/WaveFormat.cpp
   ${ZANBIT_ROOT}/host/midi/MidiDevice.cpp
   ${ZANBIT_ROOT}/host/midi/MidiSequencer.cpp
@@ -45,7 +64,7 @@ find_package(Threads REQUIRED)
 # ENet carries the net match (host/net/EnetTransport).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
-target_link_libraries(zanbit_host PUBLIC Threads::Threads PkgConfig::ENET)
+target_link_libraries(zanbit_host PUBLIC zanbit_writers Threads::Threads PkgConfig::ENET)
 zanbit_warnings(zanbit_host)
 
 # platform/: the game's own wrappers over host/.
@@ -159,6 +178,7 @@ set(ZANBIT_RESGEN_SOURCES
   ${ZANBIT_ROOT}/tools/resgen/sounds/WaveEncoder.cpp)
 add_executable(resgen ${ZANBIT_RESGEN_SOURCES})
 target_include_directories(resgen PRIVATE ${ZANBIT_ROOT})
+target_link_libraries(resgen PRIVATE zanbit_writers zanbit_png)
 zanbit_warnings(resgen)
 # The generator runs on every build that changes it: keep it quick even in debug builds.
 target_compile_options(resgen PRIVATE -O2)
@@ -189,10 +209,8 @@ set(ZANBIT_SIM_SOURCES
   ${ZANBIT_ROOT}/tools/sim/main.cpp)
 add_executable(zanbit-sim ${ZANBIT_SIM_SOURCES})
 target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_resources)
-# libpng: --png, which the reference pictures (tests/sim/pictures) are drawn with.
-find_package(PNG REQUIRED)
-target_link_libraries(zanbit-sim PRIVATE PNG::PNG)
-target_compile_definitions(zanbit-sim PRIVATE ZANBIT_HAVE_PNG=1)
+# --png, which the reference pictures (tests/sim/pictures) are drawn with.
+target_link_libraries(zanbit-sim PRIVATE zanbit_png)
 zanbit_warnings(zanbit-sim)
 
 # Devices and the window: SDL2 (audio, joystick), FluidSynth (music), Qt 6 (window).

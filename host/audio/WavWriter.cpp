@@ -1,30 +1,56 @@
 #include "host/audio/WavWriter.h"
 
 #include "host/audio/AudioDevice.h"
+#include "host/audio/WaveFormat.h"
 #include "host/bytes/LittleEndian.h"
 
 namespace host {
 
 namespace {
 
-void MakeHeader(std::uint8_t* h, int channels, std::uint32_t dataBytes) {
-    const std::uint16_t blockAlign = static_cast<std::uint16_t>(2 * channels);
-    h[0] = 'R', h[1] = 'I', h[2] = 'F', h[3] = 'F';
-    PutLe32(h + 4, 36 + dataBytes);
-    h[8] = 'W', h[9] = 'A', h[10] = 'V', h[11] = 'E';
-    h[12] = 'f', h[13] = 'm', h[14] = 't', h[15] = ' ';
-    PutLe32(h + 16, 16);
-    PutLe16(h + 20, 1);
-    PutLe16(h + 22, static_cast<std::uint16_t>(channels));
-    PutLe32(h + 24, AUDIO_SAMPLE_RATE);
-    PutLe32(h + 28, AUDIO_SAMPLE_RATE * static_cast<std::uint32_t>(blockAlign));
-    PutLe16(h + 32, blockAlign);
-    PutLe16(h + 34, 16);
-    h[36] = 'd', h[37] = 'a', h[38] = 't', h[39] = 'a';
-    PutLe32(h + 40, dataBytes);
+// The headers before the samples: 44 bytes, or 46 with an 18-byte "fmt " chunk.
+std::vector<std::uint8_t> MakeHeader(int channels, int bitsPerSample, std::uint32_t formatBytes,
+                                     std::uint32_t dataBytes) {
+    const auto blockAlign = static_cast<std::uint16_t>(channels * bitsPerSample / 8);
+    std::vector<std::uint8_t> h;
+    AppendTag(h, "RIFF");
+    AppendLe32(h, 4 + 8 + formatBytes + 8 + dataBytes + (dataBytes & 1));
+    AppendTag(h, "WAVE");
+    AppendTag(h, "fmt ");
+    AppendLe32(h, formatBytes);
+    AppendLe16(h, WAVE_FORMAT_PCM);
+    AppendLe16(h, static_cast<std::uint16_t>(channels));
+    AppendLe32(h, AUDIO_SAMPLE_RATE);
+    AppendLe32(h, AUDIO_SAMPLE_RATE * static_cast<std::uint32_t>(blockAlign));
+    AppendLe16(h, blockAlign);
+    AppendLe16(h, static_cast<std::uint16_t>(bitsPerSample));
+    if (formatBytes == WAVE_FORMAT_BYTES) {
+        AppendLe16(h, 0); // no extra format bytes
+    }
+    AppendTag(h, "data");
+    AppendLe32(h, dataBytes);
+    return h;
 }
 
 } // namespace
+
+std::vector<std::uint8_t> WavWriter::Encode(int channels, int bitsPerSample,
+                                            std::uint32_t formatBytes,
+                                            const std::vector<std::uint8_t>& data) {
+    const std::size_t frameBytes = static_cast<std::size_t>(channels * bitsPerSample / 8);
+    if ((channels != 1 && channels != 2) || (bitsPerSample != 8 && bitsPerSample != 16) ||
+        (formatBytes != 16 && formatBytes != WAVE_FORMAT_BYTES) || data.size() % frameBytes != 0 ||
+        data.size() > 0xFFFFFF00u) {
+        return {};
+    }
+    std::vector<std::uint8_t> out =
+        MakeHeader(channels, bitsPerSample, formatBytes, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    if (data.size() & 1) {
+        out.push_back(0); // RIFF chunks are padded to an even size
+    }
+    return out;
+}
 
 WavWriter::~WavWriter() {
     Close();
@@ -42,9 +68,8 @@ bool WavWriter::Open(const char* path, int channels) {
     m_channels = channels;
     m_frames = 0;
     m_failed = false;
-    std::uint8_t header[44];
-    MakeHeader(header, channels, 0);
-    m_failed = std::fwrite(header, 1, sizeof header, m_file) != sizeof header;
+    const std::vector<std::uint8_t> header = MakeHeader(channels, 16, 16, 0);
+    m_failed = std::fwrite(header.data(), 1, header.size(), m_file) != header.size();
     return !m_failed;
 }
 
@@ -81,11 +106,11 @@ bool WavWriter::Close() {
         return false;
     }
     bool ok = !m_failed;
-    std::uint8_t header[44];
-    MakeHeader(header, m_channels, m_frames * 2u * static_cast<std::uint32_t>(m_channels));
+    const std::vector<std::uint8_t> header =
+        MakeHeader(m_channels, 16, 16, m_frames * 2u * static_cast<std::uint32_t>(m_channels));
     if (ok) {
         ok = std::fseek(m_file, 0, SEEK_SET) == 0 &&
-             std::fwrite(header, 1, sizeof header, m_file) == sizeof header;
+             std::fwrite(header.data(), 1, header.size(), m_file) == header.size();
     }
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;

@@ -2,12 +2,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace host {
 
-// Writes 16-bit PCM at 44100 Hz into a WAV file as it comes; Close fills in the sizes.
+// Writes 16-bit PCM at 44100 Hz into a WAV file as it comes; Close fills in the sizes. Encode
+// makes a whole file at once, of any depth, for sounds that are complete in memory.
 class WavWriter {
 public:
+    // A PCM WAVE file at 44100 Hz: RIFF, a "fmt " chunk of `formatBytes` bytes (16, or 18 with
+    // a zero extra size), and `data` (whole frames) padded to an even size. Empty on bad input.
+    static std::vector<std::uint8_t> Encode(int channels, int bitsPerSample,
+                                            std::uint32_t formatBytes,
+                                            const std::vector<std::uint8_t>& data);
+
     WavWriter() = default;
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;

@@ -16,7 +16,8 @@ std::vector<std::uint8_t> WriteBmp(const DecodedBitmap& bitmap, const BmpWriteOp
     }
     const int maxColours = 1 << bits;
     const int colours = options.colourCount == 0 ? maxColours : options.colourCount;
-    if (colours < 0 || colours > maxColours) {
+    if (colours < 0 || colours > maxColours || options.importantColours < 0 ||
+        options.importantColours > colours) {
         return {};
     }
     for (std::uint8_t p : bitmap.pixels) {
@@ -50,6 +51,7 @@ std::vector<std::uint8_t> WriteBmp(const DecodedBitmap& bitmap, const BmpWriteOp
     PutLe32(out.data() + h + 28, 2835);
     PutLe32(out.data() + h + 32,
             options.colourCount == 0 ? 0u : static_cast<std::uint32_t>(colours));
+    PutLe32(out.data() + h + 36, static_cast<std::uint32_t>(options.importantColours));
     for (int i = 0; i < colours; ++i) {
         const std::size_t at = tableStart + static_cast<std::size_t>(i) * 4;
         out[at] = bitmap.colours[i].blue;

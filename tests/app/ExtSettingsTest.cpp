@@ -2,7 +2,7 @@
 #include "app/SettingsFile.h"
 #include "host/system/FileAccess.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <cerrno>
 #include <cstring>

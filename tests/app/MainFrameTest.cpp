@@ -2,12 +2,12 @@
 #include "app/CScreenPresenter.h"
 #include "host/audio/AudioSystem.h"
 
-#include "ScratchFolder.h"
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScopedDisplay.h"
+#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,7 +4,6 @@
 // recording off with one line and nothing else.
 #include "app/CMainFrame.h"
 
-#include "ScratchFolder.h"
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
 #include "host/system/FileAccess.h"
@@ -12,6 +11,7 @@
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScopedDisplay.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "app/SettingsFile.h"
 
-#include "ScratchFolder.h"
 #include "host/system/FileAccess.h"
 #include "support/BoundedCall.h"
+#include "support/ScratchFolder.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,6 +3,7 @@
 #include "host/midi/MidiStream.h"
 #include "host/sdl/SdlAudioDevice.h"
 #include "platform/CMidiPlayer.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +38,8 @@ double Rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
 // A folder of its own for files the test writes, removed with what it holds.
 class ScratchFiles {
 public:
-    ScratchFiles() {
-        char pattern[] = "/tmp/zanbit-sf2-XXXXXX";
-        m_dir = mkdtemp(pattern) ? pattern : "";
-    }
-    ~ScratchFiles() {
-        if (!m_dir.empty()) {
-            std::system(("rm -rf '" + m_dir + "'").c_str());
-        }
-    }
     std::string Write(const char* name, const std::string& bytes) const {
-        const std::string path = m_dir + "/" + name;
+        const std::string path = m_folder.File(name);
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f) {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -55,10 +47,10 @@ public:
         }
         return path;
     }
-    std::string Path(const char* name) const { return m_dir + "/" + name; }
+    std::string Path(const char* name) const { return m_folder.File(name); }
 
 private:
-    std::string m_dir;
+    ScratchFolder m_folder;
 };
 
 // The start of a real file, cut off: what a full disk or a broken download leaves.

@@ -4,6 +4,7 @@
 #include "host/audio/VoiceMixer.h"
 #include "host/audio/WavWriter.h"
 #include "platform/CSoundEffect.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +177,9 @@ TEST(OfflineDevice, RendersInBuffersOfAtMost512Frames) {
 }
 
 TEST(WavWriter, WritesAPlayableHeaderAndTheSamples) {
-    // A name of this process's own, so that test runs side by side do not share the file.
-    const std::string path =
-        ::testing::TempDir() + "zanbit_wav_writer_test_" + std::to_string(getpid()) + ".wav";
+    // A folder of this test's own, so that test runs side by side do not share the file.
+    const ScratchFolder folder;
+    const std::string path = folder.File("writer.wav");
     {
         host::WavWriter writer;
         ASSERT_TRUE(writer.Open(path.c_str(), 2));
@@ -199,7 +200,6 @@ TEST(WavWriter, WritesAPlayableHeaderAndTheSamples) {
     EXPECT_EQ(file[22], 2);    // channels
     EXPECT_EQ(file[48], 0xFF); // 32767, little-endian, after 1 and -1
     EXPECT_EQ(file[49], 0x7F);
-    std::remove(path.c_str());
 }
 
 TEST(Mixer, AStoppedVoiceFallsSilentAndPlaysAgainFromItsStart) {

@@ -7,6 +7,7 @@
 #include "platform/CMidiPlayer.h"
 #include "platform/GameIds.h"
 #include "support/AudioTestData.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -94,27 +95,19 @@ double NoteLoudness(host::FluidSynthSynth& synth, int channel, int program, int 
     return Rms(out);
 }
 
-// A folder of its own for files the test writes.
+// A file of its own for bytes the test writes, in a scratch folder.
 class ScratchFile {
 public:
-    explicit ScratchFile(const std::string& bytes) {
-        char pattern[] = "/tmp/zanbit-part-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd >= 0) {
-            m_path = pattern;
-            const ssize_t written = write(fd, bytes.data(), bytes.size());
-            (void)written;
-            close(fd);
-        }
-    }
-    ~ScratchFile() {
-        if (!m_path.empty()) {
-            unlink(m_path.c_str());
+    explicit ScratchFile(const std::string& bytes) : m_path(m_folder.File("scratch.sf2")) {
+        if (std::FILE* out = std::fopen(m_path.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
         }
     }
     const char* Path() const { return m_path.c_str(); }
 
 private:
+    ScratchFolder m_folder;
     std::string m_path;
 };
 

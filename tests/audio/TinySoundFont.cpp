@@ -2,11 +2,7 @@
 
 #include "host/bytes/LittleEndian.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace audiotest {
 
@@ -155,18 +151,6 @@ std::vector<std::uint8_t> TinySoundFont::Bytes() const {
     std::vector<std::uint8_t> file;
     AppendChunk(file, "RIFF", form);
     return file;
-}
-
-std::string TinySoundFont::Write(const char* name) const {
-    const char* folder = std::getenv("TMPDIR");
-    const std::string path = std::string(folder && *folder ? folder : "/tmp") + "/zanbit-" +
-                             std::to_string(getpid()) + "-" + name + ".sf2";
-    const std::vector<std::uint8_t> bytes = Bytes();
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
-    return path;
 }
 
 } // namespace audiotest

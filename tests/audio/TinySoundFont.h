@@ -15,8 +15,6 @@ public:
     TinySoundFont();
 
     std::vector<std::uint8_t> Bytes() const;
-    // Writes Bytes() to a file of its own in the temporary folder; returns its path.
-    std::string Write(const char* name) const;
 
     std::vector<std::uint8_t> info; // the INFO list's chunks
     std::vector<std::uint8_t> smpl, sm24;

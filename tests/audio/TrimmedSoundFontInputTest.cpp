@@ -6,6 +6,7 @@
 #include "host/bytes/LittleEndian.h"
 #include "host/fluidsynth/TrimmedSoundFont.h"
 #include "host/midi/SongNotes.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,10 @@ std::vector<std::uint8_t> ReadAll(const host::TrimmedSoundFont& part) {
 
 bool BuildFrom(const std::vector<std::uint8_t>& bytes, host::TrimmedSoundFont* part,
                const host::SongNotes& notes) {
-    // A name of this process's own: ctest runs this file's tests side by side, and a file
+    // A folder of this test's own: ctest runs this file's tests side by side, and a file
     // cut short under another test's mapping would fault there.
-    const std::string path =
-        testing::TempDir() + "zanbit-trimmer-input-" + std::to_string(getpid()) + ".sf2";
+    const ScratchFolder folder;
+    const std::string path = folder.File("input.sf2");
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
         ADD_FAILURE() << "cannot write " << path;

@@ -11,6 +11,7 @@
 #include "platform/CSurface.h"
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
+#include "support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -88,31 +89,6 @@ struct SoundSlots {
     }
     CountingVoice voices[SOUND_SLOT_COUNT];
     CSoundEffect slots[SOUND_SLOT_COUNT];
-};
-
-// A fresh directory that is the current one while the object lives.
-class ScopedWorkDir {
-public:
-    ScopedWorkDir() {
-        m_old = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zanbit-actors-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        m_dir = pattern;
-        std::filesystem::current_path(m_dir);
-    }
-    ~ScopedWorkDir() {
-        std::error_code ignored;
-        std::filesystem::current_path(m_old, ignored);
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_dir; }
-
-private:
-    std::filesystem::path m_old;
-    std::filesystem::path m_dir;
 };
 
 // One type record as the file holds it.

@@ -60,7 +60,7 @@ TEST(DataFile, AFileEndingInsideAValueYieldsZeroAndSaysSo) {
 }
 
 TEST(DataFile, ReadsAFileByNameUpToTheLongestTableTheGameCanTake) {
-    ScopedWorkDir dir;
+    ScratchFolder dir{true};
     EnemyDataWriter w;
     // Values well past the longest file: those beyond it are never read.
     const int written = ENEMY_DATA_MAX_BYTES / 2 + CDataFile::BUFFER_SIZE;
@@ -99,7 +99,7 @@ TEST(DataFile, TheLongestFileHoldsTwentyFullRecordsAndTheValueAfterThem) {
     ASSERT_EQ(w.bytes.size(), static_cast<std::size_t>(ENEMY_DATA_MAX_BYTES));
     // Anything after the end mark lies beyond the limit.
     w.Value(1234);
-    ScopedWorkDir dir;
+    ScratchFolder dir{true};
     w.WriteTo("full.dat");
     CDataFile file;
     file.SetKey(ENEMY_DATA_KEY);

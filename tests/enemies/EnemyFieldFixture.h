@@ -50,7 +50,7 @@ protected:
         M().m_lastIndex = 0;
     }
 
-    ScopedWorkDir m_dir;
+    ScratchFolder m_dir{true};
     ScopedExitHook m_exit;
     CSurface m_enemySheet;
     CSurface m_bulletSheet;

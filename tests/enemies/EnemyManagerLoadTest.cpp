@@ -16,7 +16,7 @@ namespace {
 
 class EnemyDataLoad : public ::testing::Test {
 protected:
-    ScopedWorkDir m_dir;
+    ScratchFolder m_dir{true};
     ScopedExitHook m_exit;
     RecordingMessageBox m_box;
 };

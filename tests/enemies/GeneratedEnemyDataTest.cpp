@@ -24,7 +24,7 @@ TEST(GeneratedEnemyData, TheShippedFilePassesTheGamesChecks) {
 }
 
 TEST(GeneratedEnemyData, TheManagerStartsWithTheShippedFile) {
-    ScopedWorkDir dir;
+    ScratchFolder dir{true};
     ScopedExitHook exitHook;
     RecordingMessageBox box;
     std::filesystem::copy_file(ZANBIT_GENERATED_ENEMY_DATA, "Enemy.dat");

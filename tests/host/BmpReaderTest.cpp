@@ -1,5 +1,6 @@
 #include "host/bmp/BmpReader.h"
 #include "host/bmp/BmpWriter.h"
+#include "host/bytes/LittleEndian.h"
 
 #include "support/TestBitmaps.h"
 
@@ -79,6 +80,7 @@ TEST(BmpReader, ReadsEveryLayoutTheWriterMakes) {
         {"largest info header (124), short table", {8, false, 124, 200, true}},
         {"packed, as a resource holds it", {8, false, 40, 0, false}},
         {"packed 4-bit", {4, false, 40, 16, false}},
+        {"table named used and important, as the generator writes", {8, false, 40, 256, true, 256}},
     };
     for (const int width : {1, 2, 3, 5, 8}) {
         for (const Layout& layout : layouts) {
@@ -179,6 +181,19 @@ TEST(BmpReader, RefusesA4BitTableLargerThanSixteen) {
     Put32(file, 46, 17);
     DecodedBitmap read;
     EXPECT_NE(host::ReadBmp(file.data(), file.size(), &read), nullptr);
+}
+
+TEST(BmpWriter, NamesTheImportantColoursOnlyWhenAsked) {
+    const DecodedBitmap bitmap = MakeBitmap(3, 2, [](int x, int) { return x; });
+    auto important = [](const std::vector<std::uint8_t>& file) {
+        return file.size() < 54 ? ~0u : host::ReadLe32(file.data() + 50);
+    };
+    EXPECT_EQ(important(host::WriteBmp(bitmap)), 0u);
+    EXPECT_EQ(important(host::WriteBmp(bitmap, {4, false, 40, 16, true, 16})), 16u);
+    EXPECT_EQ(important(host::WriteBmp(bitmap, {8, false, 40, 0, true, 256})), 256u);
+    // More important colours than the table holds is no bitmap.
+    EXPECT_TRUE(host::WriteBmp(bitmap, {4, false, 40, 8, true, 9}).empty());
+    EXPECT_TRUE(host::WriteBmp(bitmap, {8, false, 40, 0, true, -1}).empty());
 }
 
 TEST(BmpWriter, RefusesPixelsTheDepthCannotHold) {

@@ -1,6 +1,7 @@
 #include "host/system/FileAccess.h"
 
 #include "support/BoundedCall.h"
+#include "support/ScratchFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -33,19 +34,11 @@ void WriteText(const std::string& path, const std::string& text) {
 
 class FileAccessTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zanbit-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override {
-        host::SetFileWriteHook(nullptr);
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    std::string File(const std::string& name) const { return m_folder + "/" + name; }
+    void TearDown() override { host::SetFileWriteHook(nullptr); }
+    std::string File(const std::string& name) const { return m_scratch.File(name); }
 
-    std::string m_folder;
+    ScratchFolder m_scratch;
+    const std::string m_folder = m_scratch.Path();
 };
 
 // What stands at the name, and what a read of it says.

@@ -160,13 +160,6 @@ MatchWorld::MatchWorld(host::IJoystick* joystick, bool withSongs) {
         resources.Add(host::ResourceType::Mids, 172, Song(PLAYER2_BEATEN_BLOCKS));
     }
 
-    m_oldDir = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zanbit-match-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    m_dir = pattern;
-    std::filesystem::current_path(m_dir);
     const std::vector<std::uint8_t> data = EnemyData();
     std::ofstream("Enemy.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()),
@@ -187,9 +180,6 @@ MatchWorld::~MatchWorld() {
     battle.reset();
     host::KeyboardState::ReleaseAll();
     host::SetJoystick(nullptr);
-    std::error_code ignored;
-    std::filesystem::current_path(m_oldDir, ignored);
-    std::filesystem::remove_all(m_dir, ignored);
 }
 
 void MatchWorld::Start() {

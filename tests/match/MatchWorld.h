@@ -20,6 +20,7 @@
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScopedDisplay.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 #include <cstdint>
@@ -123,8 +124,8 @@ public:
     std::unique_ptr<CBattle> battle;
 
 private:
-    std::filesystem::path m_oldDir;
-    std::filesystem::path m_dir;
+    // The match's current directory, where it finds Enemy.dat.
+    ScratchFolder m_folder{true};
 };
 
 } // namespace match_test

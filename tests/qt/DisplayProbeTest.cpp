@@ -1,6 +1,7 @@
 // The display is looked for before Qt starts: the platform Qt would take, and whether its
 // display opens.
 #include "app/qt/DisplayProbe.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@ protected:
             const char* value = std::getenv(name);
             m_saved.push_back({name, value != nullptr, value ? value : ""});
         }
-        char pattern[] = "/tmp/zanbit-display-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
         // A listening socket, as a Wayland compositor keeps in the runtime folder.
         m_listener = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address = {};
@@ -38,8 +36,6 @@ protected:
     }
     void TearDown() override {
         close(m_listener);
-        unlink((m_folder + "/wayland-test").c_str());
-        rmdir(m_folder.c_str());
         for (const Saved& s : m_saved) {
             if (s.had) {
                 setenv(s.name, s.value.c_str(), 1);
@@ -54,7 +50,8 @@ protected:
         std::string value;
     };
     std::vector<Saved> m_saved;
-    std::string m_folder;
+    ScratchFolder m_scratch;
+    const std::string m_folder = m_scratch.Path();
     int m_listener = -1;
 };
 

@@ -2,6 +2,7 @@
 // nothing else in the folder is ever removed or counted.
 #include "replay/CReplay.h"
 #include "replay/CReplayFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,7 @@ namespace fs = std::filesystem;
 // A fresh "replays" folder under the temporary folder, removed at the end.
 class ReplayFolderTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zanbit-replay-folder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_folder = m_root + "/replays";
-        fs::create_directory(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(fs::create_directory(m_folder)); }
 
     std::string File(const std::string& name) const { return m_folder + "/" + name; }
     void Put(const std::string& name) { std::ofstream(File(name)) << "old"; }
@@ -63,8 +54,9 @@ protected:
         return ok;
     }
 
-    std::string m_root;
-    std::string m_folder;
+    ScratchFolder m_scratch;
+    const std::string m_root = m_scratch.Path();
+    const std::string m_folder = m_scratch.File("replays");
 };
 
 // Whatever the game did not write keeps its place, even where it sorts before the oldest

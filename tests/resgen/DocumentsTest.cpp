@@ -35,7 +35,7 @@ const std::set<int> kLostByTheDialog = {0x45, 0x94, 0xCF, 0x2B, 0x28};
 class DocumentsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_docs = std::make_unique<GeneratedFolder>("zanbit-docs", GenerateDocuments);
+        s_docs = std::make_unique<GeneratedFolder>(GenerateDocuments);
         ASSERT_TRUE(s_docs->Ok());
     }
     static void TearDownTestSuite() { s_docs.reset(); }
@@ -151,7 +151,7 @@ TEST_F(DocumentsTest, HelpNamesEveryGaugeBandAndTheDefaultKeys) {
 }
 
 TEST_F(DocumentsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
-    GeneratedFolder other("zanbit-docs", GenerateDocuments);
+    GeneratedFolder other(GenerateDocuments);
     ASSERT_TRUE(other.Ok());
     for (const char* name : {"Zanbit.ini", "Zanbit.html"}) {
         EXPECT_EQ(ReadText(*s_docs, name), ReadText(other, name)) << name;

@@ -1,5 +1,6 @@
 // The generated bitmaps and icons, read back from the files the generator writes.
 #include "host/bmp/BmpReader.h"
+#include "support/ScratchFolder.h"
 #include "tools/resgen/ResourceSink.h"
 
 #include <gtest/gtest.h>
@@ -85,14 +86,17 @@ Bitmap Decode(const Bytes& b) {
 class Pictures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = std::filesystem::temp_directory_path() /
-                ("resgen-pictures-" + std::to_string(::getpid()));
+        s_folder = new ScratchFolder;
+        s_dir = s_folder->Path();
         ResourceSink sink(s_dir.string());
         GeneratePictures(sink);
         ASSERT_TRUE(sink.WriteManifest());
         ASSERT_TRUE(sink.Ok());
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
+    static void TearDownTestSuite() {
+        delete s_folder;
+        s_folder = nullptr;
+    }
 
     static Bitmap Load(int id) {
         return Decode(ReadAll(s_dir / ("bitmap-" + std::to_string(id) + ".bmp")));
@@ -109,9 +113,11 @@ protected:
         return n;
     }
 
+    static ScratchFolder* s_folder;
     static std::filesystem::path s_dir;
 };
 
+ScratchFolder* Pictures::s_folder = nullptr;
 std::filesystem::path Pictures::s_dir;
 
 TEST_F(Pictures, EveryBitmapHasItsSizeAndDepth) {
@@ -319,27 +325,31 @@ TEST_F(Pictures, ThreatShotsAreWarmAndOutlinedDarkAndThePlayersShotIsCool) {
 TEST_F(Pictures, HudSheetHasDistinctDigitsAndTwoColouredStrips) {
     Bitmap b = Load(152);
     const int winX[10] = {99, 1, 11, 23, 33, 44, 55, 66, 78, 88};
-    std::set<std::vector<std::uint8_t>> shapes;
+    // Shapes of a fixed size: GCC 12 at -O2 takes the comparison of two vectors of bytes for
+    // a read of any length and warns; arrays compare over their known size.
+    std::set<std::array<std::uint8_t, 19 * 9>> shapes;
     for (int d = 0; d < 10; ++d) {
         EXPECT_GT(Opaque(b, winX[d], 2, winX[d] + 9, 21), 20) << d;
-        std::vector<std::uint8_t> shape;
+        std::array<std::uint8_t, 19 * 9> shape{};
+        std::size_t at = 0;
         for (int y = 2; y < 21; ++y) {
             for (int x = winX[d]; x < winX[d] + 9; ++x) {
-                shape.push_back(b.At(x, y) != 0);
+                shape[at++] = b.At(x, y) != 0;
             }
         }
         shapes.insert(shape);
     }
     EXPECT_EQ(shapes.size(), 10u) << "every large digit has its own shape";
     for (int top : {38, 63, 86}) {
-        std::set<std::vector<std::uint8_t>> small;
+        std::set<std::array<std::uint8_t, 10 * 5>> small;
         for (int d = 0; d < 10; ++d) {
             int x = d == 0 ? 57 : 6 * d - 3;
             EXPECT_GT(Opaque(b, x, top, x + 5, top + 10), 8) << top << " " << d;
-            std::vector<std::uint8_t> shape;
+            std::array<std::uint8_t, 10 * 5> shape{};
+            std::size_t at = 0;
             for (int y = top; y < top + 10; ++y) {
                 for (int xx = x; xx < x + 5; ++xx) {
-                    shape.push_back(b.At(xx, y));
+                    shape[at++] = static_cast<std::uint8_t>(b.At(xx, y));
                 }
             }
             small.insert(shape);
@@ -605,8 +615,8 @@ TEST_F(Pictures, IconsArePngFilesOfTheirSize) {
 }
 
 TEST(PicturesRun, TwoRunsWriteIdenticalBytes) {
-    auto base =
-        std::filesystem::temp_directory_path() / ("resgen-twice-" + std::to_string(::getpid()));
+    ScratchFolder folder;
+    const std::filesystem::path base = folder.Path();
     ResourceSink first((base / "a").string());
     GeneratePictures(first);
     ResourceSink second((base / "b").string());
@@ -619,7 +629,6 @@ TEST(PicturesRun, TwoRunsWriteIdenticalBytes) {
         ++files;
     }
     EXPECT_GE(files, 16);
-    std::filesystem::remove_all(base);
 }
 
 } // namespace

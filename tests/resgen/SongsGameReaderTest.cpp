@@ -23,7 +23,7 @@ const Expected kSongs[] = {
     {162, 2, 480}, {148, 6, 384}, {171, 69, 480}, {169, 2, 384}, {172, 1, 384}};
 
 TEST(SongsGameReaderTest, TheMusicPlayerLoadsEverySongWithItsBlocks) {
-    GeneratedFolder generated("zanbit-mids", GenerateSongs);
+    GeneratedFolder generated(GenerateSongs);
     ASSERT_TRUE(generated.Ok());
 
     std::vector<std::vector<std::uint8_t>> files;

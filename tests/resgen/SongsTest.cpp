@@ -133,7 +133,7 @@ const Expected kSongs[] = {
 class SongsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_songs = std::make_unique<GeneratedFolder>("zanbit-songs", GenerateSongs);
+        s_songs = std::make_unique<GeneratedFolder>(GenerateSongs);
         ASSERT_TRUE(s_songs->Ok());
     }
     static void TearDownTestSuite() { s_songs.reset(); }
@@ -266,7 +266,7 @@ TEST_F(SongsTest, EachSongLastsAsLongAsItsRoleAsks) {
 }
 
 TEST_F(SongsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
-    GeneratedFolder other("zanbit-songs", GenerateSongs);
+    GeneratedFolder other(GenerateSongs);
     ASSERT_TRUE(other.Ok());
     for (const Expected& e : kSongs) {
         SCOPED_TRACE(e.id);

@@ -23,7 +23,7 @@ const Expected kSounds[] = {
 };
 
 TEST(SoundsGameReaderTest, TheGameReadsEveryEffectWithItsFormatAndLength) {
-    GeneratedFolder generated("zanbit-wave", GenerateSounds);
+    GeneratedFolder generated(GenerateSounds);
     ASSERT_TRUE(generated.Ok());
 
     std::vector<std::vector<std::uint8_t>> files;

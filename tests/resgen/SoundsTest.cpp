@@ -56,7 +56,7 @@ const Expected kSounds[] = {
 class SoundsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_sounds = std::make_unique<GeneratedFolder>("zanbit-sounds", GenerateSounds);
+        s_sounds = std::make_unique<GeneratedFolder>(GenerateSounds);
         ASSERT_TRUE(s_sounds->Ok());
     }
     static void TearDownTestSuite() { s_sounds.reset(); }
@@ -218,7 +218,7 @@ TEST_F(SoundsTest, TheVulcanIsALowThumpNotAHissEvenWhenHeld) {
 }
 
 TEST_F(SoundsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
-    GeneratedFolder other("zanbit-sounds", GenerateSounds);
+    GeneratedFolder other(GenerateSounds);
     ASSERT_TRUE(other.Ok());
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.id);

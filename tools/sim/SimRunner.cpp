@@ -92,10 +92,6 @@ int SimRunner::Run() {
 
 bool SimRunner::OpenOutputs(std::string* problem) {
     if (!m_options.pngDir.empty()) {
-        if (!PngAvailable()) {
-            *problem = "--png: this build has no libpng";
-            return false;
-        }
         struct stat info;
         if (stat(m_options.pngDir.c_str(), &info) != 0 &&
             mkdir(m_options.pngDir.c_str(), 0777) != 0) {

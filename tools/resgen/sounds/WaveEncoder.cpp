@@ -1,10 +1,14 @@
 #include "tools/resgen/sounds/WaveEncoder.h"
 
-#include "host/bytes/LittleEndian.h"
+#include "host/audio/AudioDevice.h"
+#include "host/audio/WavWriter.h"
+#include "host/audio/WaveFormat.h"
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+
+static_assert(WaveEncoder::kSampleRate == host::AUDIO_SAMPLE_RATE,
+              "the generator's sounds play at the game's rate");
 
 namespace {
 
@@ -42,25 +46,6 @@ std::vector<std::uint8_t> WaveEncoder::Encode(const std::vector<double>& signal)
         pcm[i] = static_cast<std::uint8_t>(std::clamp(q, 0L, 255L));
     }
 
-    std::vector<std::uint8_t> out;
-    const std::uint32_t fmtSize = 18;
-    host::AppendTag(out, "RIFF");
-    host::AppendLe32(out, static_cast<std::uint32_t>(4 + 8 + fmtSize + 8 + count + (count & 1)));
-    host::AppendTag(out, "WAVE");
-    host::AppendTag(out, "fmt ");
-    host::AppendLe32(out, fmtSize);
-    host::AppendLe16(out, 1); // PCM
-    host::AppendLe16(out, 1); // mono
-    host::AppendLe32(out, kSampleRate);
-    host::AppendLe32(out, kSampleRate); // bytes per second: one byte per sample
-    host::AppendLe16(out, 1);           // block align
-    host::AppendLe16(out, 8);           // bits per sample
-    host::AppendLe16(out, 0);           // no extra format bytes
-    host::AppendTag(out, "data");
-    host::AppendLe32(out, static_cast<std::uint32_t>(count));
-    out.insert(out.end(), pcm.begin(), pcm.end());
-    if (count & 1) {
-        out.push_back(0); // RIFF chunks are padded to an even size
-    }
-    return out;
+    // The player copies 18 bytes of the format chunk.
+    return host::WavWriter::Encode(1, 8, host::WAVE_FORMAT_BYTES, pcm);
 }
