@@ -1,10 +1,14 @@
-// The audio callback's cost for one 512-frame buffer with 27 effect voices sounding and the
-// match song playing through FluidSynth: the share of the buffer's real time
-// (512 / 44100 s = 11.6 ms) it takes is the figure that matters.
+// The audio callback's cost for one buffer (the device's 256 frames, and 1024 as the device
+// once asked for) with 27 effect voices sounding and the match song playing through
+// FluidSynth: the share of the buffer's real time (256 / 44100 s = 5.8 ms) it takes is the
+// figure that matters. BM_SdlDeviceRealTime plays the same through SDL's device for
+// ZANBIT_BENCH_AUDIO_SECONDS (5 unless set) and counts the buffers that came late; run it
+// against a device that keeps real time (a sound server's null sink, or a sound card).
 #include "host/audio/AudioSystem.h"
 #include "host/audio/OfflineAudioDevice.h"
 #include "host/fluidsynth/FluidSynthSynth.h"
 #include "host/resources/ResourceTable.h"
+#include "host/sdl/SdlAudioDevice.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
 #include "platform/GameIds.h"
@@ -12,11 +16,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
-
-constexpr int kFrames = 512;
 
 void PlayAll(CSoundEffect* slots) {
     for (int s = 0; s < LOADED_SOUND_SLOTS; ++s) {
@@ -27,6 +31,7 @@ void PlayAll(CSoundEffect* slots) {
 }
 
 void BM_AudioCallback(benchmark::State& state, const char* soundFont) {
+    const int kFrames = static_cast<int>(state.range(0));
     RegisterEmbeddedResources();
     host::FluidSynthSynth synth;
     if (!(soundFont ? synth.OpenWith(soundFont) : synth.Open())) {
@@ -91,6 +96,7 @@ void BM_SongStartWorstBuffer(benchmark::State& state) {
             music.Load(SONG_MATCH);
             state.ResumeTiming();
             music.Play(true);
+            constexpr int kFrames = host::SdlAudioDevice::CALLBACK_FRAMES;
             std::vector<float> buffer(2 * kFrames);
             for (int i = 0; i < 44100 / kFrames; ++i) {
                 const auto start = std::chrono::steady_clock::now();
@@ -108,12 +114,58 @@ void BM_SongStartWorstBuffer(benchmark::State& state) {
     state.counters["worst_buffer_ms"] = worst;
 }
 
+// The game's sound on the real device, with the effects asked for again every 10 ms tick as
+// a busy match would: how many buffers were rendered too slowly, and whether the device's
+// queue ran dry.
+void BM_SdlDeviceRealTime(benchmark::State& state) {
+    RegisterEmbeddedResources();
+    const char* env = std::getenv("ZANBIT_BENCH_AUDIO_SECONDS");
+    const int seconds = env ? std::atoi(env) : 5;
+    host::FluidSynthSynth synth;
+    if (!synth.Open()) {
+        state.SkipWithError("no SoundFont");
+        return;
+    }
+    host::SdlAudioDevice device;
+    for (auto _ : state) {
+        if (!host::AudioSystem::Install(&device, &synth)) {
+            state.SkipWithError(device.Problem());
+            return;
+        }
+        {
+            CSoundEffect slots[LOADED_SOUND_SLOTS];
+            for (int s = 0; s < LOADED_SOUND_SLOTS; ++s) {
+                slots[s].Load(SOUND_SLOT_WAVES[s]);
+            }
+            CMidiPlayer music;
+            music.Load(SONG_MATCH);
+            music.Play(true);
+            for (int tick = 0; tick < seconds * 100; ++tick) {
+                PlayAll(slots);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        const host::SdlAudioDevice::Counts counts = device.Stats();
+        state.counters["callback_frames"] = device.CallbackFrames();
+        host::AudioSystem::Uninstall();
+        state.counters["callbacks"] = static_cast<double>(counts.callbacks);
+        state.counters["late_renders"] = static_cast<double>(counts.lateRenders);
+        state.counters["starved"] = static_cast<double>(counts.starved);
+        state.counters["longest_render_ms"] = counts.longestRenderMs;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SongStartWorstBuffer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_AudioCallback, preferred_soundfont, nullptr)
+    ->Arg(host::SdlAudioDevice::CALLBACK_FRAMES)
+    ->Arg(1024)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(4000);
 BENCHMARK_CAPTURE(BM_AudioCallback, timgm6mb, "/usr/share/sounds/sf2/TimGM6mb.sf2")
+    ->Arg(host::SdlAudioDevice::CALLBACK_FRAMES)
+    ->Arg(1024)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(4000);
+BENCHMARK(BM_SdlDeviceRealTime)->Unit(benchmark::kSecond)->Iterations(1);

@@ -2,10 +2,25 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 namespace host {
+
+namespace {
+
+std::uint64_t NowNs() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+std::uint64_t FramesToNs(std::uint64_t frames) {
+    return frames * 1000000000ull / static_cast<std::uint64_t>(AUDIO_SAMPLE_RATE);
+}
+
+} // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
     Stop();
@@ -28,15 +43,21 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     m_subsystem = true;
     m_render = render;
     m_context = context;
+    m_clockStartNs = 0;
+    m_framesSinceClock = 0;
+    m_callbacks.store(0, std::memory_order_relaxed);
+    m_lateRenders.store(0, std::memory_order_relaxed);
+    m_starved.store(0, std::memory_order_relaxed);
+    m_longestRenderNs.store(0, std::memory_order_relaxed);
 
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = AUDIO_SAMPLE_RATE;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    // Two render pieces a callback: the synth's tables and delay lines are brought back into
-    // the cache half as often (the pieces, and so the sound, are as before).
-    want.samples = 2 * AUDIO_MAX_FRAMES;
+    // Short buffers keep the sound close to the picture (the sum is in the header); a render
+    // of 256 frames takes a small share of their 5.8 ms (bench/audio_callback).
+    want.samples = CALLBACK_FRAMES;
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have;
@@ -49,6 +70,7 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
         Stop();
         return false;
     }
+    m_callbackFrames = have.samples;
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
@@ -65,18 +87,54 @@ void SdlAudioDevice::Stop() {
     }
     m_render = nullptr;
     m_context = nullptr;
+    m_callbackFrames = 0;
+}
+
+SdlAudioDevice::Counts SdlAudioDevice::Stats() const {
+    Counts counts;
+    counts.callbacks = m_callbacks.load(std::memory_order_relaxed);
+    counts.lateRenders = m_lateRenders.load(std::memory_order_relaxed);
+    counts.starved = m_starved.load(std::memory_order_relaxed);
+    counts.longestRenderMs =
+        static_cast<double>(m_longestRenderNs.load(std::memory_order_relaxed)) / 1e6;
+    return counts;
 }
 
 void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
     SdlAudioDevice* device = static_cast<SdlAudioDevice*>(self);
+    const std::uint64_t start = NowNs();
     float* out = reinterpret_cast<float*>(stream);
-    int frames = bytes / static_cast<int>(2 * sizeof(float));
+    const int total = bytes / static_cast<int>(2 * sizeof(float));
     // SDL may ask for more than one buffer's worth; render in pieces the mix allows.
-    while (frames > 0) {
+    for (int frames = total; frames > 0;) {
         int n = frames < AUDIO_MAX_FRAMES ? frames : AUDIO_MAX_FRAMES;
         device->m_render(device->m_context, out, n);
         out += 2 * n;
         frames -= n;
+    }
+    const std::uint64_t end = NowNs();
+
+    // The device plays in real time from the first buffer on: once more time has gone by
+    // than the frames handed over before this buffer last, it had nothing left to play
+    // before this one was ready.
+    if (device->m_clockStartNs != 0 &&
+        end - device->m_clockStartNs > FramesToNs(device->m_framesSinceClock)) {
+        device->m_starved.fetch_add(1, std::memory_order_relaxed);
+        device->m_clockStartNs = 0; // a new clock from here: one dry spell counts once
+    }
+    if (device->m_clockStartNs == 0) {
+        device->m_clockStartNs = end;
+        device->m_framesSinceClock = 0;
+    }
+    device->m_framesSinceClock += static_cast<std::uint64_t>(total);
+
+    const std::uint64_t took = end - start;
+    device->m_callbacks.fetch_add(1, std::memory_order_relaxed);
+    if (took > FramesToNs(static_cast<std::uint64_t>(total))) {
+        device->m_lateRenders.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (took > device->m_longestRenderNs.load(std::memory_order_relaxed)) {
+        device->m_longestRenderNs.store(took, std::memory_order_relaxed);
     }
 }
 

@@ -2,15 +2,39 @@
 
 #include "host/audio/AudioDevice.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace host {
 
 // The sound card through SDL2's audio subsystem (no SDL video): 44100 Hz float stereo,
-// 512-frame buffers; SDL converts to whatever the hardware takes. The render callback runs on
-// SDL's audio thread. When the device cannot be opened, Start fails and the game runs silent.
+// CALLBACK_FRAMES-frame buffers; SDL converts to whatever the hardware takes. The render
+// callback runs on SDL's audio thread. When the device cannot be opened, Start fails and the
+// game runs silent.
+//
+// How late a sound is, at most, from the tick that starts it to the speaker:
+//   the tick (10 ms: whenever in its tick a sound begins, it is asked for in that tick)
+//   + one callback waited for (256 frames, 5.8 ms: the voice starts at the next render)
+//   + the limiter's look-ahead (Limiter::LATENCY, 39 frames, 0.9 ms)
+//   + the buffer SDL plays ahead of the one being rendered (256 frames, 5.8 ms)
+//   = 22.5 ms.
 class SdlAudioDevice : public IAudioDevice {
 public:
+    static constexpr int CALLBACK_FRAMES = 256;
+
+    // What the callbacks since Start saw, for a benchmark or a report.
+    struct Counts {
+        std::uint64_t callbacks = 0;
+        // Renders that took longer than the buffer they filled lasts: the device must have
+        // waited, or soon will.
+        std::uint64_t lateRenders = 0;
+        // Buffers finished after every frame handed over before them could have been played,
+        // had the device played on from the end of the first (the queue ran dry; counted
+        // once a dry spell).
+        std::uint64_t starved = 0;
+        double longestRenderMs = 0;
+    };
+
     SdlAudioDevice() = default;
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -21,6 +45,10 @@ public:
     AudioFormat Format() const override { return AudioFormat{2, SampleType::Float32}; }
     // Why the last Start failed, in SDL's words; empty after a start that worked.
     const char* Problem() const { return m_problem; }
+    // The frames a callback fills, as SDL granted them (0 before a start).
+    int CallbackFrames() const { return m_callbackFrames; }
+    // Any thread.
+    Counts Stats() const;
 
 private:
     static void Callback(void* self, std::uint8_t* stream, int bytes);
@@ -29,7 +57,17 @@ private:
     bool m_subsystem = false;
     AudioRenderFunction m_render = nullptr;
     void* m_context = nullptr;
+    int m_callbackFrames = 0;
     char m_problem[256] = {};
+
+    // Audio thread: the clock the played frames are held against.
+    std::uint64_t m_clockStartNs = 0;
+    std::uint64_t m_framesSinceClock = 0;
+    // Written on the audio thread, read by Stats.
+    std::atomic<std::uint64_t> m_callbacks{0};
+    std::atomic<std::uint64_t> m_lateRenders{0};
+    std::atomic<std::uint64_t> m_starved{0};
+    std::atomic<std::uint64_t> m_longestRenderNs{0};
 };
 
 } // namespace host
