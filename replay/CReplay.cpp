@@ -5,6 +5,9 @@
 #include "enemies/EnemyDataFormat.h"
 #include "host/bytes/LittleEndian.h"
 #include "host/system/FileAccess.h"
+#include "match/CBattle.h"
+#include "match/InputRules.h"
+#include "platform/CSoundEffect.h"
 
 #include <zlib.h>
 
@@ -113,54 +116,339 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     return static_cast<std::uint32_t>(crc);
 }
 
-// A state the game could not have held is refused: its numbers index the game's tables.
-bool StateUsable(const CMatchState& s, std::string* problem) {
-    auto fail = [&](const char* what) {
-        *problem = std::string("the match state is damaged (") + what + ")";
-        return false;
-    };
-    if ((s.started != 0 && s.started != 1) || s.roundResult < 0 || s.roundResult > 2) {
-        return fail("round flow");
+// The ranges play gives the numbers of a match state between two frames (when a recorder or
+// a net match saves it), worked out from the game's code; a state outside them is refused, so
+// that a replay plays only what the game itself could have played. Where a bound is exact the
+// comment says what holds it; where it is hard to prove, a generous margin is named as such.
+// Every bound is far from the ends of a 32-bit number, so a replay's frames cannot overflow
+// what they add up.
+constexpr int FIELD_WIDTH = 240;
+constexpr int FIELD_HEIGHT = 320;
+
+// The frame counter: a match longer than this (over a year at 60 frames a second) is beyond
+// play, and a replay's own frames can still count on from it.
+constexpr std::int64_t MAX_MATCH_FRAMES = 2147483647 - static_cast<std::int64_t>(REPLAY_MAX_FRAMES);
+
+// Star offsets: DrawBackground wraps x to 1..238 and y to 1..317 after each step, and the
+// ship's scroll (at most 6 a frame) never outruns the layers' own 2 and 7.
+constexpr int STAR_MIN = 1;
+constexpr int STAR_MAX_X = 238;
+constexpr int STAR_MAX_Y = 317;
+
+// The ship's clamps (CPlayerShip::Update), velocities (Move: 4 a step, or drift up to 5),
+// gauges (held to 100) and timers (each reset at its period).
+constexpr int SHIP_MIN_X = 16;
+constexpr int SHIP_MAX_X = 189;
+constexpr int SHIP_MIN_Y = 16;
+constexpr int SHIP_MAX_Y = 255;
+constexpr int SHIP_MAX_SPEED = 5;
+constexpr int FULL = 100;
+constexpr int MAX_WINS = 99;
+constexpr int ENERGY_PERIOD = 20;
+constexpr int ANIM_TIMER_MAX = 11;
+constexpr int REVERSE_FRAMES = 1000;
+constexpr int KNOCK_DX = 4;
+constexpr int KNOCK_TIMER_MAX = 11;
+constexpr int EXPLOSION_COUNTER_MAX = 10;
+constexpr int VULCAN_DELAY_MAX = 6;
+
+// Kills of one frame: each vulcan shot kills at most once (it is used up), each enemy falls to
+// at most one explosion, and the laser strikes one; a rock is worth at most 3.
+constexpr int MAX_KILL_POINTS = 3 * (MAX_BULLETS + MAX_ENEMIES + 1);
+// The gauge takes a frame's kills (3 a point) and gives back 100 each frame it stands above
+// 100. A full frame of kills is rare and rocks come one per eleven frames, so twice a full
+// frame's charge above 100 is a generous margin.
+constexpr int MAX_SPECIAL_GAUGE = FULL + 2 * 3 * MAX_KILL_POINTS;
+
+// The spawn schedule's counters (CEnemyManager::Update).
+constexpr int SPAWN_TIMER_MAX = 10;
+constexpr int SPAWN_CHANCE_MIN = 2;
+constexpr int SPAWN_CHANCE_MAX = 10;
+constexpr int SPAWN_CHECKS_MAX = 100;
+// Only these types are ever spawned: the rocks, the two fighters and the fragments.
+constexpr int SPAWNED_TYPES = 6;
+// A fighter picks a course after 10 frames.
+constexpr int TURN_TIMER_MAX = 11;
+// Enemy data values are 16 bits: the fastest type and the most hit points.
+constexpr int ENEMY_VALUE_MAX = 65535;
+// The largest explosion the enemy table takes (its sound slot is size + 1, of ten).
+constexpr int MAX_EXPLOSION_SIZE = SOUND_SLOT_COUNT - 2;
+// An enemy is killed when its hit points reach 0; more vulcan shots in the same pass still
+// hit it, each used up.
+constexpr int ENEMY_MIN_HP = -MAX_BULLETS;
+// Where an enemy in play can stand: inside the field, or a fragment just born beside a
+// bursting rock (at most 41 pixels right of it, 10 above or below). 64 is a generous margin.
+constexpr int ENEMY_REACH = 64;
+// A slot that was freed keeps where the enemy's last move took it: up to a type's speed past
+// that.
+constexpr int FREED_ENEMY_REACH = ENEMY_REACH + ENEMY_VALUE_MAX;
+// An explosion's area grows 2 a side every fifth step of at most 161, from an enemy's box
+// (at most 211 x 116); its picture's source is cut in proportion (at most ten times the
+// overhang). 8192 is a generous margin for all three rectangles.
+constexpr int EXPLOSION_REACH = 8192;
+// A dodge memory of a flying fighter: two digits of 0 to 2 (CEnemy::MoveEvasive).
+constexpr int DODGE_DIGIT_MAX = 2;
+
+// A bullet in play has passed the pool's field test in the frame: its corner and the points
+// 20 right and down, and 32 down, inside 240 x 320.
+constexpr int BULLET_MAX_X = FIELD_WIDTH - 21;
+constexpr int BULLET_MAX_Y = FIELD_HEIGHT - 33;
+// A freed slot keeps its bullet's last place: a step (at most 10) past the field, or a spiral
+// shot's (a radius of at most the spiral's timer around its centre). A generous margin.
+constexpr int FREED_BULLET_REACH = 1024;
+
+// The caption shows for 51 frames; the timed effects' timers and phases (CSpecialWeapon*).
+constexpr int CAPTION_TIMER_MAX = 51;
+// The last spiral shot leaves the field before its radius passes 230 (the farthest corner
+// from the spiral's centre); then the timer stops. 400 is a generous margin.
+constexpr int SPIRAL_TIMER_MAX = 400;
+
+struct EffectLimits {
+    int effect;
+    int maxPhase;
+    int maxTimer;
+};
+constexpr EffectLimits EFFECT_LIMITS[] = {
+    {EFFECT_NONE, 0, 0},
+    {EFFECT_AIMED_DROP, 11, 10},
+    {EFFECT_FOUR_SIDE_VOLLEY, 5, 15},
+    {EFFECT_SPLITTING_SHOT, 3, 0},
+    {EFFECT_SPIRAL_BURST, 3, SPIRAL_TIMER_MAX},
+    {EFFECT_CROSSFIRE_DROP, 11, 10},
+    {EFFECT_EIGHT_WAY_BURST, 2, 51},
+    {EFFECT_TWIN_TURRETS, 2, 101},
+};
+
+// The launchers: the burst's at x 110 down to 121, the spiral's at x 130 down to 71, the
+// turrets' from the top-left and bottom-right corners 51 pixels inward; each ends one above
+// the top.
+constexpr int BURST_LAUNCHER_X = 110;
+constexpr int BURST_LAUNCHER_MAX_Y = 121;
+constexpr int SPIRAL_LAUNCHER_X = 130;
+constexpr int SPIRAL_LAUNCHER_MAX_Y = 71;
+constexpr int TURRET_TRAVEL = 51;
+constexpr int TURRET2_START_X = 200;
+constexpr int TURRET2_START_Y = 288;
+
+// Checks numbers one after another and keeps the first that lies outside what play gives.
+class StateCheck {
+public:
+    explicit StateCheck(std::string* problem) : m_problem(problem) {}
+    bool Ok() const { return m_ok; }
+
+    // player: 0 or 1, or -1 for the match's own numbers; slot: -1 for a number with none.
+    void Range(const char* what, int player, int slot, std::int64_t value, std::int64_t low,
+               std::int64_t high) {
+        if (m_ok && (value < low || value > high)) {
+            Fail(what, player, slot, value,
+                 "outside " + std::to_string(low) + " to " + std::to_string(high));
+        }
     }
-    for (int p = 0; p < 2; ++p) {
-        const CMatchState::Enemies& e = s.enemies[p];
-        if (e.lastIndex < -1 || e.lastIndex >= MAX_ENEMIES) {
-            return fail("enemy slots");
-        }
-        for (int i = 0; i < MAX_ENEMIES; ++i) {
-            if (e.type[i] < 0 || e.type[i] >= ENEMY_TYPES || e.frame[i] < 0 ||
-                e.frame[i] >= MAX_FRAMES) {
-                return fail("enemy type or picture");
-            }
-        }
-        const CMatchState::Bullets& b = s.bullets[p];
-        if (b.lastIndex < -1 || b.lastIndex >= MAX_BULLETS) {
-            return fail("bullet slots");
-        }
-        for (int i = 0; i < MAX_BULLETS; ++i) {
-            if (b.kind[i] < 0 || b.kind[i] >= BULLET_KINDS) {
-                return fail("bullet kind");
-            }
-        }
-        const CMatchState::Special& w = s.specials[p];
-        if (w.caption != CAPTION_NONE && (w.caption < 0 || w.caption >= CAPTION_COUNT)) {
-            return fail("caption");
-        }
-        for (std::int32_t slot : w.splitShots) {
-            if (slot < 0 || slot > MAX_BULLETS) {
-                return fail("special shots");
-            }
-        }
-        for (std::int32_t slot : w.spiralShots) {
-            if (slot < 0 || slot > MAX_BULLETS) {
-                return fail("special shots");
-            }
+    void Rule(bool holds, const char* what, int player, int slot, std::int64_t value,
+              const char* rule) {
+        if (m_ok && !holds) {
+            Fail(what, player, slot, value, rule);
         }
     }
-    return true;
+
+private:
+    void Fail(const char* what, int player, int slot, std::int64_t value, const std::string& why) {
+        std::string field = player >= 0 ? "player " + std::to_string(player + 1) + "'s " : "";
+        field += what;
+        if (slot >= 0) {
+            field += " in slot " + std::to_string(slot);
+        }
+        *m_problem = "the match state is damaged (" + field + " is " + std::to_string(value) +
+                     ", " + why + ")";
+        m_ok = false;
+    }
+    std::string* m_problem;
+    bool m_ok = true;
+};
+
+void CheckShip(StateCheck& c, int p, const CMatchState::Ship& s) {
+    c.Range("ship x velocity", p, -1, s.velX, -SHIP_MAX_SPEED, SHIP_MAX_SPEED);
+    c.Range("ship y velocity", p, -1, s.velY, -SHIP_MAX_SPEED, SHIP_MAX_SPEED);
+    // Only player 1 has banking pictures: 2 left, 4 right.
+    c.Rule(p == 0 ? (s.bank == 0 || s.bank == 2 || s.bank == 4) : s.bank == 0, "ship bank", p, -1,
+           s.bank, p == 0 ? "not 0, 2 or 4" : "not 0");
+    c.Range("win count", p, -1, s.wins, 0, MAX_WINS);
+    c.Range("laser energy", p, -1, s.laserEnergy, 0, FULL);
+    c.Range("energy timer", p, -1, s.energyTimer, 0, ENERGY_PERIOD);
+    c.Range("animation timer", p, -1, s.animTimer, 0, ANIM_TIMER_MAX);
+    c.Range("animation frame", p, -1, s.animFrame, 0, 1);
+    c.Range("reversed-controls timer", p, -1, s.reverseTimer, 0, REVERSE_FRAMES);
+    c.Range("knock-back flag", p, -1, s.knockActive, 0, 1);
+    c.Rule(s.knockDx == KNOCK_DX || s.knockDx == -KNOCK_DX, "knock-back dx", p, -1, s.knockDx,
+           "not 4 or -4");
+    c.Range("knock-back timer", p, -1, s.knockTimer, 0, KNOCK_TIMER_MAX);
+    c.Range("destroyed flag", p, -1, s.destroyed, 0, 1);
+    c.Range("ship x", p, -1, s.posX, SHIP_MIN_X, SHIP_MAX_X);
+    c.Range("ship y", p, -1, s.posY, SHIP_MIN_Y, SHIP_MAX_Y);
+    c.Range("damage", p, -1, s.damage, 0, FULL);
+    c.Range("special gauge", p, -1, s.specialGauge, 0, MAX_SPECIAL_GAUGE);
+    // Raised by the controls and lowered when the ship is drawn, in the same frame.
+    c.Range("shield flag", p, -1, s.shieldActive, 0, 0);
+    // The level comes from the settings file, which may hold any number: it only chooses.
+}
+
+bool DodgeMemory(std::int32_t state) {
+    return state >= 0 && state < 100 && state % 10 <= DODGE_DIGIT_MAX &&
+           state / 10 <= DODGE_DIGIT_MAX;
+}
+
+// EXPLODING * size + 2 * steps, until 2 * steps reaches 40 * size.
+bool ExplosionState(std::int32_t state) {
+    const std::int32_t size = state / EXPLODING;
+    const std::int32_t steps = state % EXPLODING;
+    return size >= 1 && size <= MAX_EXPLOSION_SIZE && steps % 2 == 0 && steps <= 40 * size;
+}
+
+void CheckRect(StateCheck& c, const char* what, int p, int slot, const CMatchState::Rect& r) {
+    for (std::int32_t v : {r.left, r.top, r.right, r.bottom}) {
+        c.Range(what, p, slot, v, -EXPLOSION_REACH, EXPLOSION_REACH);
+    }
+}
+
+void CheckEnemies(StateCheck& c, int p, const CMatchState::Enemies& e, std::int32_t frames) {
+    c.Range("spawn timer", p, -1, e.spawnTimer, 0, SPAWN_TIMER_MAX);
+    c.Range("spawn chance", p, -1, e.spawnChance, SPAWN_CHANCE_MIN, SPAWN_CHANCE_MAX);
+    c.Range("spawn checks", p, -1, e.spawnChecks, 0, SPAWN_CHECKS_MAX);
+    c.Range("kill points", p, -1, e.killPoints, 0, MAX_KILL_POINTS);
+    // The laser is fired at the ship (20 right of its corner), struck and drawn in one frame.
+    c.Range("laser x", p, -1, e.laserX, 0, SHIP_MAX_X + 20);
+    c.Range("laser y", p, -1, e.laserY, 0, SHIP_MAX_Y);
+    c.Range("laser top", p, -1, e.laserTop, 0, SHIP_MAX_Y - 1);
+    c.Range("laser flag", p, -1, e.laserFired, 0, 0);
+    c.Range("last enemy slot", p, -1, e.lastIndex, 0, MAX_ENEMIES - 1);
+    for (int i = 0; i < MAX_ENEMIES; ++i) {
+        const bool active = e.active[i] != 0;
+        c.Range("enemy flag", p, i, e.active[i], 0, 1);
+        c.Range("enemy type", p, i, e.type[i], 0, SPAWNED_TYPES - 1);
+        c.Rule(active ? DodgeMemory(e.state[i]) || ExplosionState(e.state[i]) : e.state[i] == 0,
+               "enemy state", p, i, e.state[i],
+               active ? "neither a dodge memory nor an explosion's step" : "not 0 in a free slot");
+        c.Range("enemy turn timer", p, i, e.turnTimer[i], 0, TURN_TIMER_MAX);
+        c.Range("enemy hit points", p, i, e.hp[i], ENEMY_MIN_HP, ENEMY_VALUE_MAX);
+        // It counts the frames since the slot's fighter last fired: never more than the match's.
+        c.Range("enemy fire timer", p, i, e.fireTimer[i], 0, frames);
+        // Only picture 0 is ever set.
+        c.Range("enemy picture", p, i, e.frame[i], 0, 0);
+        const int reach = active ? ENEMY_REACH : FREED_ENEMY_REACH;
+        c.Range("enemy x", p, i, e.posX[i], -reach, FIELD_WIDTH + reach);
+        c.Range("enemy y", p, i, e.posY[i], -reach, FIELD_HEIGHT + reach);
+        c.Range("enemy x direction", p, i, e.dirX[i], -1, 1);
+        c.Range("enemy y direction", p, i, e.dirY[i], -1, 1);
+        CheckRect(c, "explosion area", p, i, e.explosionArea[i]);
+        CheckRect(c, "explosion destination", p, i, e.explosionDest[i]);
+        CheckRect(c, "explosion source", p, i, e.explosionSource[i]);
+    }
+}
+
+void CheckBullets(StateCheck& c, int p, const CMatchState::Bullets& b) {
+    c.Range("last bullet slot", p, -1, b.lastIndex, -1, MAX_BULLETS - 1);
+    for (int i = 0; i < MAX_BULLETS; ++i) {
+        const bool active = b.active[i] != 0;
+        c.Range("bullet flag", p, i, b.active[i], 0, 1);
+        // Kind 1 has a picture, but nothing fires it.
+        c.Rule(b.kind[i] >= 0 && b.kind[i] < DEFINED_BULLET_KINDS && b.kind[i] != 1, "bullet kind",
+               p, i, b.kind[i], "not a kind the game fires (0 or 2 to 6)");
+        if (active) {
+            c.Range("bullet x", p, i, b.posX[i], 0, BULLET_MAX_X);
+            c.Range("bullet y", p, i, b.posY[i], 0, BULLET_MAX_Y);
+        } else {
+            c.Range("bullet x", p, i, b.posX[i], -FREED_BULLET_REACH,
+                    FIELD_WIDTH + FREED_BULLET_REACH);
+            c.Range("bullet y", p, i, b.posY[i], -FREED_BULLET_REACH,
+                    FIELD_HEIGHT + FREED_BULLET_REACH);
+        }
+        c.Range("bullet x direction", p, i, b.dirX[i], -1, 1);
+        c.Range("bullet y direction", p, i, b.dirY[i], -1, 1);
+    }
+}
+
+void CheckSpecial(StateCheck& c, int p, const CMatchState::Special& w) {
+    // Caption 1 has no picture and is never shown.
+    c.Rule(w.caption == CAPTION_NONE ||
+               (w.caption >= 0 && w.caption < CAPTION_COUNT && w.caption != 1),
+           "caption", p, -1, w.caption, "not a caption the game shows");
+    c.Range("caption timer", p, -1, w.captionTimer, 0,
+            w.caption == CAPTION_NONE ? 0 : CAPTION_TIMER_MAX);
+    // Set by an effect's step and taken away when it is drawn, in the same frame.
+    c.Range("overlay", p, -1, w.overlay, 0, 0);
+    const EffectLimits* limits = nullptr;
+    for (const EffectLimits& l : EFFECT_LIMITS) {
+        if (l.effect == w.activeEffect) {
+            limits = &l;
+        }
+    }
+    c.Rule(limits != nullptr, "effect", p, -1, w.activeEffect, "not an effect the game runs");
+    if (limits != nullptr) {
+        c.Range("effect phase", p, -1, w.effectPhase, 0, limits->maxPhase);
+        c.Range("effect timer", p, -1, w.effectTimer, 0, limits->maxTimer);
+    }
+    for (int k = 0; k < SPLIT_SHOTS; ++k) {
+        c.Range("splitting shot slot", p, k, w.splitShots[k], 0, MAX_BULLETS);
+    }
+    for (int k = 0; k < SPIRAL_SHOTS; ++k) {
+        c.Range("spiral shot slot", p, k, w.spiralShots[k], 0, MAX_BULLETS);
+    }
+    // Where the running launcher effect has its launchers.
+    switch (w.activeEffect) {
+    case EFFECT_EIGHT_WAY_BURST:
+        c.Range("launcher x", p, -1, w.launcherX, BURST_LAUNCHER_X, BURST_LAUNCHER_X);
+        c.Range("launcher y", p, -1, w.launcherY, 0, BURST_LAUNCHER_MAX_Y);
+        break;
+    case EFFECT_SPIRAL_BURST:
+        c.Range("launcher x", p, -1, w.launcherX, SPIRAL_LAUNCHER_X, SPIRAL_LAUNCHER_X);
+        c.Range("launcher y", p, -1, w.launcherY, -1, SPIRAL_LAUNCHER_MAX_Y);
+        break;
+    case EFFECT_TWIN_TURRETS:
+        // The turrets move together, one pixel a frame each way.
+        c.Range("launcher y", p, -1, w.launcherY, 0, TURRET_TRAVEL);
+        c.Rule(w.launcherX == w.launcherY, "launcher x", p, -1, w.launcherX,
+               "not where the turret's y puts it");
+        c.Rule(w.launcher2X == TURRET2_START_X - w.launcherY, "second launcher x", p, -1,
+               w.launcher2X, "not where the turret's y puts it");
+        c.Rule(w.launcher2Y == TURRET2_START_Y - w.launcherY, "second launcher y", p, -1,
+               w.launcher2Y, "not where the turret's y puts it");
+        break;
+    default:
+        break;
+    }
+    // What the last launcher effect left.
+    c.Range("launcher x", p, -1, w.launcherX, 0, SPIRAL_LAUNCHER_X);
+    c.Range("launcher y", p, -1, w.launcherY, -1, BURST_LAUNCHER_MAX_Y);
+    c.Range("second launcher x", p, -1, w.launcher2X, 0, TURRET2_START_X);
+    c.Range("second launcher y", p, -1, w.launcher2Y, 0, TURRET2_START_Y);
 }
 
 } // namespace
+
+bool CReplay::StateUsable(const CMatchState& s, std::string* problem) {
+    StateCheck c(problem);
+    c.Range("started flag", -1, -1, s.started, 0, 1);
+    c.Range("round result", -1, -1, s.roundResult, RESULT_NONE, RESULT_PLAYER2_BEATEN);
+    c.Range("frames since the round's end", -1, -1, s.endFrame, 0, END_PICTURES_LAST_FRAME);
+    c.Range("result pictures' slide", -1, -1, s.resultSlide, 0, RESULT_SLIDE_MAX);
+    c.Range("end song flag", -1, -1, s.jingleStarted, 0, 1);
+    c.Range("frame count", -1, -1, s.frames, 0, MAX_MATCH_FRAMES);
+    c.Range("explosion toggle", -1, -1, s.explosionToggle, 0, 1);
+    c.Range("explosion counter", -1, -1, s.explosionCounter, 0, EXPLOSION_COUNTER_MAX);
+    // The generator and the star sheet's seed may hold any value.
+    for (int p = 0; p < 2; ++p) {
+        c.Range("vulcan delay", p, -1, s.vulcanDelay[p], 0, VULCAN_DELAY_MAX);
+        c.Range("far stars x", p, -1, s.farStarX[p], STAR_MIN, STAR_MAX_X);
+        c.Range("far stars y", p, -1, s.farStarY[p], STAR_MIN, STAR_MAX_Y);
+        c.Range("near stars x", p, -1, s.nearStarX[p], STAR_MIN, STAR_MAX_X);
+        c.Range("near stars y", p, -1, s.nearStarY[p], STAR_MIN, STAR_MAX_Y);
+        CheckShip(c, p, s.ships[p]);
+        CheckEnemies(c, p, s.enemies[p], s.frames);
+        CheckBullets(c, p, s.bullets[p]);
+        CheckSpecial(c, p, s.specials[p]);
+    }
+    return c.Ok();
+}
 
 const char* CReplay::GameVersion() {
     return "1.0";
@@ -350,8 +638,8 @@ bool CReplay::Decode(const std::uint8_t* data, std::size_t size, std::string* pr
         }
     }
     for (const FrameInput& in : read.m_frames) {
-        if ((in.players[0].keys & ~INPUT_KEYS_ALL) != 0 ||
-            (in.players[1].keys & ~INPUT_KEYS_ALL) != 0 || in.level > 3) {
+        if (!KeysTheGameCanGive(in.players[0].keys) || !KeysTheGameCanGive(in.players[1].keys) ||
+            in.level > 3) {
             *problem = "damaged (an input the game cannot give)";
             return false;
         }

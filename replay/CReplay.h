@@ -45,6 +45,9 @@ public:
     static bool SettingsUsable(const std::int32_t (&settings)[SETTINGS_COUNT],
                                std::string* problem);
     static bool EnemyDataUsable(const std::uint8_t* data, std::size_t size, std::string* problem);
+    // Whether play could have reached this state: every number in the range the game's code
+    // gives it (docs/replay-format.md); the problem names the first that is not.
+    static bool StateUsable(const CMatchState& state, std::string* problem);
 
     std::string m_gameVersion;
     std::int32_t m_settings[SETTINGS_COUNT] = {};
