@@ -1,5 +1,7 @@
 #include "net/NetPacket.h"
 
+#include "match/InputRules.h"
+
 namespace {
 
 constexpr std::uint8_t MAGIC0 = 'Z';
@@ -137,12 +139,19 @@ NetDecodeResult ReadInputs(Reader& reader, NetInputs* inputs) {
     if (inputs->count > 0 && inputs->start == 0) {
         return NET_DECODE_MALFORMED; // frames count from 1
     }
+    bool keysGiven = true;
     for (int i = 0; i < inputs->count; ++i) {
         inputs->inputs[i].keys = reader.U8();
         inputs->inputs[i].joystick = reader.U8();
         inputs->inputs[i].spaceDowns = reader.U8();
+        keysGiven = keysGiven && KeysTheGameCanGive(inputs->inputs[i].keys);
     }
-    return Finish(reader);
+    const NetDecodeResult result = Finish(reader);
+    if (result == NET_DECODE_OK && !keysGiven) {
+        // Keys no player can press: played, they would make a replay the game refuses.
+        return NET_DECODE_MALFORMED;
+    }
+    return result;
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // and writer for them. Every message is little-endian, starts with the two bytes "ZN" and a
 // type byte, and has an exact length (but a hello of another version, below): a datagram that is
 // shorter, longer, over NET_MAX_PACKET_BYTES, of an unknown type, or whose counts or strings are
-// out of range is refused with its reason, and nothing of it is taken.
+// out of range, or whose keys are not ones the game can give (match/InputRules.h, the replay
+// reader's rule), is refused with its reason, and nothing of it is taken.
 //
 // The hello of every version, past and future, begins with the same seven bytes: "ZN", the
 // type byte 1 and the net protocol version (32 bits). A hello of another version is taken

@@ -1,8 +1,13 @@
 #include "net/NetPacket.h"
 
+#include "MatchWorld.h"
+#include "match/CMatchState.h"
+#include "replay/CReplay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,13 +104,16 @@ TEST(NetPacket, BadValuesAreRefused) {
     inputs.start = 5;
     inputs.count = 2;
     const std::vector<std::uint8_t> good = Encoded(EncodeInputs, inputs);
-    // Offsets: magic 0-1, type 2, ack 3-6, frame 7-10, advantage 11, start 12-15, count 16.
+    // Offsets: magic 0-1, type 2, ack 3-6, frame 7-10, advantage 11, start 12-15, count 16,
+    // then keys, joystick and Space of each input.
     const Case cases[] = {
         {"magic", 0, 'X', NET_DECODE_MALFORMED},
         {"unknown type", 2, 77, NET_DECODE_MALFORMED},
         {"count past the limit", 16, NET_MAX_INPUTS + 1, NET_DECODE_BAD_COUNT},
         {"count 255", 16, 255, NET_DECODE_BAD_COUNT},
         {"count larger than the packet", 16, 3, NET_DECODE_TRUNCATED},
+        {"key bit 7 (no key of the game)", 17, 0x80, NET_DECODE_MALFORMED},
+        {"every key bit, in the second input", 20, 0xFF, NET_DECODE_MALFORMED},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = good;
@@ -130,6 +138,44 @@ TEST(NetPacket, BadValuesAreRefused) {
     EXPECT_EQ(DecodeMessage(buffer, size, &message), NET_DECODE_MALFORMED);
     buffer[3 + 4] = NET_VERSION_CHARS + 1; // a version longer than its field
     EXPECT_EQ(DecodeMessage(buffer, size, &message), NET_DECODE_MALFORMED);
+}
+
+// A replay of one frame whose keys for both players are the given byte.
+bool ReplayTakesKeys(std::uint8_t keys, std::string* problem) {
+    static const CMatchState start = [] {
+        match_test::MatchWorld world;
+        CMatchState state;
+        state.Save(world.Battle());
+        return state;
+    }();
+    CReplay replay;
+    replay.m_enemyData = match_test::EnemyData();
+    replay.m_start = start;
+    replay.m_frames.resize(1);
+    replay.m_frames[0].players[0].keys = keys;
+    replay.m_frames[0].players[1].keys = keys;
+    replay.m_hashes.push_back({1, 0});
+    std::vector<std::uint8_t> bytes;
+    replay.Encode(&bytes);
+    CReplay back;
+    return back.Decode(bytes.data(), bytes.size(), problem);
+}
+
+TEST(NetPacket, InputsAreTakenExactlyWhenTheirReplayWouldBe) {
+    // What a peer sends is played and recorded: the replay reader must take it back.
+    for (int value = 0; value < 256; ++value) {
+        const auto keys = static_cast<std::uint8_t>(value);
+        NetInputs inputs;
+        inputs.start = 1;
+        inputs.count = 1;
+        inputs.inputs[0] = {keys, 0xFF, 1};
+        const std::vector<std::uint8_t> bytes = Encoded(EncodeInputs, inputs);
+        NetMessage message;
+        const bool taken = DecodeMessage(bytes.data(), bytes.size(), &message) == NET_DECODE_OK;
+        std::string problem;
+        EXPECT_EQ(taken, ReplayTakesKeys(keys, &problem)) << "keys " << value << ": " << problem;
+        EXPECT_EQ(taken, value < 128) << "keys " << value;
+    }
 }
 
 // The hello an older or newer build sends: the shared prefix ("ZN", type 1, the protocol),
