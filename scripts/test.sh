@@ -63,8 +63,10 @@ run_fuzzers() {
         found=1
         name="$(basename "$fuzzer")"
         corpus="$(mktemp -d)"
-        seeds="$root/tests/fuzz/seeds/$name"
-        [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+        # The committed seeds, and those the fuzz build makes from the tests' own builders.
+        for seeds in "$root/tests/fuzz/seeds/$name" "$root/build/fuzz/fuzz-seeds/$name"; do
+            [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+        done
         echo "--- $name for $fuzz_seconds s"
         if "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus" \

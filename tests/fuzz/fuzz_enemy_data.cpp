@@ -5,14 +5,13 @@
 #include "enemies/CEnemy.h"
 #include "enemies/CEnemyTableLoader.h"
 #include "enemies/EnemyDataFormat.h"
+#include "support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -42,8 +41,14 @@ void LoadAndCheck(CDataFile& file, CEnemy (&table)[ENEMY_TYPES]) {
     }
 }
 
-std::string TempFileName() {
-    return std::string("/tmp/fuzz_enemy_data.") + std::to_string(getpid());
+// A file of this process's own in the temporary folder: fuzzers run side by side (-jobs, two
+// builds) must not write over each other's input.
+const std::string& TempFileName() {
+    static const std::string name = [] {
+        const char* folder = std::getenv("TMPDIR");
+        return ScratchFolder::UniqueName(folder && *folder ? folder : "/tmp", "fuzz_enemy_data");
+    }();
+    return name;
 }
 
 } // namespace
@@ -63,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes through the file path and its buffer, every few inputs.
     if (size % 8 == 0) {
-        const std::string name = TempFileName();
+        const std::string& name = TempFileName();
         if (std::FILE* out = std::fopen(name.c_str(), "wb")) {
             std::fwrite(data, 1, size, out);
             std::fclose(out);
