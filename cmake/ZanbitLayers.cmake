@@ -83,15 +83,25 @@ add_library(zanbit_platform STATIC ${ZANBIT_PLATFORM_SOURCES})
 target_link_libraries(zanbit_platform PUBLIC zanbit_host)
 zanbit_warnings(zanbit_platform)
 
-# The game itself: enemies, ship, match, title, replays, the CPU player and the frame's game
-# side (app/, not app/qt/).
-set(ZANBIT_GAME_SOURCES
+# The game, one library per folder, each linked to the layers it stands on and to no other,
+# so a call against the arrows does not link; an include against them fails the layer check
+# below. The order is HACKING.md's layer table, from the bottom.
+function(zanbit_layer name)
+  cmake_parse_arguments(LAYER "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${LAYER_SOURCES})
+  target_link_libraries(${name} PUBLIC ${LAYER_LIBS})
+  zanbit_warnings(${name})
+endfunction()
+
+zanbit_layer(zanbit_ship LIBS zanbit_platform SOURCES
+  ${ZANBIT_ROOT}/ship/CPlayerShip.cpp)
+zanbit_layer(zanbit_enemies LIBS zanbit_ship SOURCES
   ${ZANBIT_ROOT}/enemies/CBulletPool.cpp
   ${ZANBIT_ROOT}/enemies/CDataFile.cpp
   ${ZANBIT_ROOT}/enemies/CEnemy.cpp
   ${ZANBIT_ROOT}/enemies/CEnemyManager.cpp
-  ${ZANBIT_ROOT}/enemies/CEnemyTableLoader.cpp
-  ${ZANBIT_ROOT}/ship/CPlayerShip.cpp
+  ${ZANBIT_ROOT}/enemies/CEnemyTableLoader.cpp)
+zanbit_layer(zanbit_match LIBS zanbit_enemies SOURCES
   ${ZANBIT_ROOT}/match/CBattle.cpp
   ${ZANBIT_ROOT}/match/CBattleBackground.cpp
   ${ZANBIT_ROOT}/match/CMatchState.cpp
@@ -100,39 +110,42 @@ set(ZANBIT_GAME_SOURCES
   ${ZANBIT_ROOT}/match/CSpecialWeaponLaunchers.cpp
   ${ZANBIT_ROOT}/match/CSpecialWeaponSpiral.cpp
   ${ZANBIT_ROOT}/match/CSpecialWeaponSplit.cpp
-  ${ZANBIT_ROOT}/match/CSpecialWeaponVolley.cpp
-  ${ZANBIT_ROOT}/title/CTitleScreen.cpp
+  ${ZANBIT_ROOT}/match/CSpecialWeaponVolley.cpp)
+zanbit_layer(zanbit_title LIBS zanbit_platform SOURCES
+  ${ZANBIT_ROOT}/title/CTitleScreen.cpp)
+zanbit_layer(zanbit_cpu LIBS zanbit_match SOURCES
+  ${ZANBIT_ROOT}/cpu/CCpuInputSource.cpp
+  ${ZANBIT_ROOT}/cpu/CCpuPlayer.cpp
+  ${ZANBIT_ROOT}/cpu/CCpuRandom.cpp)
+# Replays are compressed with zlib.
+find_package(ZLIB REQUIRED)
+zanbit_layer(zanbit_replay LIBS zanbit_match ZLIB::ZLIB SOURCES
   ${ZANBIT_ROOT}/replay/CReplay.cpp
   ${ZANBIT_ROOT}/replay/CReplayFolder.cpp
   ${ZANBIT_ROOT}/replay/CReplayPlayer.cpp
-  ${ZANBIT_ROOT}/replay/CReplayRecorder.cpp
+  ${ZANBIT_ROOT}/replay/CReplayRecorder.cpp)
+zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
+  ${ZANBIT_ROOT}/net/CMatchNetGame.cpp
+  ${ZANBIT_ROOT}/net/CRollbackSession.cpp
+  ${ZANBIT_ROOT}/net/NetPacket.cpp)
+# The frame's game side (app/, not app/qt/): the window and the headless driver stand on it.
+zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_title SOURCES
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
   ${ZANBIT_ROOT}/app/CNetMatch.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
-  ${ZANBIT_ROOT}/app/SettingsFile.cpp
-  ${ZANBIT_ROOT}/cpu/CCpuInputSource.cpp
-  ${ZANBIT_ROOT}/cpu/CCpuPlayer.cpp
-  ${ZANBIT_ROOT}/cpu/CCpuRandom.cpp
-  ${ZANBIT_ROOT}/net/CMatchNetGame.cpp
-  ${ZANBIT_ROOT}/net/CRollbackSession.cpp
-  ${ZANBIT_ROOT}/net/NetPacket.cpp)
-add_library(zanbit_game STATIC ${ZANBIT_GAME_SOURCES})
-# Replays are compressed with zlib.
-find_package(ZLIB REQUIRED)
-target_link_libraries(zanbit_game PUBLIC zanbit_platform ZLIB::ZLIB)
-zanbit_warnings(zanbit_game)
+  ${ZANBIT_ROOT}/app/SettingsFile.cpp)
 
-# The headless core: everything above, and neither Qt nor SDL.
+# The headless core: every game layer, and neither Qt nor SDL.
 add_library(zanbit_core INTERFACE)
-target_link_libraries(zanbit_core INTERFACE zanbit_game zanbit_platform zanbit_host)
+target_link_libraries(zanbit_core INTERFACE zanbit_app)
 
 # The core must never see a window system or device library header.
 add_custom_target(zanbit_check_layers ALL
   COMMAND ${CMAKE_COMMAND} -DROOT=${ZANBIT_ROOT} -P ${ZANBIT_ROOT}/cmake/CheckLayers.cmake
-  COMMENT "Checking that the core includes no Qt or SDL header")
+  COMMENT "Checking the layers: includes only downwards, no Qt or SDL header in the core")
 
 # Tools that run at build time.
 set(ZANBIT_EMBED_SOURCES

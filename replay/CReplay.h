@@ -8,9 +8,9 @@
 // format, cut short, damaged, or whose settings or enemy data the game would not take is
 // refused with a one-line reason, and the replay is left as it was.
 
-#include "app/SettingsFile.h"
 #include "match/CMatchState.h"
 #include "match/FrameInput.h"
+#include "platform/SettingsFormat.h"
 
 #include <cstddef>
 #include <cstdint>

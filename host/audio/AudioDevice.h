@@ -1,10 +1,11 @@
 #pragma once
 
+#include "host/midi/ISynth.h"
+
 #include <cstdint>
 
 namespace host {
 
-constexpr int AUDIO_SAMPLE_RATE = 44100;
 // The render callback never asks for more frames than this at once.
 constexpr int AUDIO_MAX_FRAMES = 512;
 

@@ -4,6 +4,10 @@
 
 namespace host {
 
+// The one rate of the whole sound path: the synth renders at it, the sequencer times its
+// events in its samples, the mixer and every device play at it.
+constexpr int AUDIO_SAMPLE_RATE = 44100;
+
 // The instrument the MIDI stream plays. Messages and rendering come from the audio thread
 // (or from a stream function holding the MIDI layer's lock), never at the same time.
 class ISynth {

@@ -1,6 +1,5 @@
 #include "host/midi/MidiSequencer.h"
 
-#include "host/audio/AudioDevice.h"
 #include "host/midi/MidiEventRecord.h"
 
 #include <cstring>
