@@ -2,20 +2,25 @@
 # as the end-to-end tests use, and points the game's folders into $WORK. Expects WORK (a
 # scratch folder) and PIDS (the processes to end on exit); sets XVFB to the server's id.
 start_x_session() {
-    local n
-    DISPLAY_NUMBER=""
-    for n in $(seq 90 99); do
-        if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-            DISPLAY_NUMBER=$n
-            break
-        fi
-    done
-    [[ -n "$DISPLAY_NUMBER" ]] || { echo "no free X display" >&2; exit 1; }
-    Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    local said="$WORK/xvfb-display" number=""
+    # The server claims a free display number itself and writes it, with a newline, to the
+    # descriptor given to -displayfd: a number picked here because it looked free raced with
+    # other servers starting at the same time.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$said" >/dev/null 2>&1 &
     XVFB=$!
     PIDS+=("$XVFB")
-    export DISPLAY=":$DISPLAY_NUMBER"
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
+        # Whole once the newline is there: $(...) drops it, so the last byte reads empty.
+        if [[ -s "$said" && -z "$(tail -c 1 "$said")" ]]; then
+            number=$(head -n 1 "$said")
+            break
+        fi
+        kill -0 "$XVFB" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ "$number" =~ ^[0-9]+$ ]] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$number"
+    for _ in $(seq 300); do
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.1
     done
