@@ -1,16 +1,19 @@
 """The CPU watch mode in the game's window on a private X display: chosen from the mode menu
 while the title shows, it starts the match by itself, and both CPU players fly and fight with
-no key pressed; the choice is kept in "ZanbitEx.ini"."""
+no key pressed; the choice is kept in "ZanbitEx.ini", and the replay of the watched match
+holds the CPU's keys."""
 
 import argparse
+import glob
 import os
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession, prepare_game_folder  # noqa: E402
-from window_e2e import check, menu_bar_height, FAILURES  # noqa: E402
+import replay_file  # noqa: E402
+from xsession import DEADLINE, XSession, prepare_game_folder  # noqa: E402
+from window_e2e import check, match_shows, menu_bar_height, FAILURES  # noqa: E402
 
 
 def ship_x(image, menu_height):
@@ -30,6 +33,7 @@ def ship_x(image, menu_height):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
+    parser.add_argument("--sim", required=True, help="the headless driver, zanbit-sim")
     parser.add_argument("--res", required=True, help="the build's folder of generated files")
     parser.add_argument("--keep", help="copy the screenshots to this folder")
     args = parser.parse_args()
@@ -46,24 +50,30 @@ def main():
         game = subprocess.Popen([args.game], cwd=folder, env=session.env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-        def shot(name):
-            return session.screenshot(window, os.path.join(shots, name + ".ppm"))
+        def path(name):
+            return os.path.join(shots, name + ".ppm")
 
         window = session.find_window()
         if not check(window is not None, "the window \"Zanbit\" appears"):
             return
-        session.xdotool("windowactivate", "--sync", window)
-        time.sleep(3.0)
-        title = shot("title")
+        session.activate(window)
+        # The logo or the title's scene, under the menu bar.
+        title, _ = session.shoot_until(
+            window, path("title"),
+            lambda i: menu_bar_height(i) > 0 and i.lit_pixels(
+                (0, menu_bar_height(i), i.width, i.height)) > 1000)
         menu = menu_bar_height(title)
         view = (0, menu, title.width, title.height)
 
         # ﾓｰﾄﾞ(&M) › CPU観戦(&W), from the keyboard, while the title shows.
-        session.xdotool("key", "alt+m")
-        time.sleep(0.8)
-        session.xdotool("key", "w")
-        time.sleep(2.0)
-        first = shot("watch-1")
+        latest = []
+
+        def match_began():
+            latest[:] = [session.screenshot(window, path("watch-1"))]
+            return match_shows(latest[0], menu)
+
+        session.choose(window, game.pid, "alt+m", "w", match_began)
+        first = latest[0]
         half = first.width // 2
         left = (0, menu, half - 2, first.height)
         right = (half + 2, menu, first.width, first.height)
@@ -72,35 +82,71 @@ def main():
         check(first.lit_pixels(left) > 500 and first.lit_pixels(right) > 500,
               "both playfields show")
 
-        # Nobody touches a key; the ships fly all the same.
+        # Nobody touches a key; the ships fly all the same. Each screenshot waits for both
+        # playfields to change from the one before (a starved window shows no new frame for a
+        # while).
         columns = [ship_x(first, menu)]
         previous = first
         moving = 0
         for n in range(2, 9):
-            time.sleep(2.0)
-            image = shot("watch-%d" % n)
+            time.sleep(0.5)
+            image, changed = session.shoot_until(
+                window, path("watch-%d" % n),
+                lambda i: (i.differing_pixels(previous, left) > 200
+                           and i.differing_pixels(previous, right) > 200), 20)
             columns.append(ship_x(image, menu))
-            if (image.differing_pixels(previous, left) > 200
-                    and image.differing_pixels(previous, right) > 200):
-                moving += 1
+            moving += 1 if changed else 0
             previous = image
-        print("     player 1's ship at (x, pixels) %s" % columns)
         check(moving == 7, "both playfields keep changing, screenshot after screenshot")
-        # A ship hit or blown up shows other colours for a while.
-        xs = [x for x, count in columns if count > 300]
-        check(len(xs) >= 4 and max(xs) - min(xs) > 10, "the CPU steers player 1's ship")
+
+        # Where the CPU takes player 1's ship depends on what comes at it and when the
+        # screenshots fall: they are taken until the ship has been seen whole in four of them
+        # and at places more than 10 pixels apart. A ship hit or blown up shows other colours
+        # for a while.
+        def places():
+            return [x for x, count in columns if count > 300]
+
+        def steered():
+            xs = places()
+            return len(xs) >= 4 and max(xs) - min(xs) > 10
+
+        deadline = time.time() + 2 * DEADLINE
+        while not steered() and time.time() < deadline:
+            time.sleep(0.3)
+            columns.append(ship_x(session.screenshot(window, path("steer")), menu))
+        print("     player 1's ship at (x, pixels) %s" % columns)
+        check(steered(), "the CPU steers player 1's ship (seen at x %d to %d in %d screenshots)"
+              % (min(places() or [0]), max(places() or [0]), len(columns)))
 
         with open(ext_path) as f:
             kept = f.read()
         check("mode=2\n" in kept and "cpuLevel=1\n" in kept,
               "the watch mode and the strength are kept in ZanbitEx.ini")
 
-        session.xdotool("key", "alt+F4")
-        try:
-            status = game.wait(20)
-        except subprocess.TimeoutExpired:
-            status = None
+        status = session.close_game(window, game)
         check(status == 0, "closing the window ends the game with status 0")
+
+        # What the CPU did, for certain: the replay the window wrote holds player 1's keys,
+        # frame by frame, and plays to the states its ship went through.
+        found = sorted(glob.glob(os.path.join(folder, "replays", "*.zrp")))
+        if not check(len(found) == 1, "the watched match is in replays/ (%d files)" % len(found)):
+            return
+        keys, _ = replay_file.frame_keys(found[0])
+        lefts = sum(1 for k in keys if k & replay_file.KEY_LEFT)
+        rights = sum(1 for k in keys if k & replay_file.KEY_RIGHT)
+        # It steers from the first frames on: the ship starts right of where the CPU keeps it
+        # while nothing is in sight.
+        check(lefts + rights > 0,
+              "in the replay the CPU held player 1's movement keys (left in %d, right in %d of "
+              "%d frames)" % (lefts, rights, len(keys)))
+        empty = os.path.join(session.folder, "empty")
+        os.mkdir(empty)
+        run = subprocess.run([args.sim, "--replay", found[0], "--verify", "--state", "-"],
+                             cwd=empty, capture_output=True, text=True, timeout=120)
+        check(run.returncode == 0, "the replay verifies (%s)" % run.stderr.strip())
+        runs = [way for ship, way in replay_file.steering(run.stdout.splitlines()) if ship == 0]
+        check(len(runs) > 0, "in the replay player 1's ship moves under those keys (%d runs of "
+              "steered moves)" % len(runs))
         if args.keep:
             os.makedirs(args.keep, exist_ok=True)
             for name in os.listdir(shots):

@@ -7,7 +7,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import XSession  # noqa: E402
@@ -72,11 +71,12 @@ def main():
         check(window is not None, "the installed game's window appears")
         if window is None:
             return
-        time.sleep(3.0)  # the logo sequence, the scene
-        shot = session.screenshot(window, os.path.join(session.folder, "installed.ppm"))
+        # The logo sequence, then the scene: screenshots until it shows.
         x, y, width, height = session.geometry(window)
-        check(shot.lit_pixels((0, 40, width, height)) > width * height // 200,
-              "the title is on the screen (not all black)")
+        lit = session.shoot_until(
+            window, os.path.join(session.folder, "installed.ppm"),
+            lambda i: i.lit_pixels((0, 40, width, height)) > width * height // 200)[1]
+        check(lit, "the title is on the screen (not all black)")
         folder = os.path.join(data, "zanbit")
         check(os.path.isfile(os.path.join(folder, "Enemy.dat")), "its folder got a fresh Enemy.dat")
         check(os.path.isfile(os.path.join(folder, "Zanbit.html")), "and the help page")
@@ -84,12 +84,7 @@ def main():
             os.makedirs(args.keep, exist_ok=True)
             subprocess.run(["convert", os.path.join(session.folder, "installed.ppm"),
                             os.path.join(args.keep, "installed.png")], check=False)
-        session.xdotool("windowactivate", "--sync", window)
-        session.xdotool("key", "alt+F4")
-        try:
-            status = process.wait(20)
-        except subprocess.TimeoutExpired:
-            status = None
+        status = session.close_game(window, process)
         check(status == 0, "closing the window ends the game with status 0")
     finally:
         if process is not None and process.poll() is None:

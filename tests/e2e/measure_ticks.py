@@ -12,6 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import XSession, prepare_game_folder  # noqa: E402
+from window_e2e import match_shows, menu_bar_height  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -44,19 +45,25 @@ def main():
         log = open(log_path, "w")
         game = subprocess.Popen([args.game], cwd=folder, env=env, stdout=log, stderr=log)
         window = session.find_window()
-        session.xdotool("windowactivate", "--sync", window)
+        session.activate(window)
         print("window geometry (x, y, width, height):", session.geometry(window))
+        shot = os.path.join(session.folder, "shot.ppm")
+        session.shoot_until(window, shot, lambda i: menu_bar_height(i) > 0)
         time.sleep(2)
         if not args.title:
             session.xdotool("key", "space")
+            _, began = session.shoot_until(window, shot,
+                                           lambda i: match_shows(i, menu_bar_height(i)))
+            if not began:
+                sys.exit("the match did not begin")
             time.sleep(2)
         with open(log_path) as f:
             skip = sum(1 for line in f if line.startswith("ticks/s "))
         wall0, cpu0 = time.time(), cpu_seconds(game.pid)
         time.sleep(args.seconds)
         wall1, cpu1 = time.time(), cpu_seconds(game.pid)
-        session.xdotool("key", "alt+F4")
-        game.wait(20)
+        if session.close_game(window, game) is None:
+            sys.exit("the game did not end")
         log.close()
         with open(log_path) as f:
             windows = [(int(line.split()[1]), int(line.split()[3])) for line in f

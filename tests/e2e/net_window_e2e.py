@@ -9,7 +9,6 @@ for frame."""
 
 import argparse
 import glob
-import json
 import os
 import socket
 import subprocess
@@ -17,7 +16,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Image, XSession, prepare_game_folder  # noqa: E402
+import replay_file  # noqa: E402
+from xsession import DEADLINE, Image, XSession, prepare_game_folder, wait_for  # noqa: E402
 from window_e2e import check, menu_bar_height, FAILURES  # noqa: E402
 
 # Player 1's keys in the default settings: A left, D right.
@@ -41,15 +41,6 @@ def free_udp_port():
     with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
-
-
-def wait_for(predicate, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
 
 
 def is_blue(r, g, b):
@@ -92,27 +83,6 @@ def find_ship(image, menu, right_half, colour):
     return x0 + x, y0 + y, count
 
 
-def steering(lines):
-    """The runs of steered moves in a match's states, in order, as (ship, direction): the
-    frames in which a ship's x changed while no knock-back moved it."""
-    runs = []
-    previous = None
-    for line in lines:
-        state = json.loads(line)
-        if "ships" not in state:
-            continue  # the enemy types, first
-        ships = state["ships"]
-        if previous is not None:
-            for ship in range(2):
-                dx = ships[ship]["x"] - previous[ship]["x"]
-                if dx != 0 and ships[ship]["knock"] == 0 and previous[ship]["knock"] == 0:
-                    run = (ship, 1 if dx > 0 else -1)
-                    if not runs or runs[-1] != run:
-                        runs.append(run)
-        previous = ships
-    return runs
-
-
 def crop(image, box):
     """The part of a screenshot that a window's client area covers, as a picture of its own."""
     x, y, width, height = box
@@ -145,7 +115,7 @@ def start_game(session, game, name):
     process = subprocess.Popen([game["path"]], cwd="/", env=env, stdout=log, stderr=log)
     log.close()
     out = session.xdotool("search", "--sync", "--all", "--onlyvisible", "--pid", process.pid,
-                          "--name", XSession.GAME_TITLE, timeout=30)
+                          "--name", XSession.GAME_TITLE, timeout=DEADLINE)
     window = out.split()[0] if out else None
     return {"name": name, "process": process, "window": window, "folder": folder,
             "log": log_path, "env": env}
@@ -179,51 +149,62 @@ def main():
         sides.append(join)
         session.xdotool("windowmove", "--sync", host["window"], 0, 0)
         session.xdotool("windowmove", "--sync", join["window"], 970, 0)
-        time.sleep(1.0)  # both settle where they were put
+
+        def side_by_side():
+            hx, _, hw, hh = session.geometry(host["window"])
+            jx, _, jw, jh = session.geometry(join["window"])
+            return hx + hw <= jx and jx + jw <= 1940 and max(hh, jh) < 700
+
+        wait_for(side_by_side, 20)  # both settle where they were put
         hx, _, hw, hh = session.geometry(host["window"])
         jx, _, jw, jh = session.geometry(join["window"])
-        check(hx + hw <= jx and jx + jw <= 1940 and max(hh, jh) < 700,
+        check(side_by_side(),
               "the windows lie side by side on the screen (%d+%d, %d+%d)" % (hx, hw, jx, jw))
 
         def activate(side):
-            session.xdotool("windowactivate", "--sync", side["window"])
-            active = wait_for(lambda: session.xdotool("getactivewindow") == side["window"], 5)
-            time.sleep(0.2)  # the window takes the keyboard
-            return active
+            return session.activate(side["window"])
 
         def dialog(title):
-            found = wait_for(lambda: session.xdotool("search", "--onlyvisible", "--name",
-                                                     title) != "", 10)
-            time.sleep(0.3)
-            return found
+            return session.xdotool("search", "--onlyvisible", "--name", title).split()
+
+        def fill(title, keys, done):
+            """Types into the dialog with this title and presses Return, until done(). Each
+            field is reached by its own mnemonic and its text replaced, so that the keys can
+            be sent again while the dialog stays open (a starved dialog may not have taken
+            the keyboard yet)."""
+            for _ in range(DEADLINE // 10):
+                if not dialog(title):
+                    break
+                session.activate(dialog(title)[0])
+                for key, text in keys:
+                    session.xdotool("key", key)
+                    session.xdotool("key", "ctrl+a")
+                    session.xdotool("type", "--delay", "20", text)
+                session.xdotool("key", "Return")
+                if wait_for(done, 10):
+                    return True
+            return wait_for(done)
 
         # The host: the mode menu's command, its port typed into the dialog.
-        activate(host)
-        session.xdotool("key", "alt+m")
-        time.sleep(0.5)
-        session.xdotool("key", "h")
-        check(dialog("^ﾈｯﾄ対戦 ﾎｽﾄ$"), "the host dialog opens from the mode menu")
-        session.xdotool("key", "ctrl+a")
-        session.xdotool("type", "--delay", "20", str(port))
-        session.xdotool("key", "Return")
-        check(wait_for(lambda: session.window_name(host["window"])
-                       == "Zanbit - ﾈｯﾄ対戦 接続を待っています", 10),
+        check(session.choose(host["window"], host["process"].pid, "alt+m", "h",
+                             lambda: dialog("^ﾈｯﾄ対戦 ﾎｽﾄ$") != []),
+              "the host dialog opens from the mode menu")
+        check(fill("^ﾈｯﾄ対戦 ﾎｽﾄ$", [("alt+p", str(port))],
+                   lambda: session.window_name(host["window"])
+                   == "Zanbit - ﾈｯﾄ対戦 接続を待っています"),
               "the host waits for the other side (its title says so)")
 
         # The joiner: the host's address and that port.
-        activate(join)
-        session.xdotool("key", "alt+m")
-        time.sleep(0.5)
-        session.xdotool("key", "j")
-        check(dialog("^ﾈｯﾄ対戦 接続$"), "the join dialog opens from the mode menu")
-        session.xdotool("key", "ctrl+a")
-        session.xdotool("type", "--delay", "20", "127.0.0.1")
-        session.xdotool("key", "Tab")
-        session.xdotool("key", "ctrl+a")
-        session.xdotool("type", "--delay", "20", str(port))
-        session.xdotool("key", "Return")
-        playing = wait_for(lambda: all(session.window_name(s["window"]).startswith(
-            "Zanbit - ﾈｯﾄ対戦 RTT ") for s in sides), 15)
+        check(session.choose(join["window"], join["process"].pid, "alt+m", "j",
+                             lambda: dialog("^ﾈｯﾄ対戦 接続$") != []),
+              "the join dialog opens from the mode menu")
+
+        def playing_both():
+            return all(session.window_name(s["window"]).startswith("Zanbit - ﾈｯﾄ対戦 RTT ")
+                       for s in sides)
+
+        playing = fill("^ﾈｯﾄ対戦 接続$", [("alt+a", "127.0.0.1"), ("alt+p", str(port))],
+                       playing_both)
         titles = [session.window_name(s["window"]) for s in sides]
         if not check(playing, "both windows play the net match (titles %s)" % titles):
             return
@@ -340,12 +321,7 @@ def main():
                   for s in sides), "both windows still play the net match")
 
         # The host leaves: its window closes, the joiner's says so and goes back to the title.
-        activate(host)
-        session.xdotool("key", "alt+F4")
-        try:
-            status = host["process"].wait(20)
-        except subprocess.TimeoutExpired:
-            status = None
+        status = session.close_game(host["window"], host["process"])
         check(status == 0, "closing the host's window ends it with status 0")
 
         def joiner_box():
@@ -353,20 +329,24 @@ def main():
             others = [w for w in out.split() if w != join["window"]]
             return others[0] if others else None
         box = None
-        if wait_for(lambda: joiner_box() is not None, 10):
+        if wait_for(lambda: joiner_box() is not None):
             box = joiner_box()
         check(box is not None, "the joiner's window says that the match ended")
-        if box is not None:
-            session.xdotool("windowactivate", "--sync", box)
+
+        def at_title():
+            return session.window_name(join["window"]) == "Zanbit"
+
+        # Return closes the box; it is pressed again while the box stays.
+        for _ in range(DEADLINE // 10):
+            box = joiner_box()
+            if box is None:
+                break
+            session.activate(box)
             session.xdotool("key", "Return")
-        check(wait_for(lambda: session.window_name(join["window"]) == "Zanbit", 10),
-              "the joiner's window is back at the title")
-        activate(join)
-        session.xdotool("key", "alt+F4")
-        try:
-            status = join["process"].wait(20)
-        except subprocess.TimeoutExpired:
-            status = None
+            if wait_for(at_title, 10):
+                break
+        check(wait_for(at_title, 10), "the joiner's window is back at the title")
+        status = session.close_game(join["window"], join["process"])
         check(status == 0, "closing the joiner's window ends it with status 0")
 
         # Each side's replay, in its own folder: they verify and play to the same states.
@@ -390,7 +370,7 @@ def main():
             check(len(host_states) > 300 and host_states == join_states,
                   "both replays play to the same states, frame for frame (%d frames, final %s)"
                   % (len(host_states) - 1, last))
-            runs = steering(host_states)
+            runs = replay_file.steering(host_states)
             print("     the ships' steered moves in the replay: %s" % runs)
             check(runs == [(0, -1), (1, 1), (0, 1), (1, -1)],
                   "in the replay each ship moved only as its own player steered it: blue left, "

@@ -11,7 +11,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession, prepare_game_folder  # noqa: E402
+from xsession import DEADLINE, XSession, prepare_game_folder, wait_for  # noqa: E402
+from window_e2e import match_shows, menu_bar_height  # noqa: E402
 
 FAILURES = []
 
@@ -21,24 +22,6 @@ def check(condition, what):
     if not condition:
         FAILURES.append(what)
     return condition
-
-
-def wait_for(predicate, seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.2)
-    return predicate()
-
-
-def close_game(session, window, game):
-    session.xdotool("windowactivate", "--sync", window)
-    session.xdotool("key", "alt+F4")
-    try:
-        return game.wait(20)
-    except subprocess.TimeoutExpired:
-        return None
 
 
 def main():
@@ -60,17 +43,25 @@ def main():
         window = session.find_window()
         if not check(window is not None, "the window \"Zanbit\" appears"):
             return
-        session.xdotool("windowactivate", "--sync", window)
-        time.sleep(1.0)
-        session.xdotool("key", "space")
-        time.sleep(1.0)
+        session.activate(window)
+        shot = os.path.join(session.folder, "shot.ppm")
+        # Space starts the match once the window shows; in a match it only applies the level
+        # again, so it is pressed again when the match has not shown for ten seconds.
+        session.shoot_until(window, shot, lambda i: menu_bar_height(i) > 0)
+        for _ in range(DEADLINE // 10):
+            session.xdotool("key", "space")
+            _, began = session.shoot_until(
+                window, shot, lambda i: match_shows(i, menu_bar_height(i)), 10)
+            if began:
+                break
+        check(began, "Space starts a match")
         for keys, seconds in ((["a", "v"], 0.8), (["d", "b", "Up"], 1.2), (["w", "Left"], 0.6)):
             for key in keys:
                 session.xdotool("keydown", key)
             time.sleep(seconds)
             for key in keys:
                 session.xdotool("keyup", key)
-        status = close_game(session, window, game)
+        status = session.close_game(window, game)
         log.close()
         check(status == 0, "closing the window ends the game with status 0")
         replays = sorted(glob.glob(os.path.join(folder, "replays", "*.zrp")))
@@ -88,41 +79,49 @@ def main():
         check(verified.returncode == 0,
               "the headless driver verifies the window's replay (%s)" % verified.stderr.strip())
 
-        # Played back in the window.
+        # Played back in the window. The file's name is typed into the dialog again while
+        # it stays open: typing replaces the whole name.
         log = open(log_path, "w")
         game = subprocess.Popen([args.game], cwd="/", env=session.env, stdout=log, stderr=log)
         window = session.find_window()
         if not check(window is not None, "the window comes back"):
             return
-        session.xdotool("windowactivate", "--sync", window)
-        time.sleep(1.0)
-        session.xdotool("key", "alt+m")
-        time.sleep(0.5)
-        session.xdotool("key", "r")
-        dialog = wait_for(lambda: session.xdotool("search", "--onlyvisible", "--name",
-                                                  "ﾘﾌﾟﾚｲ再生") != "", 10)
-        check(dialog, "the replay file dialog opens")
-        time.sleep(0.5)
-        session.xdotool("type", "--delay", "10", replays[0])
-        session.xdotool("key", "Return")
-        playing = wait_for(lambda: session.window_name(window) == "Zanbit - ﾘﾌﾟﾚｲ", 10)
+
+        def dialogs():
+            return session.xdotool("search", "--onlyvisible", "--name", "ﾘﾌﾟﾚｲ再生").split()
+
+        check(session.choose(window, game.pid, "alt+m", "r", lambda: dialogs() != []),
+              "the replay file dialog opens")
+        playing = False
+        for _ in range(DEADLINE // 10):
+            if not dialogs():
+                break
+            session.activate(dialogs()[0])
+            session.xdotool("key", "ctrl+a")
+            session.xdotool("type", "--delay", "10", replays[0])
+            session.xdotool("key", "Return")
+            playing = wait_for(lambda: session.window_name(window) == "Zanbit - ﾘﾌﾟﾚｲ", 10)
+            if playing:
+                break
+        if not playing:
+            playing = wait_for(lambda: session.window_name(window) == "Zanbit - ﾘﾌﾟﾚｲ", 10)
         check(playing, "the title says Zanbit - ﾘﾌﾟﾚｲ during the playback")
-        session.xdotool("windowactivate", "--sync", window)
+        session.activate(window)
         session.xdotool("keydown", "f")
 
         def played():
             with open(log_path) as f:
                 text = f.read()
             return "every state hash matched" in text or "desync" in text
-        done = wait_for(played, 60)
+        done = wait_for(played, 2 * DEADLINE)
         session.xdotool("keyup", "f")
         with open(log_path) as f:
             said = f.read()
         check(done and "every state hash matched" in said,
               "the window's playback matches every stored state hash")
-        check(wait_for(lambda: session.window_name(window) == "Zanbit", 5),
+        check(wait_for(lambda: session.window_name(window) == "Zanbit"),
               "the playback ends on the title")
-        status = close_game(session, window, game)
+        status = session.close_game(window, game)
         log.close()
         check(status == 0, "the second run ends with status 0")
         check(len(glob.glob(os.path.join(folder, "replays", "*.zrp"))) == 1,
