@@ -649,14 +649,8 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     FrameSounds::Forget();
     m_music.Stop();
 
-    NetHello hello;
-    std::snprintf(hello.gameVersion, sizeof(hello.gameVersion), "%s", CReplay::GameVersion());
-    hello.enemyDataHash = NetDataHash(enemyData.data(), enemyData.size());
-    hello.replayFormat = REPLAY_FORMAT_VERSION;
-    hello.stateLayout = MATCH_STATE_LAYOUT;
-    hello.role = net->Hosting() ? NET_ROLE_HOST : NET_ROLE_JOIN;
-    const int level = m_gameLevel < 1 ? 1 : (m_gameLevel > 3 ? 3 : m_gameLevel);
-    hello.level = net->Hosting() ? static_cast<std::uint8_t>(level) : 0;
+    const NetHello hello =
+        CMatchNetGame::Hello(net->Hosting(), m_gameLevel, enemyData.data(), enemyData.size());
     std::int32_t settings[SETTINGS_COUNT];
     CurrentSettings(settings);
     net->Game().Begin(&m_battle, settings, enemyData.data(), enemyData.size());

@@ -36,8 +36,8 @@
 //   OnGameMode(id)          "ﾓｰﾄﾞ(&M)" › ID_MODE_TWO_PLAYERS, ID_MODE_VERSUS_CPU,
 //   ID_MODE_CPU_WATCH;
 //                           IsModeChecked(MODE_*) for the check marks
-//   OnCpuLevel(id)          "ﾓｰﾄﾞ(&M)" › "CPUの強さ" › ID_CPU_LEVEL_1 to ID_CPU_LEVEL_5;
-//                           IsCpuLevelChecked(1..5) for the check marks
+//   OnCpuLevel(id)          "ﾓｰﾄﾞ(&M)" › "CPUの強さ" › ID_CPU_LEVEL_1 + level - 1, one a
+//                           level (cpu/CpuLevel.h); IsCpuLevelChecked(level) for the marks
 // The exit command is the window's own: it closes, nothing is saved.
 //
 // All of it runs on the one UI thread.
@@ -96,7 +96,7 @@ constexpr int PLAYBACK_FAST_FRAMES = 4;
 constexpr unsigned ID_MODE_TWO_PLAYERS = 33020;
 constexpr unsigned ID_MODE_VERSUS_CPU = 33021;
 constexpr unsigned ID_MODE_CPU_WATCH = 33022;
-constexpr unsigned ID_CPU_LEVEL_1 = 33030; // to ID_CPU_LEVEL_1 + 4 for level 5
+constexpr unsigned ID_CPU_LEVEL_1 = 33030; // + level - 1, room for ten levels
 constexpr unsigned ID_MODE_NET_HOST = 33040;
 constexpr unsigned ID_MODE_NET_JOIN = 33041;
 // A joiner that hears nothing from the host within this long gives up.

@@ -1,7 +1,9 @@
 #include "app/ExtSettings.h"
 
 #include "app/SettingsFile.h"
+#include "cpu/CpuLevel.h"
 #include "host/system/FileAccess.h"
+#include "net/CRollbackSession.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,8 +30,8 @@ const IntKey INT_KEYS[] = {
     {"effectsVolume", &ExtSettings::m_effectsVolume, 0, 100},
     {"musicVolume", &ExtSettings::m_musicVolume, 0, 100},
     {"mode", &ExtSettings::m_mode, MODE_TWO_PLAYERS, MODE_CPU_WATCH},
-    {"cpuLevel", &ExtSettings::m_cpuLevel, 1, 5},
-    {"netDelay", &ExtSettings::m_netDelay, 0, 8},
+    {"cpuLevel", &ExtSettings::m_cpuLevel, CPU_LEVEL_MIN, CPU_LEVEL_MAX},
+    {"netDelay", &ExtSettings::m_netDelay, 0, NET_MAX_DELAY},
     {"netPort", &ExtSettings::m_netPort, 1, 65535},
 };
 const char* const NET_HOST_KEY = "netHost";

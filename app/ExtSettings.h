@@ -51,9 +51,9 @@ public:
     std::int32_t m_musicVolume = 100;
     // Who plays: MODE_TWO_PLAYERS, MODE_VERSUS_CPU or MODE_CPU_WATCH.
     std::int32_t m_mode = MODE_TWO_PLAYERS;
-    std::int32_t m_cpuLevel = 3; // 1 to 5
+    std::int32_t m_cpuLevel = 3; // CPU_LEVEL_MIN to CPU_LEVEL_MAX (cpu/CpuLevel.h)
     // Online play.
-    std::int32_t m_netDelay = 2;               // input delay in frames, 0 to 8
+    std::int32_t m_netDelay = 2;               // input delay in frames, 0 to NET_MAX_DELAY
     std::int32_t m_netPort = 47800;            // 1 to 65535
     char m_netHost[EXT_NET_HOST_MAX + 1] = {}; // printable characters without spaces; "" when unset
 };

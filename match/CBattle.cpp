@@ -5,6 +5,7 @@
 #include "platform/CInputDevices.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
+#include "platform/CaptionLayout.h"
 #include "platform/FrameSounds.h"
 #include "platform/Random.h"
 
@@ -277,11 +278,11 @@ void CBattle::EndOfRound() {
         const int winY = m_resultSlide;
         const int loseY = 260 - m_resultSlide;
         if (m_roundResult == RESULT_PLAYER1_BEATEN) {
-            m_playfields[0].BltFast(10, loseY, m_captionSheet, m_loseRect, true);
-            m_playfields[1].BltFast(35, winY, m_captionSheet, m_winRect, true);
+            m_playfields[0].BltFast(10, loseY, m_captionSheet, CAPTION_LOSE_RECT, true);
+            m_playfields[1].BltFast(35, winY, m_captionSheet, CAPTION_WIN_RECT, true);
         } else {
-            m_playfields[0].BltFast(35, winY, m_captionSheet, m_winRect, true);
-            m_playfields[1].BltFast(10, loseY, m_captionSheet, m_loseRect, true);
+            m_playfields[0].BltFast(35, winY, m_captionSheet, CAPTION_WIN_RECT, true);
+            m_playfields[1].BltFast(10, loseY, m_captionSheet, CAPTION_LOSE_RECT, true);
         }
         if (m_resultSlide < RESULT_SLIDE_MAX) {
             m_resultSlide += 1;

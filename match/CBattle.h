@@ -94,8 +94,6 @@ public:
     CSurface m_flashSheet;
     CSurface m_captionSheet;
     CSurface m_statusSheet;
-    host::Rect m_winRect = {242, 0, 412, 62};
-    host::Rect m_loseRect = {246, 65, 466, 123};
     CInputDevices* m_input = nullptr;
     CMidiPlayer* m_music = nullptr;
     int m_started = 0;

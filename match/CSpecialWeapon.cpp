@@ -20,17 +20,6 @@ constexpr int REINFORCEMENT_COUNT = 6;
 } // namespace
 
 CSpecialWeapon::CSpecialWeapon() {
-    m_captionRects[0] = {42, 310, 235, 339};
-    // Caption 1 has no picture and is never shown.
-    m_captionRects[2] = {1, 155, 164, 181};
-    m_captionRects[3] = {1, 129, 223, 155};
-    m_captionRects[4] = {1, 1, 238, 26};
-    m_captionRects[5] = {1, 80, 234, 105};
-    m_captionRects[6] = {1, 308, 235, 339};
-    m_captionRects[7] = {1, 184, 238, 257};
-    m_captionRects[8] = {1, 27, 234, 52};
-    m_captionRects[9] = {1, 256, 238, 308};
-    m_captionRects[10] = {1, 53, 235, 78};
     for (int& slot : m_splitShots) {
         slot = MAX_BULLETS;
     }
@@ -157,7 +146,7 @@ void CSpecialWeapon::DrawCaption() {
     if (m_caption == CAPTION_NONE) {
         return;
     }
-    m_opponentPlayfield->BltFast(0, 150, *m_captionSheet, m_captionRects[m_caption], true);
+    m_opponentPlayfield->BltFast(0, 150, *m_captionSheet, CAPTION_RECTS[m_caption], true);
     const int shown = m_captionTimer;
     m_captionTimer = shown + 1;
     if (shown > 50) {

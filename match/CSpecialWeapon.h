@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/video/Geometry.h"
+#include "platform/CaptionLayout.h"
 
 class CSurface;
 class CSoundEffect;
@@ -9,7 +10,6 @@ class CEnemyManager;
 class CBulletPool;
 
 constexpr int CAPTION_NONE = 100;
-constexpr int CAPTION_COUNT = 11;
 constexpr int SPLIT_SHOTS = 4;
 constexpr int SPIRAL_SHOTS = 72;
 
@@ -78,7 +78,6 @@ public:
     CSurface* m_captionSheet = nullptr;
     CSurface* m_effectSheet = nullptr;
     CSoundEffect* m_sounds = nullptr; // the ten sound-effect slots
-    host::Rect m_captionRects[CAPTION_COUNT] = {};
     int m_caption = CAPTION_NONE;
     int m_captionTimer = 0;
     int m_playerIndex = 0;

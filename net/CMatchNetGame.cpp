@@ -15,6 +15,19 @@ CMatchNetGame::~CMatchNetGame() {
     }
 }
 
+NetHello CMatchNetGame::Hello(bool hosting, int gameLevel, const std::uint8_t* enemyData,
+                              std::size_t enemyDataSize) {
+    NetHello hello;
+    std::snprintf(hello.gameVersion, sizeof(hello.gameVersion), "%s", CReplay::GameVersion());
+    hello.enemyDataHash = NetDataHash(enemyData, enemyDataSize);
+    hello.replayFormat = REPLAY_FORMAT_VERSION;
+    hello.stateLayout = MATCH_STATE_LAYOUT;
+    hello.role = hosting ? NET_ROLE_HOST : NET_ROLE_JOIN;
+    const int level = gameLevel < 1 ? 1 : (gameLevel > 3 ? 3 : gameLevel);
+    hello.level = hosting ? static_cast<std::uint8_t>(level) : 0;
+    return hello;
+}
+
 void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                           const std::uint8_t* enemyData, std::size_t enemyDataSize) {
     if (m_battle && m_battle != battle) {
@@ -105,9 +118,8 @@ void CMatchNetGame::Confirmed(std::uint32_t frame, const FrameInput& input, std:
     if (m_replay.m_frames.size() >= CReplayRecorder::MAX_FRAMES) {
         return; // the replay is full; the match plays on
     }
-    // The replay stores the hash of the state after every REPLAY_HASH_PERIOD frames.
-    if (frame > 1 && (frame - 1) % REPLAY_HASH_PERIOD == 0) {
-        // (the hash after frame - 1 is kept below as m_lastHash)
+    // The hash after frame - 1 was kept below as m_lastHash.
+    if (ReplayStoresHashAfter(frame - 1)) {
         m_replay.m_hashes.push_back({frame - 1, m_lastHash});
     }
     m_replay.m_frames.push_back(input);

@@ -26,6 +26,12 @@ public:
     CMatchNetGame(const CMatchNetGame&) = delete;
     CMatchNetGame& operator=(const CMatchNetGame&) = delete;
 
+    // What this side says of itself before a match: the game's version, the enemy data's hash,
+    // the replay format and the state layout, its role and (from the host) the game level,
+    // held to 1 to 3.
+    static NetHello Hello(bool hosting, int gameLevel, const std::uint8_t* enemyData,
+                          std::size_t enemyDataSize);
+
     void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                const std::uint8_t* enemyData, std::size_t enemyDataSize);
     // The replay of the confirmed frames up to lastFrame (all of them when there are fewer),

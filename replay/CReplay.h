@@ -19,6 +19,11 @@
 
 constexpr std::uint32_t REPLAY_FORMAT_VERSION = 1;
 constexpr int REPLAY_HASH_PERIOD = 100; // frames between stored hashes
+// Whether a replay stores the state's hash after its first `frames` frames (its last frame's
+// hash is stored in any case, by whoever ends it).
+constexpr bool ReplayStoresHashAfter(std::size_t frames) {
+    return frames > 0 && frames % REPLAY_HASH_PERIOD == 0;
+}
 // A file longer than this is refused unread; an hour's part is far below it.
 constexpr std::size_t REPLAY_MAX_FILE_BYTES = 16u << 20;
 constexpr std::uint32_t REPLAY_MAX_FRAMES = 2000000;

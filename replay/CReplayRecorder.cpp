@@ -35,7 +35,7 @@ FrameInput CReplayRecorder::NextInput(const FrameInput& devices) {
         m_started = true;
     }
     const std::size_t done = m_replay.m_frames.size();
-    if (done > 0 && done % REPLAY_HASH_PERIOD == 0) {
+    if (ReplayStoresHashAfter(done)) {
         CMatchState state;
         state.Save(*m_battle);
         m_replay.m_hashes.push_back({static_cast<std::uint32_t>(done), state.Hash()});

@@ -185,7 +185,7 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     }
     QMenu* strength = mode->addMenu(QStringLiteral("CPUの強さ"));
     auto* levelGroup = new QActionGroup(strength);
-    for (int level = 1; level <= 5; ++level) {
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
         const unsigned id = ID_CPU_LEVEL_1 + static_cast<unsigned>(level - 1);
         QAction* action = AddModeCommand(strength, QStringLiteral("ﾚﾍﾞﾙ&%1").arg(level), id,
                                          [this, id] { m_frame->OnCpuLevel(id); });
@@ -229,7 +229,7 @@ void CMainWindow::UpdateModeChecks() {
     for (int i = 0; i < 3; ++i) {
         m_modeActions[i]->setChecked(m_frame->IsModeChecked(modes[i]));
     }
-    for (int level = 1; level <= 5; ++level) {
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
         m_cpuLevelActions[level - 1]->setChecked(m_frame->IsCpuLevelChecked(level));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/IWindowHost.h"
+#include "cpu/CpuLevel.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -110,7 +111,7 @@ private:
     QAction* m_viewActions[3] = {}; // fullscreen, proportions, whole multiples
     QString m_helpOpener = QStringLiteral("xdg-open");
     QAction* m_modeActions[3] = {};
-    QAction* m_cpuLevelActions[5] = {};
+    QAction* m_cpuLevelActions[CPU_LEVEL_MAX] = {};
     // Ticks per second to standard error, and how many of them were painted, when
     // ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;

@@ -1,6 +1,8 @@
 #include "app/ExtSettings.h"
 #include "app/SettingsFile.h"
+#include "cpu/CpuLevel.h"
 #include "host/system/FileAccess.h"
+#include "net/CRollbackSession.h"
 
 #include "support/ScratchFolder.h"
 
@@ -76,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"mode=9", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
                     LineCase{"mode=-1", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
                     LineCase{"cpuLevel=0", &ExtSettings::m_cpuLevel, 1},
-                    LineCase{"cpuLevel=6", &ExtSettings::m_cpuLevel, 5},
-                    LineCase{"netDelay=9", &ExtSettings::m_netDelay, 8},
+                    LineCase{"cpuLevel=99", &ExtSettings::m_cpuLevel, CPU_LEVEL_MAX},
+                    LineCase{"netDelay=99", &ExtSettings::m_netDelay, NET_MAX_DELAY},
                     LineCase{"netPort=0", &ExtSettings::m_netPort, 1},
                     LineCase{"netPort=70000", &ExtSettings::m_netPort, 65535},
                     // Keys are exact: another case or a prefix is another key.

@@ -468,23 +468,24 @@ TEST_F(MainFrameTest, AgainstTheCpuPlayerTwosKeysDoNothingAndPlayerOnesCount) {
 TEST_F(MainFrameTest, TheCpuStrengthIsKeptAndTakesOverAtOnce) {
     CMainFrame& frame = MakeCreated();
     frame.OnGameMode(ID_MODE_VERSUS_CPU);
-    frame.OnCpuLevel(ID_CPU_LEVEL_1 + 4);
-    EXPECT_TRUE(frame.IsCpuLevelChecked(5));
+    frame.OnCpuLevel(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1); // the strongest
+    EXPECT_TRUE(frame.IsCpuLevelChecked(CPU_LEVEL_MAX));
     EXPECT_FALSE(frame.IsCpuLevelChecked(3));
-    EXPECT_EQ(frame.m_cpu.LevelOf(1), 5);
+    EXPECT_EQ(frame.m_cpu.LevelOf(1), CPU_LEVEL_MAX);
     EXPECT_EQ(frame.m_cpu.LevelOf(0), -1);
-    frame.OnCpuLevel(ID_CPU_LEVEL_1 + 5); // no such strength
+    frame.OnCpuLevel(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX); // no such strength
     frame.OnGameMode(ID_MODE_CPU_WATCH + 1);
-    EXPECT_EQ(frame.m_cpu.LevelOf(1), 5);
+    EXPECT_EQ(frame.m_cpu.LevelOf(1), CPU_LEVEL_MAX);
     const std::string saved = ReadText(m_folder.File("ZanbitEx.ini"));
-    EXPECT_NE(saved.find("cpuLevel=5\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("cpuLevel=" + std::to_string(CPU_LEVEL_MAX) + "\n"), std::string::npos)
+        << saved;
     EXPECT_NE(saved.find("mode=1\n"), std::string::npos) << saved;
 
     // A new run reads them back.
     m_frame.reset();
     CMainFrame& again = MakeCreated();
     EXPECT_TRUE(again.IsModeChecked(MODE_VERSUS_CPU));
-    EXPECT_EQ(again.m_cpu.LevelOf(1), 5);
+    EXPECT_EQ(again.m_cpu.LevelOf(1), CPU_LEVEL_MAX);
 }
 
 TEST_F(MainFrameTest, WatchingFromTheTitleStartsTheMatchAndPlaysOnRoundAfterRound) {

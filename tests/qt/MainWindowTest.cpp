@@ -221,8 +221,8 @@ TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
     QMenu* strength = actions[3]->menu();
     ASSERT_NE(strength, nullptr);
     EXPECT_EQ(strength->title(), QStringLiteral("CPUの強さ"));
-    ASSERT_EQ(strength->actions().size(), 5);
-    for (int level = 1; level <= 5; ++level) {
+    ASSERT_EQ(strength->actions().size(), CPU_LEVEL_MAX);
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
         QAction* action = m_window->CommandAction(ID_CPU_LEVEL_1 + unsigned(level - 1));
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(strength->actions()[level - 1], action);
@@ -239,16 +239,16 @@ TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
     EXPECT_TRUE(checked(ID_CPU_LEVEL_1 + 2));
 
     m_window->CommandAction(ID_MODE_VERSUS_CPU)->trigger();
-    m_window->CommandAction(ID_CPU_LEVEL_1 + 4)->trigger();
+    m_window->CommandAction(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1)->trigger(); // the strongest
     EXPECT_TRUE(m_window->FrameTimerActive());
     EXPECT_TRUE(m_frame->IsModeChecked(MODE_VERSUS_CPU));
-    EXPECT_EQ(m_frame->m_cpu.LevelOf(1), 5);
+    EXPECT_EQ(m_frame->m_cpu.LevelOf(1), CPU_LEVEL_MAX);
     emit mode->aboutToShow();
     emit strength->aboutToShow();
     EXPECT_FALSE(checked(ID_MODE_TWO_PLAYERS));
     EXPECT_TRUE(checked(ID_MODE_VERSUS_CPU));
-    for (int level = 1; level <= 5; ++level) {
-        EXPECT_EQ(checked(ID_CPU_LEVEL_1 + unsigned(level - 1)), level == 5) << level;
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
+        EXPECT_EQ(checked(ID_CPU_LEVEL_1 + unsigned(level - 1)), level == CPU_LEVEL_MAX) << level;
     }
 
     // A setting changed behind the menu's back shows when it opens next.
@@ -258,7 +258,7 @@ TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
     EXPECT_TRUE(checked(ID_MODE_CPU_WATCH));
     EXPECT_FALSE(checked(ID_MODE_VERSUS_CPU));
     EXPECT_TRUE(checked(ID_CPU_LEVEL_1));
-    EXPECT_FALSE(checked(ID_CPU_LEVEL_1 + 4));
+    EXPECT_FALSE(checked(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1));
     ExtSettings saved;
     saved.Load(EXT_SETTINGS_FILE_NAME);
     EXPECT_EQ(saved.m_mode, MODE_CPU_WATCH);

@@ -129,15 +129,8 @@ int NetPeer::Run() {
         return 2;
     }
     const bool hosting = m_options.netHostPort != 0;
-    NetHello hello;
-    std::snprintf(hello.gameVersion, sizeof(hello.gameVersion), "%s", CReplay::GameVersion());
-    hello.enemyDataHash = NetDataHash(enemyData.data(), enemyData.size());
-    hello.replayFormat = REPLAY_FORMAT_VERSION;
-    hello.stateLayout = MATCH_STATE_LAYOUT;
-    hello.role = hosting ? NET_ROLE_HOST : NET_ROLE_JOIN;
-    const int level =
-        m_frame->m_gameLevel < 1 ? 1 : (m_frame->m_gameLevel > 3 ? 3 : m_frame->m_gameLevel);
-    hello.level = hosting ? static_cast<std::uint8_t>(level) : 0;
+    const NetHello hello =
+        CMatchNetGame::Hello(hosting, m_frame->m_gameLevel, enemyData.data(), enemyData.size());
 
     const bool opened =
         hosting ? m_transport.Host(static_cast<std::uint16_t>(m_options.netHostPort), &problem)

@@ -1,5 +1,7 @@
 #include "tools/sim/SimOptions.h"
 
+#include "cpu/CpuLevel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -52,17 +54,23 @@ bool ParseTickList(const std::string& list, std::vector<long>* ticks, std::strin
     return true;
 }
 
-// "P=L": player 1 or 2, level 0 (the random mover) to 5.
+// "P=L": player 1 or 2, level 0 (the random mover) to CPU_LEVEL_MAX, in decimal.
 bool ParseCpu(const std::string& text, int (&levels)[2], std::string* problem) {
-    const bool shaped = text.size() == 3 && text[1] == '=' && (text[0] == '1' || text[0] == '2') &&
-                        text[2] >= '0' && text[2] <= '5';
-    if (!shaped) {
-        *problem = "--cpu needs P=L, player P 1 or 2 and level L 1 to 5 (0 for the random "
-                   "mover), not '" +
-                   text + "'";
+    bool shaped = text.size() >= 3 && text.size() <= 4 && text[1] == '=' &&
+                  (text[0] == '1' || text[0] == '2');
+    int level = 0;
+    for (std::size_t i = 2; shaped && i < text.size(); ++i) {
+        shaped = text[i] >= '0' && text[i] <= '9';
+        level = level * 10 + (text[i] - '0');
+    }
+    if (!shaped || level > CPU_LEVEL_MAX) {
+        *problem = "--cpu needs P=L, player P 1 or 2 and level L " + std::to_string(CPU_LEVEL_MIN) +
+                   " to " + std::to_string(CPU_LEVEL_MAX) + " (" +
+                   std::to_string(CPU_LEVEL_RANDOM_MOVER) + " for the random mover), not '" + text +
+                   "'";
         return false;
     }
-    levels[text[0] - '1'] = text[2] - '0';
+    levels[text[0] - '1'] = level;
     return true;
 }
 

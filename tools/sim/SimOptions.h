@@ -26,7 +26,8 @@ struct SimOptions {
     std::string netJoinHost;
     int netJoinPort = 0;
     bool ticksGiven = false;
-    // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to 5); -1 for none.
+    // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to CPU_LEVEL_MAX); -1 for
+    // none.
     int cpuLevel[2] = {-1, -1};
     unsigned cpuSeed = 1; // --cpu-seed: the CPU players' own generator (player 2 takes seed + 1)
     long untilRounds = 0; // --until-rounds N: stop once N rounds have ended; 0 for no limit

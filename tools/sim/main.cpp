@@ -22,8 +22,8 @@
 // the replay's own "Enemy.dat" and settings: the folder needs neither file. --verify checks
 // every state hash the replay stores and says "desync at frame F" at the first that differs.
 //
-// --cpu P=L lets the CPU play player P (1 or 2) at strength L (1 to 5; 0 is the random mover,
-// a yardstick that moves at random and never fires); it may be given for both players. The
+// --cpu P=L lets the CPU play player P (1 or 2) at strength L (1 to CPU_LEVEL_MAX; 0 is the random
+// mover, a yardstick that moves at random and never fires); it may be given for both players. The
 // script's keys and joystick for that player then count no more, and without --input the
 // match starts at once (a Space key-down before tick 1). --cpu-seed S seeds the CPU players'
 // own generator (player 1 takes S, player 2 S + 1; 1 unless given): the game's draws do not
@@ -45,6 +45,7 @@
 // options or input (a replay that cannot be read: one line naming it and what is wrong),
 // 3 --check-alloc found allocations during the match's ticks, 4 --verify found a desync.
 
+#include "cpu/CpuLevel.h"
 #include "tools/sim/NetPeer.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
@@ -80,7 +81,7 @@ const char USAGE[] =
     "  --record FILE      the run's match as a replay (.zrp)\n"
     "  --replay FILE      play a replay (needs no Enemy.dat or Zanbit.ini)\n"
     "  --verify           with --replay: check every stored state hash\n"
-    "  --cpu P=L          the CPU plays player P (1, 2) at strength L (1-5; 0 random mover)\n"
+    "  --cpu P=L          the CPU plays player P (1, 2) at strength L (1-%d; 0 random mover)\n"
     "  --cpu-seed S       the CPU players' own generator seed\n"
     "  --until-rounds N   stop when the N-th round has ended\n"
     "  --summary          one line at the end: {\"ticks\":T,\"rounds\":R,\"wins\":[W1,W2]}\n"
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::fputs(USAGE, stdout);
+        // The one number in it: the strongest CPU level.
+        std::printf(USAGE, CPU_LEVEL_MAX);
         return 0;
     }
     if (!options.record.empty() && !RecordFolderWritable(options.record, &problem)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CaptionLayout.h"
+
 #include <array>
 
 // Where the game copies its sprites from, in sheet pixels (left, top, right, bottom; right and
@@ -58,20 +60,21 @@ constexpr std::array<SpriteRect, 6> kEnemyFrames = {{{90, 0, 114, 24},    // sma
                                                      {150, 0, 182, 32},   // player 2's fighter
                                                      {186, 2, 198, 14}}}; // fragment
 
-// Caption sheet (bitmap 159), indexed by caption number; caption 1 is never used.
-constexpr std::array<SpriteRect, 11> kCaptions = {{{42, 310, 235, 339},
-                                                   {0, 0, 0, 0},
-                                                   {1, 155, 164, 181},
-                                                   {1, 129, 223, 155},
-                                                   {1, 1, 238, 26},
-                                                   {1, 80, 234, 105},
-                                                   {1, 308, 235, 339},
-                                                   {1, 184, 238, 257},
-                                                   {1, 27, 234, 52},
-                                                   {1, 256, 238, 308},
-                                                   {1, 53, 235, 78}}};
-constexpr SpriteRect kWin = {242, 0, 412, 62};
-constexpr SpriteRect kLose = {246, 65, 466, 123};
+// Caption sheet (bitmap 159): the places the match copies from (platform/CaptionLayout.h),
+// indexed by caption number; caption 1 is never used.
+constexpr SpriteRect FromGameRect(const host::Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+constexpr std::array<SpriteRect, CAPTION_COUNT> CaptionRects() {
+    std::array<SpriteRect, CAPTION_COUNT> rects = {};
+    for (int i = 0; i < CAPTION_COUNT; ++i) {
+        rects[i] = FromGameRect(CAPTION_RECTS[i]);
+    }
+    return rects;
+}
+constexpr std::array<SpriteRect, CAPTION_COUNT> kCaptions = CaptionRects();
+constexpr SpriteRect kWin = FromGameRect(CAPTION_WIN_RECT);
+constexpr SpriteRect kLose = FromGameRect(CAPTION_LOSE_RECT);
 
 // The title screen's 480x320 picture as the window shows it: columns 0-438 and rows 0-318,
 // stretched to the whole client area, so everything is composed around column 219 and row 159
