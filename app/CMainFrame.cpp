@@ -8,7 +8,6 @@
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
 #include "platform/FrameSounds.h"
-#include "platform/Random.h"
 #include "replay/CReplayRecorder.h"
 
 #include <cstdio>
@@ -186,6 +185,9 @@ void CMainFrame::Tick() {
         TickPlayback();
     } else if (m_titleActive) {
         m_titleActive = m_title.Step();
+        // The match to come goes on from the title's draws: a run draws one sequence, title
+        // and match alike, and the match's state shows it from the title on.
+        m_battle.m_rand.SetState(m_title.m_rand.State());
     } else if (m_matchActive) {
         FrameInput input = m_battle.ReadInput();
         input.spaceDowns = m_pendingSpaceDowns;
@@ -654,12 +656,8 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     std::int32_t settings[SETTINGS_COUNT];
     CurrentSettings(settings);
     net->Game().Begin(&m_battle, settings, enemyData.data(), enemyData.size());
-    const std::uint32_t outside = GetGameRandState();
-    SetGameRandState(net->m_rand);
     net->Session().Begin(&net->Transport(), &net->Game(), hello, m_ext.m_netDelay, 0,
                          CNetMatch::NowMs());
-    net->m_rand = GetGameRandState();
-    SetGameRandState(outside);
     m_net = std::move(net);
     m_netMessage.clear();
     StartTimer();
@@ -693,11 +691,7 @@ void CMainFrame::TickNet() {
         local.spaceDowns = m_pendingSpaceDowns;
         m_pendingSpaceDowns = 0;
     }
-    const std::uint32_t outside = GetGameRandState();
-    SetGameRandState(m_net->m_rand);
     session.Tick(local, now);
-    m_net->m_rand = GetGameRandState();
-    SetGameRandState(outside);
     switch (session.Ended()) {
     case NET_END_NONE:
         return;

@@ -26,10 +26,6 @@ public:
     CRollbackSession& Session() { return m_session; }
     const CRollbackSession& Session() const { return m_session; }
 
-    // The match's own random generator state, swapped in for each tick: both sides start it
-    // as a fresh game does, whatever the title drew before.
-    std::uint32_t m_rand = 1;
-
     // The window's clock for the session, in milliseconds.
     static std::int64_t NowMs();
 

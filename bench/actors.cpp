@@ -5,6 +5,7 @@
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
 #include "enemies/EnemyDataFormat.h"
+#include "platform/CRandom.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "ship/CPlayerShip.h"
@@ -65,11 +66,13 @@ public:
             Side& s = m_sides[p];
             s.enemies = std::make_unique<CEnemyManager>();
             s.field.CreateOffscreen(240, 320, true);
+            s.ship.Share(&m_rand, &m_explosion);
             s.ship.Bind(&m_shipSheet, &m_hudSheet, &s.field, m_sounds, p);
             s.ship.m_level = 2;
             s.ship.m_posX = 150;
             s.ship.m_posY = 220;
             s.bullets.Bind(&m_bulletSheet, &s.field);
+            s.enemies->UseRandom(&m_rand);
             s.enemies->Bind(&m_enemySheet, &s.field, m_sounds, &s.ship, &s.bullets);
             s.enemies->m_level = 2;
             // 40 enemies in the upper left, clear of the ship and of the laser's column.
@@ -151,6 +154,9 @@ private:
     CSurface m_shipSheet;
     CSurface m_hudSheet;
     CSoundEffect m_sounds[SOUND_SLOT_COUNT];
+    // What a battle would own for its two sides: one generator, one explosion cycle.
+    CRandom m_rand;
+    ShipExplosionCycle m_explosion;
     Side m_sides[2];
 };
 

@@ -78,7 +78,7 @@ set(ZANBIT_PLATFORM_SOURCES
   ${ZANBIT_ROOT}/platform/CSurface.cpp
   ${ZANBIT_ROOT}/platform/CWaveResource.cpp
   ${ZANBIT_ROOT}/platform/FrameSounds.cpp
-  ${ZANBIT_ROOT}/platform/Random.cpp)
+  ${ZANBIT_ROOT}/platform/CRandom.cpp)
 add_library(zanbit_platform STATIC ${ZANBIT_PLATFORM_SOURCES})
 target_link_libraries(zanbit_platform PUBLIC zanbit_host)
 zanbit_warnings(zanbit_platform)

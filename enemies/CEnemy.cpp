@@ -2,9 +2,9 @@
 
 #include "enemies/CBulletPool.h"
 #include "host/system/ProcessExit.h"
+#include "platform/CRandom.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 namespace {
@@ -17,9 +17,9 @@ constexpr int MAX_X = 200;
 constexpr int MAX_Y = 280;
 constexpr int FIRE_GAP = 5;
 
-int RandomStep() {
+int RandomStep(CRandom& rand) {
     // 0 gives +1, 1 gives -1, 2 gives 0.
-    switch (GameRand() % 3) {
+    switch (rand.Next() % 3) {
     case 0:
         return 1;
     case 1:
@@ -74,7 +74,7 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
     const int shipX = m_ship != nullptr ? m_ship->m_posX : 0;
 
     // Choosing a course: the number is drawn every frame, used only when a turn is due.
-    const int course = GameRand();
+    const int course = m_rand->Next();
     if (turnTimer > TURN_FRAMES) {
         if (course % 2 == 0) {
             // Chase the ship sideways.
@@ -86,9 +86,9 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
                 memory = 1;
             }
         } else {
-            dir.x = RandomStep();
+            dir.x = RandomStep(*m_rand);
         }
-        dir.y = RandomStep();
+        dir.y = RandomStep(*m_rand);
         turnTimer = 0;
     }
     turnTimer += 1;
@@ -123,8 +123,8 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
                         dx = 1;
                     } else if (side == 2) {
                         dx = -1;
-                    } else if (GameRand() % 3 != 0) {
-                        if (GameRand() % 2 == 0) {
+                    } else if (m_rand->Next() % 3 != 0) {
+                        if (m_rand->Next() % 2 == 0) {
                             mem += 1;
                             dx = 1;
                         } else {
@@ -144,8 +144,8 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
                         dy = 1;
                     } else if (upDown == 2) {
                         dy = -1;
-                    } else if (GameRand() % 3 != 1) {
-                        if (GameRand() % 2 == 0) {
+                    } else if (m_rand->Next() % 3 != 1) {
+                        if (m_rand->Next() % 2 == 0) {
                             mem += 10;
                             dy = 1;
                         } else {
@@ -182,7 +182,7 @@ void CEnemy::MoveEvasive(host::Point& pos, host::Point& dir, int& memory, int& f
     // frames.
     const int c = pos.x + 15;
     const bool inLine = shipX < c && c < shipX + 32;
-    const bool wantsToFire = inLine ? (GameRand() % 4 != 0) : (GameRand() % 50 == 0);
+    const bool wantsToFire = inLine ? (m_rand->Next() % 4 != 0) : (m_rand->Next() % 50 == 0);
     if (wantsToFire && fireTimer > FIRE_GAP) {
         fireTimer = 0;
         if (m_bullets != nullptr) {

@@ -3,6 +3,7 @@
 #include "enemies/EnemyDataFormat.h"
 #include "host/video/Geometry.h"
 
+class CRandom;
 class CSurface;
 class CPlayerShip;
 class CBulletPool;
@@ -29,6 +30,7 @@ public:
     int Draw(int x, int y, int frame);
 
     CPlayerShip* m_ship = nullptr;
+    CRandom* m_rand = nullptr; // the match's generator (CEnemyManager::UseRandom)
     CSurface* m_playfield = nullptr;
     CSurface* m_sheet = nullptr;
     CBulletPool* m_bullets = nullptr;

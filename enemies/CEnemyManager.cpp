@@ -4,10 +4,10 @@
 #include "enemies/CEnemyTableLoader.h"
 #include "host/system/ProcessExit.h"
 #include "platform/CDataFileReporter.h"
+#include "platform/CRandom.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 namespace {
@@ -89,6 +89,13 @@ void CEnemyManager::Reset() {
     m_spawnChecks = 0;
     m_laserFired = 0;
     LoadEnemyData();
+}
+
+void CEnemyManager::UseRandom(CRandom* rand) {
+    m_rand = rand;
+    for (CEnemy& type : m_types) {
+        type.m_rand = rand;
+    }
 }
 
 int CEnemyManager::Bind(CSurface* sheet, CSurface* playfield, CSoundEffect* sounds,
@@ -194,19 +201,19 @@ void CEnemyManager::Update() {
         m_spawnTimer = 0;
         // Level 0 can come from a short settings file; it plays like level 1.
         const int divisor = m_level <= 1 ? m_spawnChance : m_spawnChance + 3;
-        if (GameRand() % divisor == 0) {
-            const int t = GameRand() % 10;
+        if (m_rand->Next() % divisor == 0) {
+            const int t = m_rand->Next() % 10;
             int type = 0;
             int x = 0;
             if (t <= 5) {
                 type = 0;
-                x = GameRand() % 180 + 10;
+                x = m_rand->Next() % 180 + 10;
             } else if (t <= 8) {
                 type = 1;
-                x = GameRand() % 170;
+                x = m_rand->Next() % 170;
             } else {
                 type = 2;
-                x = GameRand() % 140;
+                x = m_rand->Next() % 140;
             }
             Spawn(x, 1, 0, 1, type);
         }
@@ -320,7 +327,7 @@ void CEnemyManager::Damage(int amount, int slot) {
 
     if (type == ENEMY_MEDIUM_ROCK) {
         // Four fragments, straight or diagonal as the draw falls.
-        const int first = GameRand() % 2 == 0 ? STRAIGHT_FRAGMENTS : DIAGONAL_FRAGMENTS;
+        const int first = m_rand->Next() % 2 == 0 ? STRAIGHT_FRAGMENTS : DIAGONAL_FRAGMENTS;
         SpawnFragments(x + MEDIUM_BURST_CENTRE.x, y + MEDIUM_BURST_CENTRE.y, first, 4);
     } else if (type == ENEMY_LARGE_ROCK) {
         SpawnFragments(x + LARGE_BURST_CENTRE.x, y + LARGE_BURST_CENTRE.y, STRAIGHT_FRAGMENTS, 8);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CRandom;
 class CSurface;
 class CSoundEffect;
 class CPlayerShip;
@@ -29,6 +30,8 @@ public:
     CEnemyManager(const CEnemyManager&) = delete;
     CEnemyManager& operator=(const CEnemyManager&) = delete;
 
+    // The match's generator, which spawns and the types' movement draw from.
+    void UseRandom(CRandom* rand);
     void Reset();
     int Bind(CSurface* sheet, CSurface* playfield, CSoundEffect* sounds, CPlayerShip* ship,
              CBulletPool* bullets);
@@ -77,6 +80,7 @@ public:
     CSurface* m_playfield = nullptr;
     CSurface* m_sheet = nullptr;
     CSoundEffect* m_sounds = nullptr; // the ten sound-effect slots
+    CRandom* m_rand = nullptr;        // the match's (UseRandom)
     int m_lastIndex = 0;
     CEnemy m_types[ENEMY_TYPES];
 

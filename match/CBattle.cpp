@@ -7,7 +7,6 @@
 #include "platform/CSoundEffect.h"
 #include "platform/CaptionLayout.h"
 #include "platform/FrameSounds.h"
-#include "platform/Random.h"
 
 namespace {
 
@@ -40,6 +39,11 @@ constexpr Colour FLASH_COLOUR = {255, 255, 0};
 CBattle::CBattle(CSurface* playfields, CInputDevices* input, CSoundEffect* sounds,
                  CMidiPlayer* music)
     : m_playfields(playfields), m_input(input), m_music(music), m_sounds(sounds) {
+    for (int i = 0; i < PLAYERS; ++i) {
+        m_ships[i].Share(&m_rand, &m_explosion);
+        m_enemies[i].UseRandom(&m_rand);
+        m_specials[i].UseRandom(&m_rand);
+    }
     // A new match numbers its frames from 1 again, and each of them sounds.
     FrameSounds::Forget();
 }
@@ -50,11 +54,10 @@ void CBattle::LoadSheets() {
     m_starSheet.CreateOffscreen(STAR_SHEET.width, STAR_SHEET.height, false);
     m_starSheet.Clear();
     m_starSheet.SetColorKey();
-    const std::uint32_t seed = GetGameRandState();
-    DrawStarDots(seed);
-    // The dots use up their draws of the one generator.
+    DrawStarDots(m_rand.State());
+    // The dots use up their draws of the match's generator.
     for (int i = 0; i < STAR_DOTS * 3; ++i) {
-        GameRand();
+        m_rand.Next();
     }
 
     m_flashSheet.CreateOffscreen(FLASH_SHEET.width, FLASH_SHEET.height, false);
@@ -94,18 +97,17 @@ void CBattle::LoadSheets() {
 }
 
 void CBattle::DrawStarDots(std::uint32_t seed) {
-    const std::uint32_t before = GetGameRandState();
-    SetGameRandState(seed);
+    CRandom dots;
+    dots.SetState(seed);
     m_starSeed = seed;
     for (int i = 0; i < STAR_DOTS; ++i) {
         // Three draws per dot, in this order: colour, row, column.
-        const int c = GameRand() % 4;
-        const int y = GameRand() % STAR_SHEET.height;
-        const int x = GameRand() % STAR_SHEET.width;
+        const int c = dots.Next() % 4;
+        const int y = dots.Next() % STAR_SHEET.height;
+        const int x = dots.Next() % STAR_SHEET.width;
         m_starSheet.SetPixelColour(x, y, STAR_COLOURS[c].red, STAR_COLOURS[c].green,
                                    STAR_COLOURS[c].blue);
     }
-    SetGameRandState(before);
 }
 
 void CBattle::SetLevel(int level) {

@@ -20,6 +20,7 @@
 #include "match/CSpecialWeapon.h"
 #include "match/FrameInput.h"
 #include "match/KeyBindings.h"
+#include "platform/CRandom.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
 #include "ship/CPlayerShip.h"
@@ -55,8 +56,8 @@ public:
     void LoadSheets();
     // The first frame's preparation: the sheets, and every component bound to them.
     void PrepareComponents();
-    // The star sheet's dots, drawn from the generator started at seed; the generator itself
-    // is left as it was.
+    // The star sheet's dots, drawn from a generator started at seed; the match's generator is
+    // left as it was.
     void DrawStarDots(std::uint32_t seed);
     FrameInput ReadInput();
     // The keys and joystick as the controls step sees them (reads the devices).
@@ -119,6 +120,10 @@ public:
     int m_vulcanDelay[PLAYERS] = {5, 5}; // frames since each player's last vulcan shot, to 6
     int m_frames = 0;                    // frames stepped; sounds of a frame play once
     std::uint32_t m_starSeed = 0;        // the generator's state when the star dots were drawn
+    // The match's generator, which every part of it draws from, and the explosion cycle both
+    // ships share; both are part of the match's state (CMatchState).
+    CRandom m_rand;
+    ShipExplosionCycle m_explosion;
 
 private:
     bool KeyDown(int code) const;

@@ -2,7 +2,6 @@
 
 #include "host/bytes/LittleEndian.h"
 #include "match/CBattle.h"
-#include "platform/Random.h"
 
 #include <cstring>
 #include <type_traits>
@@ -193,9 +192,9 @@ void CMatchState::Save(const CBattle& battle) {
         SaveSpecial(battle.m_specials[i], specials[i]);
     }
     starSeed = battle.m_starSeed;
-    rand = GetGameRandState();
-    explosionToggle = CPlayerShip::s_explosionToggle;
-    explosionCounter = CPlayerShip::s_explosionCounter;
+    rand = battle.m_rand.State();
+    explosionToggle = battle.m_explosion.toggle;
+    explosionCounter = battle.m_explosion.counter;
 }
 
 void CMatchState::Restore(CBattle& battle) const {
@@ -225,9 +224,9 @@ void CMatchState::Restore(CBattle& battle) const {
         RestoreSpecial(specials[i], battle.m_specials[i]);
     }
     battle.m_starSeed = starSeed;
-    SetGameRandState(rand);
-    CPlayerShip::s_explosionToggle = explosionToggle;
-    CPlayerShip::s_explosionCounter = explosionCounter;
+    battle.m_rand.SetState(rand);
+    battle.m_explosion.toggle = explosionToggle;
+    battle.m_explosion.counter = explosionCounter;
 }
 
 std::uint64_t StateHash64(const std::uint32_t* words, std::size_t count, std::uint64_t seed) {

@@ -69,7 +69,7 @@ struct CMatchState {
     std::int32_t vulcanDelay[2];
     std::int32_t farStarX[2], farStarY[2], nearStarX[2], nearStarY[2];
     std::uint32_t starSeed; // the generator's state the star dots were drawn from
-    std::uint32_t rand;     // the generator
+    std::uint32_t rand;     // the match's generator (CBattle::m_rand)
     std::int32_t explosionToggle, explosionCounter; // shared by both ships
     Ship ships[2];
     Enemies enemies[2];

@@ -2,10 +2,10 @@
 
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
+#include "platform/CRandom.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 namespace {
@@ -135,9 +135,9 @@ void CSpecialWeapon::Defend() {
 void CSpecialWeapon::SpawnReinforcements(int count) {
     for (int i = 0; i < count; ++i) {
         if (m_opponentShip->m_posY <= 100) {
-            GameRand(); // drawn and not used: the sequence depends on it
+            m_rand->Next(); // drawn and not used: the sequence depends on it
         }
-        const int x = GameRand() % 207;
+        const int x = m_rand->Next() % 207;
         m_opponentEnemies->Spawn(x, 0, 0, 0, REINFORCEMENT_TYPE[m_playerIndex == 0 ? 0 : 1]);
     }
 }

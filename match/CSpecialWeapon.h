@@ -3,6 +3,7 @@
 #include "host/video/Geometry.h"
 #include "platform/CaptionLayout.h"
 
+class CRandom;
 class CSurface;
 class CSoundEffect;
 class CPlayerShip;
@@ -42,6 +43,8 @@ public:
     virtual ~CSpecialWeapon();
 
     // Takes away the caption only; a running effect goes on.
+    // The match's generator, which the specials draw from.
+    void UseRandom(CRandom* rand) { m_rand = rand; }
     void Reset();
     void Bind(CEnemyManager* opponentEnemies, CPlayerShip* ownShip, CPlayerShip* opponentShip,
               CBulletPool* opponentBullets, CSurface* opponentPlayfield, CSurface* captionSheet,
@@ -78,6 +81,7 @@ public:
     CSurface* m_captionSheet = nullptr;
     CSurface* m_effectSheet = nullptr;
     CSoundEffect* m_sounds = nullptr; // the ten sound-effect slots
+    CRandom* m_rand = nullptr;        // the match's (UseRandom)
     int m_caption = CAPTION_NONE;
     int m_captionTimer = 0;
     int m_playerIndex = 0;

@@ -2,8 +2,8 @@
 // the crossfire with two rising shots beside each.
 #include "match/CSpecialWeapon.h"
 
+#include "platform/CRandom.h"
 #include "platform/GameIds.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 void CSpecialWeapon::StartAimedDrop() {
@@ -41,9 +41,9 @@ void CSpecialWeapon::UpdateDrop(bool crossfire) {
     Fire(m_opponentShip->m_posX + 10, 0, 0, 1, KIND_DROP);
     if (crossfire) {
         PlaySound(SOUND_SPECIAL_SHOT);
-        const int x1 = GameRand() % 219;
+        const int x1 = m_rand->Next() % 219;
         Fire(x1, 289, 0, -1, KIND_RISING);
-        const int x2 = GameRand() % 219;
+        const int x2 = m_rand->Next() % 219;
         Fire(x2, 289, 0, -1, KIND_RISING);
     }
     const int phase = m_effectPhase;

@@ -1,7 +1,6 @@
 #include "net/CMatchNetGame.h"
 
 #include "match/CBattle.h"
-#include "platform/Random.h"
 #include "replay/CReplayRecorder.h"
 
 CMatchNetGame::CMatchNetGame() {
@@ -70,12 +69,10 @@ const CReplay& CMatchNetGame::Finish(std::uint32_t lastFrame) {
 
 void CMatchNetGame::SaveState(int slot) {
     m_slots[slot].Save(*m_battle);
-    m_randSlots[slot] = GetGameRandState();
 }
 
 void CMatchNetGame::LoadState(int slot) {
     m_slots[slot].Restore(*m_battle);
-    SetGameRandState(m_randSlots[slot]);
     // A rollback: the frames run again keep the effects they start too; TickDone cuts off
     // the others.
     m_battle->ExpectSoundsAgain();

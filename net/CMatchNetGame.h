@@ -55,8 +55,6 @@ protected:
 
 private:
     CMatchState m_slots[NET_STATE_SLOTS];
-    // The game's random generator is not part of CMatchState: a rollback puts it back too.
-    std::uint32_t m_randSlots[NET_STATE_SLOTS] = {};
     mutable CMatchState m_scratch;
     CReplay m_replay;
     std::uint64_t m_lastHash = 0;

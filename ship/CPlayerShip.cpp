@@ -1,13 +1,10 @@
 #include "ship/CPlayerShip.h"
 
 #include "host/system/ProcessExit.h"
+#include "platform/CRandom.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
-#include "platform/Random.h"
-
-int CPlayerShip::s_explosionToggle = 1;
-int CPlayerShip::s_explosionCounter = 0;
 
 namespace {
 constexpr int MIN_X = 16;
@@ -61,6 +58,11 @@ CPlayerShip::CPlayerShip() {
 }
 
 CPlayerShip::~CPlayerShip() = default;
+
+void CPlayerShip::Share(CRandom* rand, ShipExplosionCycle* explosion) {
+    m_rand = rand;
+    m_explosion = explosion;
+}
 
 void CPlayerShip::Reset() {
     m_posX = 110;
@@ -157,16 +159,16 @@ int CPlayerShip::Update() {
     } else if (m_destroyed == 0) {
         DrawSprite(m_shipSheet, m_posX, m_posY, m_frames[frame]);
     } else {
-        if (s_explosionToggle != 0) {
+        if (m_explosion->toggle != 0) {
             DrawSprite(m_shipSheet, m_posX - 16, m_posY - 16, m_largeExplosionRect);
         } else {
             DrawSprite(m_shipSheet, m_posX - 6, m_posY - 6, m_smallExplosionRect);
         }
-        const int counter = s_explosionCounter;
-        s_explosionCounter += 1;
+        const int counter = m_explosion->counter;
+        m_explosion->counter += 1;
         if (counter >= EXPLOSION_PERIOD) {
-            s_explosionToggle = s_explosionToggle != 0 ? 0 : 1;
-            s_explosionCounter = 0;
+            m_explosion->toggle = m_explosion->toggle != 0 ? 0 : 1;
+            m_explosion->counter = 0;
         }
     }
 
@@ -257,7 +259,7 @@ void CPlayerShip::Hit(int damage) {
     m_damage += damage;
     m_knockTimer = 0;
     m_knockActive = 1;
-    m_knockDx = (GameRand() % 2 != 0) ? 4 : -4;
+    m_knockDx = (m_rand->Next() % 2 != 0) ? 4 : -4;
 }
 
 void CPlayerShip::AddWin() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "host/video/Geometry.h"
+#include "ship/ShipExplosionCycle.h"
 
+class CRandom;
 class CSurface;
 class CSoundEffect;
 
@@ -13,6 +15,7 @@ public:
     CPlayerShip();
     virtual ~CPlayerShip();
 
+    void Share(CRandom* rand, ShipExplosionCycle* explosion);
     void Reset();
     int Bind(CSurface* shipSheet, CSurface* hudSheet, CSurface* playfield, CSoundEffect* soundSet,
              int playerIndex);
@@ -62,10 +65,10 @@ public:
     int m_shieldActive = 0;
     int m_level = 2;
 
-    // The explosion of a beaten ship alternates two pictures. The toggle and its counter are
-    // one pair shared by both ships for the whole run: never reset between rounds.
-    static int s_explosionToggle;
-    static int s_explosionCounter;
+    // The match's generator and the explosion cycle both ships share (CBattle's, set by
+    // Share).
+    CRandom* m_rand = nullptr;
+    ShipExplosionCycle* m_explosion = nullptr;
 
 private:
     void DrawSprite(CSurface* sheet, int x, int y, const host::Rect& rect);

@@ -3,7 +3,6 @@
 #include "host/clock/Clock.h"
 #include "platform/BitmapLoader.h"
 #include "platform/CMidiPlayer.h"
-#include "platform/Random.h"
 
 #include <cmath>
 
@@ -107,6 +106,7 @@ void CTitleScreen::Start() {
 
 void CTitleScreen::Restart() {
     FreePictures();
+    m_rand.SetState(CRandom::START);
     m_startRequested = 0;
     m_prepared = 0;
     m_phase = TITLE_PHASE_LOGO;
@@ -147,9 +147,9 @@ void CTitleScreen::PreparePictures() {
     m_starSheet.SetColorKey();
     for (int i = 0; i < TITLE_STARS; ++i) {
         // Colour, then row, then column: the order of the draws fixes the star field.
-        const StarColour& colour = STAR_COLOURS[GameRand() % 4];
-        const int y = GameRand() % TITLE_HEIGHT;
-        const int x = GameRand() % TITLE_WIDTH;
+        const StarColour& colour = STAR_COLOURS[m_rand.Next() % 4];
+        const int y = m_rand.Next() % TITLE_HEIGHT;
+        const int x = m_rand.Next() % TITLE_WIDTH;
         m_starSheet.SetPixelColour(x, y, colour.red, colour.green, colour.blue);
     }
 }

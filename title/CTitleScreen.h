@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/video/Geometry.h"
+#include "platform/CRandom.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
 
@@ -59,6 +60,8 @@ public:
     void DrawBackdrop();
     void ShowCredits();
 
+    // The title's own generator (its star field), from the start state at every start.
+    CRandom m_rand;
     CSurface m_picture;
     CSurface m_logoSheet;
     CSurface m_shipSheet;

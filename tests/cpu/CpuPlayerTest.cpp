@@ -7,7 +7,6 @@
 #include "cpu/CCpuInputSource.h"
 #include "cpu/CCpuPlayer.h"
 #include "match/CMatchState.h"
-#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,7 @@ void PlayAndCompare(int level1, int level2, int frames) {
     int decisionsWithThings = 0;
     for (int f = 0; f < frames; ++f) {
         CBattle& battle = world.Battle();
-        const std::uint32_t rand = GetGameRandState();
+        const std::uint32_t rand = battle.m_rand.State();
         CMatchState before;
         before.Save(battle);
 
@@ -33,14 +32,14 @@ void PlayAndCompare(int level1, int level2, int frames) {
         PlayerInput other[INPUT_PLAYERS];
         for (int side = 0; side < INPUT_PLAYERS; ++side) {
             CCpuPlayer copy = cpu.Player(side);
-            SetGameRandState(rand ^ 0x5A5A1234u ^ static_cast<std::uint32_t>(f * 7919));
+            battle.m_rand.SetState(rand ^ 0x5A5A1234u ^ static_cast<std::uint32_t>(f * 7919));
             other[side] = copy.Decide(battle);
             decisionsWithThings += copy.Things() > 0 ? 1 : 0;
         }
-        SetGameRandState(rand);
+        battle.m_rand.SetState(rand);
 
         const FrameInput input = cpu.NextInput(FrameInput());
-        ASSERT_EQ(GetGameRandState(), rand) << "frame " << f << ": a decision drew a number";
+        ASSERT_EQ(battle.m_rand.State(), rand) << "frame " << f << ": a decision drew a number";
         CMatchState after;
         after.Save(battle);
         ASSERT_EQ(after.Hash(), before.Hash()) << "frame " << f << ": a decision changed the match";
@@ -212,7 +211,6 @@ TEST(CpuRandom, OwnSequenceFromTheSeed) {
     CCpuRandom b;
     a.Seed(7);
     b.Seed(7);
-    const std::uint32_t rand = GetGameRandState();
     for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(a.Next(), b.Next());
         const int below = a.Below(5);
@@ -220,7 +218,6 @@ TEST(CpuRandom, OwnSequenceFromTheSeed) {
         ASSERT_GE(below, 0);
         ASSERT_LT(below, 5);
     }
-    EXPECT_EQ(GetGameRandState(), rand);
     CCpuRandom c;
     c.Seed(8);
     EXPECT_NE(c.Next(), a.Next());

@@ -1,5 +1,6 @@
 #include "enemies/ActorTestKit.h"
 #include "enemies/CBulletPool.h"
+#include "platform/CRandom.h"
 #include "ship/CPlayerShip.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,11 @@ TEST(BulletPool, CheckShipUsesTheShipsBoxAndAnyKindOfBullet) {
         {100, 150, true},  {131, 150, true}, {132, 150, false}, {100, 184, true},
         {100, 185, false}, {99, 150, false}, {100, 149, false},
     };
+    CRandom rand; // a hit draws the knock-back's side
+    ShipExplosionCycle explosion;
     for (const ShipTouch& c : cases) {
         CPlayerShip ship;
+        ship.Share(&rand, &explosion);
         ship.m_posX = 100;
         ship.m_posY = 150;
         CBulletPool pool;
@@ -169,7 +173,10 @@ TEST(BulletPool, AShieldedShipAbsorbsBulletsWithoutDamage) {
 }
 
 TEST(BulletPool, TwoBulletsInOneFrameHitOnceBecauseOfTheKnockBack) {
+    CRandom rand;
+    ShipExplosionCycle explosion;
     CPlayerShip ship;
+    ship.Share(&rand, &explosion);
     CBulletPool pool;
     pool.Fire(ship.m_posX + 1, ship.m_posY + 1, 0, 1, 0);
     pool.Fire(ship.m_posX + 2, ship.m_posY + 2, 0, 1, 0);

@@ -66,13 +66,13 @@ TEST_F(EnemyField, TwoBulletsInARockWithOneHitPointDestroyItTwice) {
     M().m_hp[0] = 1;
     m_pool.Fire(70, 115, 0, -1, 0);
     m_pool.Fire(72, 115, 0, -1, 0);
-    const std::uint32_t before = GetGameRandState();
+    const std::uint32_t before = m_rand.State();
     M().CheckShots(m_pool);
     EXPECT_EQ(m_pool.m_active[0], 0);
     EXPECT_EQ(m_pool.m_active[1], 0);
     EXPECT_EQ(M().m_killPoints, 4);
-    EXPECT_EQ(M().m_state[0], EXPLODING * 2);          // the explosion started over
-    EXPECT_EQ(GetGameRandState(), Advance(before, 2)); // one fragment draw per destruction
+    EXPECT_EQ(M().m_state[0], EXPLODING * 2);      // the explosion started over
+    EXPECT_EQ(m_rand.State(), Advance(before, 2)); // one fragment draw per destruction
     int fragments = 0;
     for (int i = 1; i < MAX_ENEMIES; ++i) {
         fragments += M().m_active[i] == 1 && M().m_type[i] == 5;
@@ -352,10 +352,10 @@ TEST_F(EnemyField, ThreeEnemiesTouchingInOneFrameHitOnceBecauseOfTheKnockBack) {
     for (int i = 0; i < 3; ++i) {
         M().Spawn(m_ship.m_posX + i, m_ship.m_posY, 0, 0, 3);
     }
-    const std::uint32_t before = GetGameRandState();
+    const std::uint32_t before = m_rand.State();
     M().CheckShip(m_ship);
     EXPECT_EQ(m_ship.m_damage, 8);
-    EXPECT_EQ(GetGameRandState(), Advance(before, 1));
+    EXPECT_EQ(m_rand.State(), Advance(before, 1));
 }
 
 // ---- drawing ----
@@ -378,7 +378,7 @@ TEST_F(EnemyField, AFragmentBornPastTheTopIsNotDrawnAndLeavesAtTheNextMove) {
     // A type-1 rock struck right at the top bursts upwards past the edge.
     M().Spawn(50, 2, 0, 1, 1);
     M().m_hp[0] = 1;
-    SetGameRandState(StateWhoseNextDraw([](int r) { return r % 2 == 0; }));
+    m_rand.SetState(StateWhoseNextDraw([](int r) { return r % 2 == 0; }));
     m_pool.Fire(70, 15, 0, -1, 0);
     M().CheckShots(m_pool);
     ASSERT_EQ(M().m_pos[1].y, -4);

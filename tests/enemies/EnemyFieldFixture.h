@@ -3,8 +3,8 @@
 #include "enemies/ActorTestKit.h"
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemyManager.h"
+#include "platform/CRandom.h"
 #include "platform/CSoundEffect.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +28,11 @@ protected:
         Fill(m_enemySheet, {0, 63, 50, 113}, EXPLOSION_VALUE);
         Fill(m_bulletSheet, {39, 0, 41, 320}, BEAM_VALUE);
         m_pool.Bind(&m_bulletSheet, &m_field);
+        m_manager->UseRandom(&m_rand);
         m_manager->Bind(&m_enemySheet, &m_field, m_sound.slots, &m_ship, &m_pool);
+        m_ship.Share(&m_rand, &m_explosion);
         m_ship.Bind(nullptr, nullptr, nullptr, m_sound.slots, 0);
         m_manager->m_level = 1;
-        SetGameRandState(1);
     }
 
     CEnemyManager& M() { return *m_manager; }
@@ -56,6 +57,9 @@ protected:
     CSurface m_bulletSheet;
     CSurface m_field;
     SoundSlots m_sound;
+    // The match's generator and explosion cycle, which a battle would own.
+    CRandom m_rand;
+    ShipExplosionCycle m_explosion;
     CPlayerShip m_ship;
     CBulletPool m_pool;
     std::unique_ptr<CEnemyManager> m_manager;

@@ -140,7 +140,7 @@ TEST_F(EnemyField, TheSpawnDivisorFallsEvery101ChecksDownToTwo) {
         const int chance = M().m_spawnChance;
 
         ClearSlots();
-        SetGameRandState(comes);
+        m_rand.SetState(comes);
         M().Update();
         EXPECT_EQ(ActiveCount(), 1) << "level " << c.level << " after " << c.checks;
 
@@ -148,7 +148,7 @@ TEST_F(EnemyField, TheSpawnDivisorFallsEvery101ChecksDownToTwo) {
         M().m_spawnTimer = spawnTimer;
         M().m_spawnChecks = checks;
         M().m_spawnChance = chance;
-        SetGameRandState(staysAway);
+        m_rand.SetState(staysAway);
         M().Update();
         EXPECT_EQ(ActiveCount(), 0) << "level " << c.level << " after " << c.checks;
     }
@@ -159,10 +159,10 @@ TEST_F(EnemyField, ASpawnCheckComesEveryEleventhFrame) {
     for (int frame = 0; frame < 10; ++frame) {
         M().Update();
     }
-    const std::uint32_t before = GetGameRandState();
+    const std::uint32_t before = m_rand.State();
     EXPECT_EQ(before, 1u); // nothing drawn yet
     M().Update();
-    EXPECT_NE(GetGameRandState(), before);
+    EXPECT_NE(m_rand.State(), before);
     EXPECT_EQ(M().m_spawnChecks, 1);
 }
 
@@ -189,14 +189,14 @@ TEST_F(EnemyField, TheSpawnedTypeAndItsColumnComeFromTheNextDraws) {
 
         ClearSlots();
         M().m_spawnTimer = 10;
-        SetGameRandState(s);
+        m_rand.SetState(s);
         M().Update();
         ASSERT_EQ(M().m_active[0], 1) << "type " << wanted;
         EXPECT_EQ(M().m_type[0], wanted);
         EXPECT_EQ(M().m_pos[0].x, x);
         EXPECT_EQ(M().m_pos[0].y, 1 + M().m_types[wanted].m_speed); // moved in the same frame
         EXPECT_EQ(M().m_dir[0].y, 1);
-        EXPECT_EQ(GetGameRandState(), t);
+        EXPECT_EQ(m_rand.State(), t);
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(EnemyField, TypeOneBurstsIntoFourFragmentsStraightOrDiagonalByTheDraw) {
         ClearSlots();
         M().m_killPoints = 0;
         M().Spawn(x, y, 0, 1, 1);
-        SetGameRandState(StateWhoseNextDraw([odd](int r) { return r % 2 == odd; }));
+        m_rand.SetState(StateWhoseNextDraw([odd](int r) { return r % 2 == odd; }));
         M().Damage(2, 0);
         const Fragment* expected = odd ? diagonal : straight;
         for (int k = 0; k < 4; ++k) {
@@ -435,9 +435,9 @@ TEST_F(EnemyField, TypeOneBurstsIntoFourFragmentsStraightOrDiagonalByTheDraw) {
 
 TEST_F(EnemyField, TypeTwoBurstsIntoEightFragmentsWithoutADraw) {
     M().Spawn(40, 60, 0, 1, 2);
-    const std::uint32_t before = GetGameRandState();
+    const std::uint32_t before = m_rand.State();
     M().Damage(3, 0);
-    EXPECT_EQ(GetGameRandState(), before);
+    EXPECT_EQ(m_rand.State(), before);
     const int a = 66;
     const int b = 72;
     const Fragment expected[] = {{a, b - 10, 0, -1},       {a + 15, b, 1, 0},
@@ -457,9 +457,9 @@ TEST_F(EnemyField, WithAFullTableFragmentsAreLostButTheDrawAndThePointsStay) {
     for (int i = 0; i < MAX_ENEMIES; ++i) {
         M().Spawn(50, 100, 0, 0, i == 0 ? 1 : 0);
     }
-    const std::uint32_t before = GetGameRandState();
+    const std::uint32_t before = m_rand.State();
     M().Damage(2, 0);
-    EXPECT_EQ(GetGameRandState(), Advance(before, 1));
+    EXPECT_EQ(m_rand.State(), Advance(before, 1));
     for (int i = 1; i < MAX_ENEMIES; ++i) {
         EXPECT_EQ(M().m_type[i], 0);
     }

@@ -1,7 +1,7 @@
 #include "enemies/ActorTestKit.h"
 #include "enemies/CBulletPool.h"
 #include "enemies/CEnemy.h"
-#include "platform/Random.h"
+#include "platform/CRandom.h"
 #include "ship/CPlayerShip.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ protected:
         m_ship.m_posX = 100;
         m_ship.m_posY = 250;
         m_type.Bind(nullptr, nullptr, 3, &m_ship, &m_pool);
+        m_type.m_rand = &m_rand;
         m_type.m_speed = 2;
-        SetGameRandState(1);
     }
     // One evasive step of an enemy at (x, y) with the given direction and memory.
     void Step(int x, int y, int dx, int dy, int memory, int turnTimer = 0, int fireTimer = 0) {
@@ -40,6 +40,7 @@ protected:
         m_type.MoveEvasive(m_pos, m_dir, m_memory, m_fireTimer, m_turnTimer);
     }
 
+    CRandom m_rand;
     CPlayerShip m_ship;
     CBulletPool m_pool;
     CEnemy m_type;
@@ -70,6 +71,7 @@ TEST_F(Movement, MoveDispatchesByTypeIndexAndLeavesHigherTypesAlone) {
     for (int k = 0; k < ENEMY_TYPES; ++k) {
         CEnemy type;
         type.Bind(nullptr, nullptr, k, &m_ship, &m_pool);
+        type.m_rand = &m_rand;
         type.m_speed = 2;
         host::Point pos = {50, 50};
         host::Point dir = {1, 0};
@@ -93,7 +95,7 @@ TEST_F(Movement, BetweenTurnsTheCourseStaysButTheNumberIsStillDrawn) {
     EXPECT_EQ(m_dir.x, 1);
     EXPECT_EQ(m_dir.y, 0);
     EXPECT_EQ(m_turnTimer, 11);
-    EXPECT_EQ(GetGameRandState(), Advance(1, 2)); // the course's number and the firing roll
+    EXPECT_EQ(m_rand.State(), Advance(1, 2)); // the course's number and the firing roll
     EXPECT_EQ(m_pos.x, 52);
 }
 
@@ -110,14 +112,14 @@ TEST_F(Movement, OnAnEvenDrawItChasesTheShipSideways) {
         DrawFrom(t);
         const int r = DrawFrom(t) % 3;
         const int dy = r == 0 ? 1 : (r == 1 ? -1 : 0);
-        SetGameRandState(s);
+        m_rand.SetState(s);
         Step(c.x, 100, 0, 0, 20, 11);
         EXPECT_EQ(m_dir.x, c.dx) << c.x;
         EXPECT_EQ(m_memory, c.memory) << c.x;
         EXPECT_EQ(m_dir.y, dy) << c.x;
         EXPECT_EQ(m_turnTimer, 1);
         EXPECT_EQ(m_pos.x, c.x + 2 * c.dx);
-        EXPECT_EQ(GetGameRandState(), Advance(s, 3)); // course, dy, firing
+        EXPECT_EQ(m_rand.State(), Advance(s, 3)); // course, dy, firing
     }
 }
 
@@ -131,12 +133,12 @@ TEST_F(Movement, OnAnOddDrawItWanders) {
         DrawFrom(t);
         const int r = DrawFrom(t) % 3;
         const int steps[3] = {1, -1, 0};
-        SetGameRandState(s);
+        m_rand.SetState(s);
         Step(60, 100, 0, 0, 0, 11);
         EXPECT_EQ(m_dir.x, steps[wanted]);
         EXPECT_EQ(m_dir.y, steps[r]);
         EXPECT_EQ(m_memory, 0);
-        EXPECT_EQ(GetGameRandState(), Advance(s, 4)); // course, dx, dy, firing
+        EXPECT_EQ(m_rand.State(), Advance(s, 4)); // course, dx, dy, firing
     }
 }
 
@@ -191,12 +193,12 @@ TEST_F(Movement, ARememberedDodgeRepeatsWithoutNewNumbers) {
     for (const DodgeCase& c : cases) {
         m_pool.Reset();
         m_pool.Fire(c.bx, c.by, c.bdx, c.bdy, 0);
-        SetGameRandState(1);
+        m_rand.SetState(1);
         Step(100, 100, 0, 0, c.memoryBefore);
         EXPECT_EQ(m_dir.x, c.dxAfter) << c.what;
         EXPECT_EQ(m_dir.y, c.dyAfter) << c.what;
         EXPECT_EQ(m_memory, c.memoryAfter) << c.what;
-        EXPECT_EQ(GetGameRandState(), Advance(1, c.draws)) << c.what;
+        EXPECT_EQ(m_rand.State(), Advance(1, c.draws)) << c.what;
     }
 }
 
@@ -213,12 +215,12 @@ TEST_F(Movement, AFreshSidewaysDodgeIsDrawnUnlessTheFirstNumberIsAMultipleOfThre
         });
         m_pool.Reset();
         m_pool.Fire(110, 150, 0, -1, 0);
-        SetGameRandState(s);
+        m_rand.SetState(s);
         Step(100, 100, 0, 0, 0);
         const int dx[3] = {0, 1, -1};
         EXPECT_EQ(m_dir.x, dx[outcome]) << outcome;
         EXPECT_EQ(m_memory, outcome) << outcome;
-        EXPECT_EQ(GetGameRandState(), Advance(s, outcome == 0 ? 3 : 4)) << outcome;
+        EXPECT_EQ(m_rand.State(), Advance(s, outcome == 0 ? 3 : 4)) << outcome;
     }
 }
 
@@ -235,12 +237,12 @@ TEST_F(Movement, AFreshVerticalDodgeIsDrawnUnlessTheFirstNumberLeavesOne) {
         });
         m_pool.Reset();
         m_pool.Fire(150, 110, -1, 0, 0);
-        SetGameRandState(s);
+        m_rand.SetState(s);
         Step(100, 100, 0, 0, 0);
         const int dy[3] = {0, 1, -1};
         EXPECT_EQ(m_dir.y, dy[outcome]) << outcome;
         EXPECT_EQ(m_memory, 10 * outcome) << outcome;
-        EXPECT_EQ(GetGameRandState(), Advance(s, outcome == 0 ? 3 : 4)) << outcome;
+        EXPECT_EQ(m_rand.State(), Advance(s, outcome == 0 ? 3 : 4)) << outcome;
     }
 }
 
@@ -268,7 +270,7 @@ TEST_F(Movement, ItFiresDownFromThirtyTwoBelowItsTopWhenInLineWithTheShip) {
     const LineCase cases[] = {{86, true}, {85, false}, {116, true}, {117, false}};
     for (const LineCase& c : cases) {
         m_pool.Reset();
-        SetGameRandState(s);
+        m_rand.SetState(s);
         Step(c.x, 60, 0, 0, 0, 0, 6);
         EXPECT_EQ(m_pool.m_active[0] == 1, c.inLine) << c.x;
         EXPECT_EQ(m_fireTimer, c.inLine ? 1 : 7) << c.x;
@@ -286,12 +288,12 @@ TEST_F(Movement, OutOfLineItFiresOnOneInFiftyAndNeverWithinSixFrames) {
         DrawFrom(t);
         return DrawFrom(t) % 50 == 0;
     });
-    SetGameRandState(rare);
+    m_rand.SetState(rare);
     Step(10, 60, 0, 0, 0, 0, 6);
     EXPECT_EQ(m_pool.m_active[0], 1);
 
     m_pool.Reset();
-    SetGameRandState(rare);
+    m_rand.SetState(rare);
     Step(10, 60, 0, 0, 0, 0, 5);
     EXPECT_EQ(m_pool.m_active[0], 0);
     EXPECT_EQ(m_fireTimer, 6);

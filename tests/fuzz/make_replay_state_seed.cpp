@@ -8,7 +8,6 @@
 
 #include "MatchWorld.h"
 
-#include "platform/Random.h"
 #include "platform/SettingsFormat.h"
 #include "replay/CReplay.h"
 #include "replay/CReplayRecorder.h"
@@ -48,8 +47,8 @@ private:
 
 // A replay of RECORDED_FRAMES frames whose first one lets loose the special of the gauge.
 std::vector<std::uint8_t> Record(int gauge, std::uint32_t seed) {
-    SetGameRandState(seed);
     match_test::MatchWorld world;
+    world.Battle().m_rand.SetState(seed);
     world.Start();
     Keys keys(seed);
     for (int f = 0; f < LEAD_FRAMES; ++f) {

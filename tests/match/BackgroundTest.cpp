@@ -3,7 +3,6 @@
 #include "QuietMatchTest.h"
 
 #include "host/video/Blit.h"
-#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +117,7 @@ TEST_F(BackgroundTest, StatusFrameOnBothFieldsAndTheDividerOnPlayerOnesOnly) {
 TEST(SheetsTest, StarsAreFiftyDotsDrawnColourRowColumnAndTheFlashIsYellow) {
     MatchWorld world;
     std::uint32_t s = 12345;
-    SetGameRandState(s);
+    world.Battle().m_rand.SetState(s);
     world.Start();
     const std::uint8_t colours[4] = {255, 249, 252, 251}; // white, red, blue, yellow
     std::map<std::pair<int, int>, std::uint8_t> dots;

@@ -6,7 +6,6 @@
 #include "host/input/ScriptedJoystick.h"
 #include "match/CMatchState.h"
 #include "platform/FrameSounds.h"
-#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -71,14 +70,6 @@ Frame Observe(const MatchWorld& world) {
     return {s.Hash(), PixelHash(world.playfields[0]), PixelHash(world.playfields[1])};
 }
 
-// The generator and the ships' shared explosion counters as at the program's start, so that
-// each world of a test starts the same.
-void FreshRun() {
-    SetGameRandState(1);
-    CPlayerShip::s_explosionToggle = 0;
-    CPlayerShip::s_explosionCounter = 0;
-}
-
 // Gauges full now and then so that every kind of special runs, damage so that rounds end.
 void Busy(CBattle& b, int frame) {
     if (frame % 97 == 0) {
@@ -90,7 +81,6 @@ void Busy(CBattle& b, int frame) {
 }
 
 TEST(MatchStateTest, ARestoredStateRunsTheSameFramesAndPictures) {
-    FreshRun();
     host::ScriptedJoystick joystick;
     MatchWorld world(&joystick);
     world.battle->m_keys[1].m_useJoystick = 1;
@@ -136,7 +126,6 @@ TEST(MatchStateTest, AStateRestoredIntoABattleThatHasNotRunPlaysOnTheSame) {
     CMatchState saved;
     std::vector<Frame> first;
     {
-        FreshRun();
         MatchWorld world;
         for (int f = 0; f < 300; ++f) {
             Busy(world.Battle(), f);
@@ -151,8 +140,8 @@ TEST(MatchStateTest, AStateRestoredIntoABattleThatHasNotRunPlaysOnTheSame) {
     }
     // Another run whose generator went elsewhere before the restore: the star sheet must be
     // drawn from the saved seed, not from the generator as it stands.
-    SetGameRandState(99);
     MatchWorld world;
+    world.Battle().m_rand.SetState(99);
     ASSERT_EQ(world.Battle().m_started, 0);
     saved.Restore(world.Battle());
     for (int f = 300; f < 600; ++f) {
@@ -164,7 +153,6 @@ TEST(MatchStateTest, AStateRestoredIntoABattleThatHasNotRunPlaysOnTheSame) {
 
 TEST(MatchStateTest, FramesRunAgainAfterARestoreDoNotSoundAgain) {
     ScopedOfflineAudio audio;
-    FreshRun();
     MatchWorld world;
     world.LoadSounds();
     world.Start();
@@ -200,7 +188,6 @@ TEST(MatchStateTest, FramesRunAgainAfterARestoreDoNotSoundAgain) {
 
 TEST(MatchStateTest, MutedFramesAreSilentAndNotCountedAsHeard) {
     ScopedOfflineAudio audio;
-    FreshRun();
     MatchWorld world;
     world.LoadSounds();
     world.Start();
@@ -260,7 +247,6 @@ TEST(MatchStateTest, TheControlsAsAValuePlayLikeTheKeysAndTheJoystick) {
     std::vector<FrameInput> read;
     std::vector<std::uint64_t> byDevices;
     for (int run = 0; run < 3; ++run) {
-        FreshRun();
         host::ScriptedJoystick joystick;
         MatchWorld world(&joystick);
         world.battle->m_keys[1].m_useJoystick = 1;
@@ -315,7 +301,6 @@ TEST(MatchStateTest, TheHashIsFixedByTheWordsAndSeesEveryOne) {
     EXPECT_EQ(h4, UINT64_C(0x1a1bbe2182014588)); // worked out by a separate script
     EXPECT_EQ(h5, UINT64_C(0x028b2c1c9ce454db));
 
-    FreshRun();
     MatchWorld world;
     world.Start();
     world.Steps(50);
@@ -332,7 +317,6 @@ TEST(MatchStateTest, TheHashIsFixedByTheWordsAndSeesEveryOne) {
 }
 
 TEST(MatchStateTest, TheSerialisationIsLittleEndianWordsInOrderAndReadsBack) {
-    FreshRun();
     MatchWorld world;
     world.Start();
     world.Steps(20);
@@ -344,7 +328,7 @@ TEST(MatchStateTest, TheSerialisationIsLittleEndianWordsInOrderAndReadsBack) {
     EXPECT_EQ(bytes[0], 1);
     EXPECT_EQ(bytes[1] | bytes[2] | bytes[3], 0);
     EXPECT_EQ(bytes[5 * 4], 21);
-    const std::uint32_t rand = GetGameRandState();
+    const std::uint32_t rand = world.Battle().m_rand.State();
     const std::size_t randAt = offsetof(CMatchState, rand);
     EXPECT_EQ(bytes[randAt] | (bytes[randAt + 1] << 8) | (bytes[randAt + 2] << 16) |
                   (static_cast<std::uint32_t>(bytes[randAt + 3]) << 24),

@@ -2,8 +2,6 @@
 // through the controls and whole frames of the match.
 #include "QuietMatchTest.h"
 
-#include "platform/Random.h"
-
 #include <gtest/gtest.h>
 
 using namespace match_test;
@@ -108,7 +106,7 @@ TEST_F(AttackTest, ReinforcementsComeDownAtRandomColumnsOfTheTopEdge) {
             Battle().m_enemies[1].Reset();
             Ship(target).m_posY = opponentY;
             Ship(sender).m_specialGauge = 25;
-            std::uint32_t s = GetGameRandState();
+            std::uint32_t s = Battle().m_rand.State();
             HoldAttack(sender);
             Battle().ProcessControls();
             world.ReleaseAll();
@@ -127,7 +125,7 @@ TEST_F(AttackTest, ReinforcementsComeDownAtRandomColumnsOfTheTopEdge) {
                 EXPECT_EQ(m.m_dir[enemies[i]].x, 0);
                 EXPECT_EQ(m.m_dir[enemies[i]].y, 0);
             }
-            EXPECT_EQ(GetGameRandState(), s);
+            EXPECT_EQ(Battle().m_rand.State(), s);
             EXPECT_TRUE(world.ActiveEnemies(sender).empty());
         }
     }
@@ -185,7 +183,7 @@ TEST_F(AttackTest, CrossfireDropRisesFromRandomColumnsOfTheBottom) {
     world.Steps(5);
     EXPECT_TRUE(world.AreaHolds(1, {0, 0, 239, 308}, FLASH_YELLOW));
     world.Steps(10);
-    std::uint32_t s = GetGameRandState();
+    std::uint32_t s = Battle().m_rand.State();
     Battle().Step(); // frame 17; nothing else draws from the generator before the weapon
     const int x1 = DrawFrom(s) % 219;
     const int x2 = DrawFrom(s) % 219;

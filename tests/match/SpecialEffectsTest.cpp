@@ -3,7 +3,6 @@
 #include "MatchWorld.h"
 
 #include "host/video/Blit.h"
-#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -110,14 +109,14 @@ TEST_F(EffectTest, CrossfireDropAddsTwoRisingShotsFromRandomColumnsToEveryDrop) 
     Weapon().StartCrossfireDrop();
     int steps = 0;
     for (int frame = 1; frame <= 140; ++frame) {
-        std::uint32_t s = GetGameRandState();
+        std::uint32_t s = world.Battle().m_rand.State();
         const std::vector<Shot> shots = FiredInFrame();
         if (frame == 6) {
             EXPECT_EQ(Weapon().m_overlay, OVERLAY_FLASH);
         }
         Weapon().DrawEffects();
         if (shots.empty()) {
-            EXPECT_EQ(GetGameRandState(), s) << "no draw in a frame without shots";
+            EXPECT_EQ(world.Battle().m_rand.State(), s) << "no draw in a frame without shots";
             continue;
         }
         ++steps;
@@ -128,7 +127,7 @@ TEST_F(EffectTest, CrossfireDropAddsTwoRisingShotsFromRandomColumnsToEveryDrop) 
         EXPECT_EQ(shots[0], (Shot{Opponent().m_posX + 10, 0, 0, 1, 2}));
         EXPECT_EQ(shots[1], (Shot{x1, 289, 0, -1, 6}));
         EXPECT_EQ(shots[2], (Shot{x2, 289, 0, -1, 6}));
-        EXPECT_EQ(GetGameRandState(), s) << "two draws per step";
+        EXPECT_EQ(world.Battle().m_rand.State(), s) << "two draws per step";
     }
     EXPECT_EQ(steps, 11);
     EXPECT_EQ(Weapon().m_activeEffect, EFFECT_NONE);

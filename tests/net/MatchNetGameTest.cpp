@@ -4,7 +4,6 @@
 
 #include "match/CMatchState.h"
 #include "net/CMatchNetGame.h"
-#include "platform/Random.h"
 #include "replay/CReplayPlayer.h"
 #include "ship/CPlayerShip.h"
 
@@ -47,9 +46,6 @@ TEST(MatchNetGame, ARecordCutShortKeepsItsFramesAndTheHashAfterTheLast) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.recorded << " cut at " << c.cut);
-        SetGameRandState(1);
-        CPlayerShip::s_explosionToggle = 0;
-        CPlayerShip::s_explosionCounter = 0;
         MatchWorld world;
         const std::vector<std::uint8_t> data = EnemyData();
         CMatchNetGame game;
@@ -74,8 +70,8 @@ TEST(MatchNetGame, ARecordCutShortKeepsItsFramesAndTheHashAfterTheLast) {
         }
 
         // Played again from its first state, every hash it keeps matches.
-        SetGameRandState(777);
         MatchWorld again;
+        again.battle->m_rand.SetState(777);
         CReplayPlayer player;
         player.Begin(&replay, again.battle.get());
         while (!player.Done()) {

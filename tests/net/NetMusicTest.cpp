@@ -7,7 +7,6 @@
 #include "match/MatchWorld.h"
 #include "net/CMatchNetGame.h"
 #include "platform/FrameSounds.h"
-#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -44,30 +43,16 @@ public:
     }
 };
 
-// One side: its battle, game and session, and the process-wide state it runs with (the
-// generator and the ships' shared explosion counters), put in place around each tick. Only
-// the side with music is heard; the other runs muted, so it marks no frame as heard.
+// One side: its battle, game and session. Only the side with music is heard; the other runs
+// muted, so it marks no frame as heard.
 struct Side {
     CBattle* battle = nullptr;
     RuledGame game;
     CRollbackSession session;
-    std::uint32_t rand = 1;
-    int explosionToggle = 0;
-    int explosionCounter = 0;
     bool heard = false;
 
-    void Enter() {
-        SetGameRandState(rand);
-        CPlayerShip::s_explosionToggle = explosionToggle;
-        CPlayerShip::s_explosionCounter = explosionCounter;
-        FrameSounds::SetMuted(!heard);
-    }
-    void Leave() {
-        rand = GetGameRandState();
-        explosionToggle = CPlayerShip::s_explosionToggle;
-        explosionCounter = CPlayerShip::s_explosionCounter;
-        FrameSounds::SetMuted(false);
-    }
+    void Enter() { FrameSounds::SetMuted(!heard); }
+    void Leave() { FrameSounds::SetMuted(false); }
 };
 
 // Player 2's controls by frame: left and right in turns during the round (rollbacks on the
@@ -208,9 +193,6 @@ TEST(NetSounds, ARollbackCutsOffTheEffectsItsFramesDoNotStartAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScopedOfflineAudio audio;
-        SetGameRandState(1);
-        CPlayerShip::s_explosionToggle = 0;
-        CPlayerShip::s_explosionCounter = 0;
         MatchWorld world;
         world.LoadSounds();
         const std::vector<std::uint8_t> data = EnemyData();

@@ -3,7 +3,6 @@
 #include "MatchWorld.h"
 
 #include "net/CMatchNetGame.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +35,9 @@ TEST(StartHash, OnlyWhatWouldMakeTheMatchesDifferCounts) {
         SCOPED_TRACE(c.what);
         MatchWorld world;
         world.battle->SetLevel(c.level);
-        SetGameRandState(c.rand);
-        CPlayerShip::s_explosionToggle = 0;
-        CPlayerShip::s_explosionCounter = c.explosionCounter;
+        world.battle->m_rand.SetState(c.rand);
+        world.battle->m_explosion.toggle = 0;
+        world.battle->m_explosion.counter = c.explosionCounter;
         for (int f = 0; f < c.framesRun; ++f) {
             world.battle->Step(FrameInput());
         }
@@ -51,7 +50,6 @@ TEST(StartHash, OnlyWhatWouldMakeTheMatchesDifferCounts) {
         }
         EXPECT_EQ(hash == reference, c.same);
     }
-    CPlayerShip::s_explosionCounter = 0;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "MatchWorld.h"
 
 #include "match/CMatchState.h"
-#include "platform/Random.h"
 #include "replay/CReplay.h"
 #include "support/ExitHook.h"
 
@@ -43,17 +42,10 @@ private:
     FrameInput m_input;
 };
 
-void FreshRun() {
-    SetGameRandState(1);
-    CPlayerShip::s_explosionToggle = 0;
-    CPlayerShip::s_explosionCounter = 0;
-}
-
 // Plays a match at the level for the frames; every few hundred frames one player's gauge is
 // set to the next band of ten (a value play gives), so every special runs. Each state between
 // two frames goes to check.
 template <typename Check> void PlayMatch(int level, int frames, std::uint32_t seed, Check check) {
-    FreshRun();
     MatchWorld world;
     world.Battle().SetLevel(level);
     world.Start();
@@ -383,7 +375,6 @@ TEST(ReplayStateTest, EditsThatEndedTheGameWhenPlayedAreRefusedNamingTheField) {
 
         // Restored as it is, the state ends the game at its next frame (the failed sprite
         // copy: status 1).
-        FreshRun();
         MatchWorld world;
         world.Start();
         edited.Restore(world.Battle());

@@ -4,7 +4,6 @@
 
 #include "enemies/CEnemyManager.h"
 #include "match/CMatchState.h"
-#include "platform/Random.h"
 #include "replay/CReplay.h"
 #include "replay/CReplayPlayer.h"
 #include "replay/CReplayRecorder.h"
@@ -46,18 +45,11 @@ private:
     FrameInput m_input;
 };
 
-void FreshRun() {
-    SetGameRandState(1);
-    CPlayerShip::s_explosionToggle = 0;
-    CPlayerShip::s_explosionCounter = 0;
-}
-
 std::int32_t g_settings[SETTINGS_COUNT] = {0, 0,   1,   1,   17,  30, 32, 31, 46, 47, 48,
                                            0, 200, 203, 205, 208, 51, 52, 53, 0,  2,  1};
 
 // Records `frames` frames of a match into a replay; the hash after every frame in hashes.
 CReplay RecordMatch(int frames, std::vector<std::uint64_t>* hashes, std::uint32_t seed = 7) {
-    FreshRun();
     MatchWorld world;
     world.Start();
     CReplayRecorder recorder;
@@ -85,8 +77,8 @@ TEST(ReplayTest, ARecordedMatchPlaysBackFrameForFrame) {
     EXPECT_EQ(replay.m_hashes[0].hash, hashes[99]);
 
     // Another run whose generator went elsewhere: the replay depends on nothing before it.
-    SetGameRandState(4242);
     MatchWorld world;
+    world.Battle().m_rand.SetState(4242);
     CReplayPlayer player;
     player.Begin(&replay, world.battle.get());
     for (std::size_t f = 0; !player.Done(); ++f) {

@@ -1,6 +1,6 @@
 #include "enemies/ActorTestKit.h"
+#include "platform/CRandom.h"
 #include "platform/CSoundEffect.h"
-#include "platform/Random.h"
 #include "ship/CPlayerShip.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +63,10 @@ protected:
                 Fill(m_hudSheet, {x, kBarTop[g], x + 1, kBarTop[g] + 9}, BarColumn(x));
             }
         }
-        SetGameRandState(1);
-        CPlayerShip::s_explosionToggle = 1;
-        CPlayerShip::s_explosionCounter = 0;
     }
 
     void Bind(CPlayerShip& ship, int player) {
+        ship.Share(&m_rand, &m_explosion);
         ship.Bind(&m_shipSheet, &m_hudSheet, &m_field, m_sound.slots, player);
         ship.m_level = 1;
     }
@@ -87,6 +85,9 @@ protected:
     CSurface m_hudSheet;
     CSurface m_field;
     SoundSlots m_sound;
+    // The match's generator and explosion cycle, which a battle would own.
+    CRandom m_rand;
+    ShipExplosionCycle m_explosion;
 };
 
 // ---- gauges and wins ----
@@ -180,7 +181,7 @@ TEST_F(Ship, AHitDamagesAndKnocksBackSidewaysByTheParityOfTheNextNumber) {
     for (int odd = 0; odd < 2; ++odd) {
         CPlayerShip ship;
         Bind(ship, 0);
-        SetGameRandState(StateWhoseNextDraw([odd](int r) { return r % 2 == odd; }));
+        m_rand.SetState(StateWhoseNextDraw([odd](int r) { return r % 2 == odd; }));
         ship.m_velX = 4; // ignored while knocked back
         ship.Hit(8);
         EXPECT_EQ(ship.m_damage, 8);
@@ -202,11 +203,11 @@ TEST_F(Ship, ASecondHitDuringTheKnockBackDoesNothingAtAll) {
     ship.Hit(5);
     for (int frame = 0; frame < 10; ++frame) {
         ship.Update();
-        const std::uint32_t before = GetGameRandState();
+        const std::uint32_t before = m_rand.State();
         ship.Hit(8);
         EXPECT_EQ(ship.m_damage, 5) << frame;
         EXPECT_EQ(ship.m_knockTimer, frame + 1);
-        EXPECT_EQ(GetGameRandState(), before);
+        EXPECT_EQ(m_rand.State(), before);
     }
     EXPECT_EQ(m_sound.Plays(8), 1); // no sound for the ignored hits
     ship.Update();                  // the eleventh frame ends it
@@ -221,7 +222,7 @@ TEST_F(Ship, AKnockBackNearAnEdgeEndsAtTheBound) {
     Bind(ship, 0);
     ship.m_posX = 20;
     ship.m_posY = 250;
-    SetGameRandState(StateWhoseNextDraw([](int r) { return r % 2 == 0; })); // to the left
+    m_rand.SetState(StateWhoseNextDraw([](int r) { return r % 2 == 0; })); // to the left
     ship.Hit(8);
     for (int frame = 0; frame < 11; ++frame) {
         ship.Update();
@@ -496,24 +497,23 @@ TEST_F(Ship, TheExplosionPicturesHoldElevenFramesAndBothShipsShareTheirToggle) {
     }
 
     // Two beaten ships advance the one counter together: each sees it turn twice as fast.
-    CPlayerShip::s_explosionToggle = 1;
-    CPlayerShip::s_explosionCounter = 0;
+    m_explosion = ShipExplosionCycle();
     CPlayerShip two;
     Bind(two, 1);
     two.m_damage = 100;
     two.CheckDefeated();
     int changes = 0;
-    int last = CPlayerShip::s_explosionToggle;
+    int last = m_explosion.toggle;
     for (int frame = 0; frame < 22; ++frame) {
         one.Update();
         two.Update();
-        changes += CPlayerShip::s_explosionToggle != last;
-        last = CPlayerShip::s_explosionToggle;
+        changes += m_explosion.toggle != last;
+        last = m_explosion.toggle;
     }
     EXPECT_EQ(changes, 4); // 44 updates, a turn every 11
     two.Reset();
-    EXPECT_EQ(CPlayerShip::s_explosionCounter, 0); // 44 is a whole number of turns
-    EXPECT_EQ(CPlayerShip::s_explosionToggle, 1);
+    EXPECT_EQ(m_explosion.counter, 0); // 44 is a whole number of turns
+    EXPECT_EQ(m_explosion.toggle, 1);
 }
 
 TEST_F(Ship, ResetStartsTheRoundButKeepsWinsLevelAndKnockBackSide) {

@@ -2,7 +2,6 @@
 
 #include "host/clock/Clock.h"
 #include "platform/CMidiPlayer.h"
-#include "platform/Random.h"
 #include "support/ExitHook.h"
 #include "support/ScopedDisplay.h"
 #include "support/TestBitmaps.h"
@@ -59,7 +58,6 @@ class TitleScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         host::SetClock(&m_clock);
-        SetGameRandState(1);
         host::DecodedBitmap logo = MakeBitmap(257, 299, [](int, int y) { return y < 256 ? 1 : 2; });
         logo.colours[1] = {128, 0, 0};
         logo.colours[2] = {0, 128, 0};
@@ -195,14 +193,13 @@ TEST_F(TitleScreenTest, CreditLinesSlideInFromTheirSides) {
 }
 
 TEST_F(TitleScreenTest, StarsScrollDownTwoPixelsPerTickOverTheUnscrolledSheet) {
-    // The stars take the first 300 numbers of the game's sequence.
+    // The stars take the first 300 numbers of the title's own sequence.
     Step();
-    const std::uint32_t actual = GetGameRandState();
-    SetGameRandState(1);
+    CRandom fresh;
     for (int i = 0; i < 300; ++i) {
-        GameRand();
+        fresh.Next();
     }
-    EXPECT_EQ(actual, GetGameRandState());
+    EXPECT_EQ(m_title.m_rand.State(), fresh.State());
     const host::PixelSurface& sheet = *m_title.m_starSheet.Surface();
     int stars = 0;
     for (int y = 0; y < TITLE_HEIGHT; ++y) {

@@ -2,7 +2,6 @@
 
 #include "app/CGameState.h"
 #include "app/CMainFrame.h"
-#include "platform/Random.h"
 
 #include <cinttypes>
 
@@ -46,7 +45,9 @@ void StateWriter::WriteTypes(const CMainFrame& frame) {
 void StateWriter::WriteTick(long tick, CMainFrame& frame) {
     const CBattle& battle = frame.m_battle;
     std::fprintf(m_out, "{\"tick\":%ld,\"phase\":\"%s\",\"rand\":%" PRIu32 ",\"result\":%d", tick,
-                 frame.m_titleActive ? "title" : "match", GetGameRandState(), battle.m_roundResult);
+                 frame.m_titleActive ? "title" : "match",
+                 frame.m_titleActive ? frame.m_title.m_rand.State() : battle.m_rand.State(),
+                 battle.m_roundResult);
 
     std::fputs(",\"ships\":[", m_out);
     for (int p = 0; p < PLAYERS; ++p) {
