@@ -5,7 +5,7 @@
 #   3. the whole suite against the release build: the unit tests and the end-to-end tests
 #      (label e2e): the optimised build is the one players run
 #   4. the DEB package of the release build: its file list against tests/package/files.txt,
-#      and lintian without errors
+#      and lintian without errors or hardening tags
 #   5. the music and threading tests under ThreadSanitizer (label music), if there are any
 #   6. the format of every tracked C++ source against .clang-format
 # Prints a summary at the end; the exit status is non-zero if anything failed.
@@ -101,7 +101,19 @@ check_package() {
         return 1
     fi
     echo "$(wc -l <"$dir/package-files.txt") files as listed"
-    lintian --fail-on error "${debs[0]}"
+    # Every tag shown, down to the notes and the pedantic ones; an error fails the package,
+    # and so does a hardening tag (a note, seen only with -I): the game decodes packets from
+    # the network, and the release build is made with Debian's hardening flags.
+    local said status
+    said="$(lintian --fail-on error --pedantic -I -E "${debs[0]}" 2>&1)"
+    status=$?
+    [ -z "$said" ] || echo "$said"
+    [ "$status" -eq 0 ] || return 1
+    if grep -q ': hardening-' <<<"$said"; then
+        echo "the game is not hardened as Debian's own games are (lintian's hardening tags above)"
+        return 1
+    fi
+    echo "lintian: no error, no hardening tag"
 }
 
 # Every tracked C++ source but the layer check's fixtures, which are misformatted on purpose.
