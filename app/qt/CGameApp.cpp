@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdint>
 #include <cstdio>
 #include <unistd.h>
 
@@ -84,7 +85,14 @@ void CGameApp::CreateMainWindow() {
     // Every match is recorded into "replays" beside the settings.
     m_frame->EnableReplays("replays");
     connect(m_window.get(), &CMainWindow::Closed, this, &CGameApp::RemoveInstanceMark);
+    // The window opens as the start asks; then the kept value is back, so that whatever is
+    // saved later keeps the player's own choice, and a change of theirs saves as usual.
+    const std::int32_t kept = m_frame->m_ext.m_fullscreen;
+    if (m_startFullscreen >= 0) {
+        m_frame->m_ext.m_fullscreen = m_startFullscreen;
+    }
     m_window->AttachFrame(m_frame.get());
+    m_frame->m_ext.m_fullscreen = kept;
 }
 
 void CGameApp::OnRaiseRequest() {

@@ -24,6 +24,9 @@ public:
     // False when another copy runs: it was asked to come to the front, one line on standard
     // error says so, and this copy ends.
     bool InitInstance();
+    // For this start only, the window opens on the whole screen (true) or in a window (false),
+    // whatever the kept setting says; the kept setting stays until the player changes it.
+    void SetStartFullscreen(bool on) { m_startFullscreen = on ? 1 : 0; }
     // Builds the frame and its window and shows it.
     void CreateMainWindow();
     // The frame, then its window; the instance mark goes too.
@@ -41,6 +44,7 @@ private:
     void RemoveInstanceMark();
 
     QString m_programName;
+    int m_startFullscreen = -1; // -1: as kept
     std::unique_ptr<QLockFile> m_lock;
     QString m_socketPath;
     CInstanceSocket m_server;

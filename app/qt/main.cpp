@@ -14,13 +14,107 @@
 #include "platform/GameIds.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
 #include <QTranslator>
 
 #include <cstdio>
 #include <iterator>
 #include <string>
 
+namespace {
+
+// Qt's own options for the window, left in the command line for QApplication to take: the
+// game knows them only so as not to refuse them.
+const char* const QT_VALUE_OPTIONS[] = {"platform",
+                                        "platformpluginpath",
+                                        "platformtheme",
+                                        "plugin",
+                                        "display",
+                                        "geometry",
+                                        "qwindowgeometry",
+                                        "qwindowicon",
+                                        "qwindowtitle",
+                                        "style",
+                                        "stylesheet",
+                                        "session",
+                                        "name"};
+const char* const QT_FLAG_OPTIONS[] = {"reverse", "sync", "nograb", "dograb", "widgetcount"};
+
+constexpr int GO_ON = -1;
+
+// Reads the command line before anything needs a display. GO_ON when the game is to start,
+// with *fullscreen -1 (as kept), 0 or 1; otherwise the status to end with: 0 after --help or
+// --version, 2 after a refusal (the reason and the options on standard error).
+int ReadCommandLine(int argc, char** argv, int* fullscreen) {
+    // Qt's parser takes the program's name for its usage line from the application; a core
+    // one needs no display and goes before the window's own is made.
+    QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    // "-platform NAME" is Qt's own spelling: single-dash words are whole options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Zanbit, a versus shooting game for two players at one keyboard."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show these options and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and end."));
+    const QCommandLineOption full(
+        QStringLiteral("fullscreen"),
+        QStringLiteral("Open on the whole screen this time (the kept setting stays)."));
+    const QCommandLineOption windowed(
+        QStringLiteral("windowed"),
+        QStringLiteral("Open in a window this time (the kept setting stays)."));
+    parser.addOptions({help, version, full, windowed});
+    for (const char* name : QT_VALUE_OPTIONS) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : QT_FLAG_OPTIONS) {
+        QCommandLineOption option(QString::fromLatin1(name), QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    QString problem;
+    if (!parser.parse(QCoreApplication::arguments())) {
+        problem = parser.errorText();
+    } else if (!parser.positionalArguments().isEmpty()) {
+        problem = QStringLiteral("'%1': the game opens no file given on the command line.")
+                      .arg(parser.positionalArguments().constFirst());
+    } else if (parser.isSet(full) && parser.isSet(windowed)) {
+        problem = QStringLiteral("--fullscreen or --windowed, not both.");
+    }
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "zanbit: %s\n%s", qPrintable(problem), qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs("\nThe game keeps its settings and replays in $XDG_DATA_HOME/zanbit\n"
+                   "(~/.local/share/zanbit); see zanbit(6).\n",
+                   stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::fputs(ZANBIT_APP_ID " " ZANBIT_VERSION "\n", stdout);
+        return 0;
+    }
+    *fullscreen = parser.isSet(full) ? 1 : parser.isSet(windowed) ? 0 : -1;
+    return GO_ON;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    int fullscreen = -1;
+    const int answered = ReadCommandLine(argc, argv, &fullscreen);
+    if (answered != GO_ON) {
+        return answered;
+    }
     // Without a display Qt would abort; one line that says which display is more use.
     std::string problem;
     if (!ProbeDisplay(argc, argv, &problem)) {
@@ -28,12 +122,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zanbit"));
+    // One name for the program, its window's class (WM_CLASS), its Wayland app id and its
+    // desktop entry, so that docks tie the window to the entry and its icon.
+    QApplication::setApplicationName(QStringLiteral(ZANBIT_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZANBIT_APP_ID));
     // Qt's standard dialogs speak Japanese like the game; without the catalogue, English.
     QTranslator qtTexts;
     InstallQtTranslation(&qtTexts);
 
-    CGameApp game;
+    CGameApp game(QStringLiteral(ZANBIT_APP_ID));
+    if (fullscreen >= 0) {
+        game.SetStartFullscreen(fullscreen != 0);
+    }
     if (!game.InitInstance()) {
         return 0; // the copy already running was asked to come to the front
     }

@@ -1,9 +1,11 @@
 """The game as a player installs it: `cmake --install` into a fresh prefix, the desktop entry
-and the AppStream description checked by their validators, and the installed game started
-from the root folder with no folder of its own yet, on a private X display."""
+and the AppStream description checked by their validators, one name and one version in all
+the installed files, and the installed game started from the root folder with no folder of
+its own yet, on a private X display, its window named as its desktop entry."""
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -14,6 +16,10 @@ from xsession import XSession  # noqa: E402
 FAILURES = []
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+APP_ID = "zanbit"
+# The one note AppStream's validator has on the plain name, which claims no web domain the
+# project does not hold: it is expected, and kept as a note; anything else fails.
+NOT_RDNS = "cid-desktopapp-is-not-rdns"
 
 
 def check(condition, what):
@@ -42,15 +48,39 @@ def main():
     game = os.path.join(prefix, "games", "zanbit")
     check(os.access(game, os.X_OK), "the game is in games/")
     applications = os.path.join(prefix, "share", "applications")
-    entries = [os.path.join(applications, n) for n in os.listdir(applications)]
-    check(len(entries) == 1, "one desktop entry in share/applications")
-    for entry in entries:
-        status, said = run(["desktop-file-validate", entry])
-        check(status == 0 and not said, "desktop-file-validate: %s" % (said or "no remark"))
+    check(os.listdir(applications) == [APP_ID + ".desktop"],
+          "one desktop entry in share/applications, %s.desktop (got %s)"
+          % (APP_ID, os.listdir(applications)))
+    entry = os.path.join(applications, APP_ID + ".desktop")
+    status, said = run(["desktop-file-validate", entry])
+    check(status == 0 and not said, "desktop-file-validate: %s" % (said or "no remark"))
+    with open(entry, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for key in ("Exec", "Icon", "StartupWMClass"):
+        check("%s=%s" % (key, APP_ID) in lines, "the desktop entry's %s is %s" % (key, APP_ID))
     metainfo = os.path.join(prefix, "share", "metainfo")
-    for name in os.listdir(metainfo):
-        status, said = run(["appstreamcli", "validate", "--no-net", os.path.join(metainfo, name)])
-        check(status == 0, "appstreamcli validate --no-net: %s" % said.splitlines()[-1])
+    check(os.listdir(metainfo) == [APP_ID + ".metainfo.xml"],
+          "one AppStream description, %s.metainfo.xml (got %s)" % (APP_ID, os.listdir(metainfo)))
+    description = os.path.join(metainfo, APP_ID + ".metainfo.xml")
+    status, said = run(["appstreamcli", "validate", "--pedantic", "--no-net",
+                        "--override=%s=info" % NOT_RDNS, description])
+    remarks = [line for line in said.splitlines() if re.match(r"^[EWIP]: ", line)]
+    check(status == 0 and all(NOT_RDNS in line for line in remarks),
+          "appstreamcli validate --pedantic --no-net: no remark but the plain name's (got %r)"
+          % said)
+    with open(description, encoding="utf-8") as f:
+        xml = f.read()
+    check("<id>%s</id>" % APP_ID in xml, "the AppStream id is %s" % APP_ID)
+    check('<launchable type="desktop-id">%s.desktop</launchable>' % APP_ID in xml,
+          "the AppStream description launches %s.desktop" % APP_ID)
+    check("http" not in xml, "the AppStream description points to no web address")
+    # One version: the program's, the description's newest release and the manual page's.
+    status, said = run([game, "--version"])
+    shown = re.fullmatch(r"zanbit (\S+)", said)
+    check(status == 0 and shown is not None, "zanbit --version (got %r)" % said)
+    version = shown.group(1) if shown else "?"
+    releases = re.findall(r'<release version="([^"]+)"', xml)
+    check(releases[:1] == [version], "the newest release is %s (got %s)" % (version, releases))
     for size in ICON_SIZES:
         path = os.path.join(prefix, "share", "icons", "hicolor", "%dx%d" % (size, size), "apps",
                             "zanbit.png")
@@ -59,6 +89,7 @@ def main():
     status, said = run(["man", "-l", "-P", "cat", os.path.join(prefix, "share", "man", "man6",
                                                               "zanbit.6.gz")])
     check(status == 0 and "zanbit - versus shooting game" in said, "the manual page reads")
+    check("Zanbit %s" % version in said, "the manual page says version %s" % version)
 
     session = XSession()
     process = None
@@ -71,6 +102,12 @@ def main():
         check(window is not None, "the installed game's window appears")
         if window is None:
             return
+        # Docks tie an X window to its desktop entry by the class (StartupWMClass).
+        result = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=session.env,
+                                capture_output=True, text=True, timeout=20)
+        said = result.stdout.strip()
+        check(said == 'WM_CLASS(STRING) = "%s", "%s"' % (APP_ID, APP_ID),
+              "the window's WM_CLASS is %s, as its desktop entry (got %r)" % (APP_ID, said))
         # The logo sequence, then the scene: screenshots until it shows.
         x, y, width, height = session.geometry(window)
         lit = session.shoot_until(

@@ -1,8 +1,14 @@
 // The single instance: a second copy finds the first through the lock and the socket in the
 // user's runtime folder, says so on standard error and ends.
+#include "app/CMainFrame.h"
+#include "app/ExtSettings.h"
 #include "app/qt/CGameApp.h"
+#include "app/qt/CMainWindow.h"
+#include "host/input/ScriptedJoystick.h"
+#include "host/resources/ResourceTable.h"
 #include "qt/QtTestApp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -108,6 +115,56 @@ TEST_F(GameApp, CopiesWithRuntimeFoldersOfTheirOwnDoNotMeet) {
     EXPECT_FALSE(third.InitInstance());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("brought to the front"),
               std::string::npos);
+}
+
+// --fullscreen and --windowed choose how this start opens; the kept setting stays as the
+// player left it, through later saves of the other settings, until the player changes it.
+TEST(GameAppStart, TheStartsChoiceOfFullScreenLeavesTheKeptSettingAlone) {
+    EnsureQtApplication();
+    RegisterEmbeddedResources();
+    struct Case {
+        int kept;   // fullscreen= in ZanbitEx.ini
+        int chosen; // -1: no option, 0: --windowed, 1: --fullscreen
+        bool opensFullscreen;
+    };
+    const Case cases[] = {{1, 0, false},  {0, 1, true}, {1, -1, true},
+                          {0, -1, false}, {1, 1, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kept " << c.kept << ", chosen " << c.chosen);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString res = QStringLiteral(ZANBIT_GENERATED_RES);
+        ASSERT_TRUE(QFile::copy(res + "/Enemy.dat", folder.filePath("Enemy.dat")));
+        ASSERT_TRUE(QFile::copy(res + "/Zanbit.ini", folder.filePath("Zanbit.ini")));
+        const QString previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+        ExtSettings kept;
+        kept.m_fullscreen = c.kept;
+        ASSERT_TRUE(kept.Save(EXT_SETTINGS_FILE_NAME));
+        host::ScriptedJoystick joystick;
+        host::SetJoystick(&joystick);
+        {
+            CGameApp game(QStringLiteral("zanbit-test-%1").arg(getpid()));
+            if (c.chosen >= 0) {
+                game.SetStartFullscreen(c.chosen != 0);
+            }
+            game.CreateMainWindow();
+            ASSERT_TRUE(ShowAndWait(game.Window()));
+            EXPECT_EQ(game.Window()->IsFullscreen(), c.opensFullscreen);
+            // Another setting saved meanwhile (a volume, a mode) keeps the kept value.
+            ASSERT_TRUE(game.Frame()->SaveExtSettings());
+            ExtSettings saved;
+            ASSERT_TRUE(saved.Load(EXT_SETTINGS_FILE_NAME));
+            EXPECT_EQ(saved.m_fullscreen, c.kept);
+            // The player's own change (F11) is kept as before, from the screen as it is now.
+            game.Window()->SetFullscreen(!c.opensFullscreen);
+            ASSERT_TRUE(saved.Load(EXT_SETTINGS_FILE_NAME));
+            EXPECT_EQ(saved.m_fullscreen, c.opensFullscreen ? 0 : 1);
+            game.DestroyMainWindow();
+        }
+        host::SetJoystick(nullptr);
+        QDir::setCurrent(previous);
+    }
 }
 
 } // namespace

@@ -116,6 +116,9 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         } else if (arg == "--help" || arg == "-h") {
             help = true;
             return true;
+        } else if (arg == "--version" || arg == "-v") {
+            version = true;
+            return true;
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--input") {
@@ -164,7 +167,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
                 "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
                 "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
-                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT)";
+                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, --help, "
+                "--version)";
             return false;
         }
     }

@@ -32,7 +32,8 @@ struct SimOptions {
     unsigned cpuSeed = 1; // --cpu-seed: the CPU players' own generator (player 2 takes seed + 1)
     long untilRounds = 0; // --until-rounds N: stop once N rounds have ended; 0 for no limit
     bool summary = false;
-    bool help = false; // --help, -h: the usage, and nothing run
+    bool help = false;    // --help, -h: the usage, and nothing run
+    bool version = false; // --version, -v: the version, and nothing run
 
     // False with a one-line reason in problem when the command line is not valid.
     bool Parse(int argc, char** argv, std::string* problem);

@@ -10,6 +10,7 @@
 //              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
 //   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
 //              [--state FILE|-] [--record FILE]
+//   zanbit-sim --help | --version
 //
 // --ticks takes at most 10000000000 (SimOptions::MAX_TICKS).
 // --audio-out renders what the game plays (effects, and music when the build has a synth)
@@ -87,6 +88,8 @@ const char USAGE[] =
     "  --summary          one line at the end: {\"ticks\":T,\"rounds\":R,\"wins\":[W1,W2]}\n"
     "  --net-host PORT    host a net match (player 1), real time\n"
     "  --net-join H:PORT  join a net match (player 2), real time\n"
+    "  -h, --help         this text\n"
+    "  -v, --version      the version (zanbit-sim " ZANBIT_VERSION ")\n"
     "Exit: 0 done, 1 the game ended itself, 2 bad options or input, 3 allocations found,\n"
     "4 desync in --verify, 5 net desync, 6 net connection failed or lost.\n";
 
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
     if (options.help) {
         // The one number in it: the strongest CPU level.
         std::printf(USAGE, CPU_LEVEL_MAX);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs("zanbit-sim " ZANBIT_VERSION "\n", stdout);
         return 0;
     }
     if (!options.record.empty() && !RecordFolderWritable(options.record, &problem)) {
