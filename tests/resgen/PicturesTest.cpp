@@ -438,9 +438,8 @@ bool GaugeShowsHere(int x, int y) {
         for (int p = 0; p < 3; ++p) {
             int left = digits[g] + 5 * p;
             if (x >= left + 1 && x <= left + 3 && y >= 3 && y <= 9) {
-                // The first place only ever shows the 1 of 100.
-                const char* one[7] = {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"};
-                return p != 0 || one[y - 3][x - left - 1] == '#';
+                // The first place only ever shows the 1 of 100: its stem.
+                return p != 0 || x == left + 2;
             }
         }
     }
@@ -470,6 +469,91 @@ TEST_F(Pictures, StatusFrameIsOpaqueExceptWhereTheGaugesShowWhenEnlarged) {
         }
     }
     EXPECT_GT(open, 3 * 50 * 8) << "every bar's window is open";
+}
+
+// A gauge's number as the game composes it at playfield rows 308-318 (sheet rows 0-10): the
+// digits from the HUD sheet at row 309 in places x0, x0 + 5 and x0 + 10 without leading zeros,
+// keyed, then the status frame over them, keyed. -1 marks the playfield left showing.
+std::vector<int> ComposeNumber(const Bitmap& hud, const Bitmap& frame, int gauge, int value) {
+    const int tops[3] = {38, 63, 86};
+    const int x0s[3] = {5, 85, 165};
+    std::vector<int> out(239 * 11, -1);
+    const int places[3] = {value >= 100 ? 1 : -1,
+                           value >= 100 ? 0 : (value >= 10 ? value / 10 : -1), value % 10};
+    for (int p = 0; p < 3; ++p) {
+        if (places[p] < 0) {
+            continue;
+        }
+        int sx = places[p] == 0 ? 57 : 6 * places[p] - 3;
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                int v = hud.At(sx + x, tops[gauge] + y);
+                if (v != 0) {
+                    out[static_cast<std::size_t>((1 + y) * 239 + x0s[gauge] + 5 * p + x)] = v;
+                }
+            }
+        }
+    }
+    StatusSheet sheet(frame);
+    for (int y = 0; y < 11; ++y) {
+        for (int x = 0; x < 239; ++x) {
+            if (sheet.Value(x, y) != 0) {
+                out[static_cast<std::size_t>(y * 239 + x)] = sheet.Value(x, y);
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(Pictures, AnEmptyFirstDigitPlaceShowsNoDigitShape) {
+    Bitmap hud = Load(152);
+    Bitmap frame = Load(175);
+    auto lit = [&](int v) {
+        const auto& c = hud.table[static_cast<std::size_t>(v)];
+        return (2 * c[0] + 5 * c[1] + c[2]) / 8 >= 90; // strokes, not their dark outline
+    };
+    const int tops[3] = {38, 63, 86};
+    const int x0s[3] = {5, 85, 165};
+    for (int g = 0; g < 3; ++g) {
+        // Every digit's strokes span the three columns of its box.
+        for (int d = 0; d < 10; ++d) {
+            int sx = d == 0 ? 57 : 6 * d - 3;
+            std::set<int> columns;
+            for (int y = tops[g]; y < tops[g] + 10; ++y) {
+                for (int x = sx; x < sx + 5; ++x) {
+                    if (lit(hud.At(x, y))) {
+                        columns.insert(x - sx);
+                    }
+                }
+            }
+            EXPECT_EQ(columns, (std::set<int>{1, 2, 3})) << g << " " << d;
+        }
+        // Below 100 the first place is empty: it shows nothing lit, and of the playfield under
+        // it at most one column, narrower than any digit. At 100 its 1 shows.
+        for (int value : {0, 7, 24, 54, 99, 100}) {
+            SCOPED_TRACE(std::to_string(g) + ": " + std::to_string(value));
+            std::vector<int> shown = ComposeNumber(hud, frame, g, value);
+            std::set<int> playfield;
+            int bright = 0;
+            // Below the frame's steel rail (rows 0-1).
+            for (int y = 2; y < 11; ++y) {
+                for (int x = x0s[g]; x < x0s[g] + 5; ++x) {
+                    int v = shown[static_cast<std::size_t>(y * 239 + x)];
+                    if (v < 0) {
+                        playfield.insert(x);
+                    } else {
+                        bright += lit(v) ? 1 : 0;
+                    }
+                }
+            }
+            if (value < 100) {
+                EXPECT_LE(playfield.size(), 1u);
+                EXPECT_EQ(bright, 0);
+            } else {
+                EXPECT_GE(bright, 5);
+            }
+        }
+    }
 }
 
 TEST_F(Pictures, EveryStatusLabelSurvivesTheEnlargementWhole) {

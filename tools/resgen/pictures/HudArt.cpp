@@ -226,12 +226,10 @@ bool StatusWindow(int x, int y) {
             int left = layout::kGaugeDigitX[g] + place * layout::kSmallDigitWidth;
             if (x > left && x < left + layout::kSmallDigitWidth - 1 &&
                 y >= layout::kGlyphWindowTop && y < layout::kGlyphWindowBottom) {
-                // The first place only ever shows the 1 of 100: open just its strokes, so an
-                // empty place shows almost nothing of the playfield.
-                const char* one = kSmallDigits[1];
-                int gx = x - left - 1;
-                int gy = y - layout::kGlyphWindowTop;
-                return place != 0 || one[gy * 3 + gx] == '#';
+                // The first place only ever shows the 1 of 100, and an empty place shows what
+                // lies under the frame (the black playfield): open just the 1's stem, so an
+                // empty place is a faint seam and not a dark 1 before the number.
+                return place != 0 || x == left + 2;
             }
         }
     }
