@@ -288,18 +288,9 @@ bool CMainFrame::OnPlayReplay(const std::string& path) {
     if (m_playback) {
         m_player.End();
     }
-    // The match being played ends here: its replay is written first.
-    WriteRecording();
+    SwitchScreen(false);
     m_playbackReplay = std::move(replay);
     m_playbackName = path;
-    if (m_titleActive) {
-        m_title.FreePictures();
-        m_titleActive = 0;
-    }
-    m_matchActive = 1;
-    m_pendingSpaceDowns = 0;
-    m_pendingLevel = 0;
-    FrameSounds::Forget();
     m_player.Begin(&m_playbackReplay, &m_battle);
     // A part that begins within a match has its song already going.
     if (m_playbackReplay.m_start.started != 0 &&
@@ -345,14 +336,28 @@ void CMainFrame::EndPlayback() {
     m_player.End();
     m_playback = false;
     m_playbackPaused = false;
-    // Back to the title, and from there to a new match of its own.
-    m_freshMatch.Restore(m_battle);
-    m_title.Restart();
-    m_titleActive = 1;
-    m_matchActive = 1;
-    FrameSounds::Forget();
-    m_music.Stop();
+    SwitchScreen(true);
     m_host->ShowPlayback(false);
+}
+
+void CMainFrame::SwitchScreen(bool toTitle) {
+    if (toTitle) {
+        // A new match of its own follows the title.
+        m_freshMatch.Restore(m_battle);
+        m_title.Restart();
+        m_music.Stop();
+    } else {
+        // The match being played ends here: its replay is written first.
+        WriteRecording();
+        if (m_titleActive) {
+            m_title.FreePictures();
+        }
+    }
+    m_titleActive = toTitle ? 1 : 0;
+    m_matchActive = 1;
+    m_pendingSpaceDowns = 0;
+    m_pendingLevel = 0;
+    FrameSounds::Forget();
 }
 
 void CMainFrame::OnPaint() {
@@ -636,19 +641,10 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     if (m_playback) {
         EndPlayback();
     }
-    // The match being played ends here: its replay is written first.
-    WriteRecording();
+    SwitchScreen(false);
     // Both sides start from the match's first frame, as a replay plays.
-    if (m_titleActive) {
-        m_title.FreePictures();
-        m_titleActive = 0;
-    }
-    m_matchActive = 1;
     m_timerRunning = 1;
-    m_pendingSpaceDowns = 0;
-    m_pendingLevel = 0;
     m_freshMatch.Restore(m_battle);
-    FrameSounds::Forget();
     m_music.Stop();
 
     const NetHello hello =
@@ -727,14 +723,7 @@ void CMainFrame::EndNet(const std::string& message) {
     net->Transport().Disconnect();
     net->Transport().Linger(100);
     net.reset();
-    m_freshMatch.Restore(m_battle);
-    m_title.Restart();
-    m_titleActive = 1;
-    m_matchActive = 1;
-    m_pendingSpaceDowns = 0;
-    m_pendingLevel = 0;
-    FrameSounds::Forget();
-    m_music.Stop();
+    SwitchScreen(true);
     m_netMessage = message;
 }
 

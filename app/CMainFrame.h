@@ -250,6 +250,11 @@ private:
     void ReplaysOff(const std::string& reason);
     void TickPlayback();
     void EndPlayback();
+    // The one way between the title and a match that does not follow from the title (a
+    // replay's, a net match): what ran ends, and no key or level waits for a frame. To the
+    // title, a fresh match stands behind it for the next Space; to a match, the match being
+    // played is written first and the title's pictures go.
+    void SwitchScreen(bool toTitle);
     // The volumes of the extension settings, handed to the sound system.
     void ApplyVolumes();
     // The CPU sides as the mode and strength in m_ext say, from the next match frame on.

@@ -36,13 +36,7 @@ void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTIN
     // A song asked for on a wrong prediction would play until the rollback: the songs follow
     // the confirmed frames instead (TickDone).
     m_battle->m_songsFromOutside = true;
-    m_replay.m_gameVersion = CReplay::GameVersion();
-    for (int i = 0; i < SETTINGS_COUNT; ++i) {
-        m_replay.m_settings[i] = settings[i];
-    }
-    m_replay.m_enemyData.assign(enemyData, enemyData + enemyDataSize);
-    m_replay.m_frames.clear();
-    m_replay.m_hashes.clear();
+    m_replay.BeginRecording(settings, enemyData, enemyDataSize);
     // The state before the first frame: the replay depends on nothing before it.
     m_replay.m_start.Save(*battle);
     m_lastHash = 0;

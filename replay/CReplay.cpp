@@ -454,6 +454,17 @@ const char* CReplay::GameVersion() {
     return "1.0";
 }
 
+void CReplay::BeginRecording(const std::int32_t (&settings)[SETTINGS_COUNT],
+                             const std::uint8_t* enemyData, std::size_t enemyDataSize) {
+    m_gameVersion = GameVersion();
+    for (int i = 0; i < SETTINGS_COUNT; ++i) {
+        m_settings[i] = settings[i];
+    }
+    m_enemyData.assign(enemyData, enemyData + enemyDataSize);
+    m_frames.clear();
+    m_hashes.clear();
+}
+
 bool CReplay::SettingsUsable(const std::int32_t (&settings)[SETTINGS_COUNT], std::string* problem) {
     // The game takes any value but a key code outside its 256-key table, which it never holds.
     for (int first : {SETTING_PLAYER1_KEYS, SETTING_PLAYER2_KEYS}) {

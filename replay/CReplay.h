@@ -38,6 +38,11 @@ public:
     // The game's version, as "major.minor".
     static const char* GameVersion();
 
+    // A replay of this game about to be recorded: these settings and enemy data, no frame and
+    // no hash yet (the start state is the recorder's to set).
+    void BeginRecording(const std::int32_t (&settings)[SETTINGS_COUNT],
+                        const std::uint8_t* enemyData, std::size_t enemyDataSize);
+
     // The whole file.
     void Encode(std::vector<std::uint8_t>* out) const;
     bool Decode(const std::uint8_t* data, std::size_t size, std::string* problem);

@@ -15,13 +15,7 @@ void CReplayRecorder::Begin(CBattle* battle, const std::int32_t (&settings)[SETT
                             const std::uint8_t* enemyData, std::size_t enemyDataSize) {
     m_battle = battle;
     m_started = false;
-    m_replay.m_gameVersion = CReplay::GameVersion();
-    for (int i = 0; i < SETTINGS_COUNT; ++i) {
-        m_replay.m_settings[i] = settings[i];
-    }
-    m_replay.m_enemyData.assign(enemyData, enemyData + enemyDataSize);
-    m_replay.m_frames.clear();
-    m_replay.m_hashes.clear();
+    m_replay.BeginRecording(settings, enemyData, enemyDataSize);
 }
 
 FrameInput CReplayRecorder::NextInput(const FrameInput& devices) {

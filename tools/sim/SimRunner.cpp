@@ -275,15 +275,8 @@ bool SimRunner::WritePictures(long tick, std::string* problem) {
 }
 
 bool SimRunner::Finish(std::string* problem) {
-    if (m_stateOut) {
-        std::FILE* out = m_stateOut;
-        m_stateOut = nullptr;
-        const bool failed =
-            std::ferror(out) != 0 || (out == stdout ? std::fflush(stdout) : std::fclose(out)) != 0;
-        if (failed) {
-            *problem = "cannot write the state to " + m_options.state;
-            return false;
-        }
+    if (!StateWriter::FinishOutput(&m_stateOut, m_options.state, problem)) {
+        return false;
     }
     if (m_audio) {
         m_frame.reset(); // its slots and player go before the sound they play on

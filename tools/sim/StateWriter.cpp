@@ -132,3 +132,18 @@ void StateWriter::CloseOutput(std::FILE* out) {
         std::fclose(out);
     }
 }
+
+bool StateWriter::FinishOutput(std::FILE** out, const std::string& path, std::string* problem) {
+    if (!*out) {
+        return true;
+    }
+    std::FILE* file = *out;
+    *out = nullptr;
+    const bool failed =
+        std::ferror(file) != 0 || (file == stdout ? std::fflush(stdout) : std::fclose(file)) != 0;
+    if (failed) {
+        *problem = "cannot write the state to " + path;
+        return false;
+    }
+    return true;
+}

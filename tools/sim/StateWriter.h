@@ -19,6 +19,9 @@ public:
     // reason, when it cannot be created.
     static bool OpenOutput(const std::string& path, std::FILE** out, std::string* problem);
     static void CloseOutput(std::FILE* out);
+    // The end of a run that wrote it: *out is closed (standard output flushed) and set to
+    // null. False, with the reason, when what was written did not all reach the file.
+    static bool FinishOutput(std::FILE** out, const std::string& path, std::string* problem);
 
 private:
     std::FILE* m_out;
