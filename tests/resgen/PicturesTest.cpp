@@ -633,6 +633,103 @@ TEST_F(Pictures, EnemySheetCaptionsAndTitlePicturesAreWhereTheGameCopiesThem) {
     EXPECT_LT(opaque, 480 * 320 / 3);
 }
 
+// The enemies' explosion picture is stretched over each exploding enemy, and the fragments of
+// a rock explode side by side: copies of it must join into one blast. Each edge is checked
+// against its opposite one, as a copy's right (or bottom) edge meets the next copy's left (or
+// top) edge.
+TEST_F(Pictures, TheEnemiesExplosionTilesAndHasNoBrightCore) {
+    Bitmap b = Load(158);
+    constexpr int kLeft = 0, kTop = 63, kSize = 50;
+    auto value = [&](int x, int y) { return b.At(kLeft + x, kTop + y); };
+    auto light = [&](int x, int y) {
+        const auto& c = b.table[static_cast<std::size_t>(value(x, y))];
+        return (2 * c[0] + 5 * c[1] + c[2]) / 8;
+    };
+    struct Direction {
+        const char* name;
+        int dx, dy; // along the seam
+    };
+    for (const Direction& d :
+         {Direction{"left and right", 0, 1}, Direction{"top and bottom", 1, 0}}) {
+        SCOPED_TRACE(d.name);
+        // Pixel i of the far edge and of the near edge, and pixel pair j, i of the inside.
+        auto far = [&](int i) {
+            return d.dy != 0 ? std::array<int, 2>{kSize - 1, i} : std::array<int, 2>{i, kSize - 1};
+        };
+        auto near = [&](int i) {
+            return d.dy != 0 ? std::array<int, 2>{0, i} : std::array<int, 2>{i, 0};
+        };
+        int crossing = 0;
+        double seamStep = 0, insideStep = 0;
+        int seamPairs = 0, insidePairs = 0;
+        for (int i = 0; i < kSize; ++i) {
+            auto a = far(i);
+            auto c = near(i);
+            if (value(a[0], a[1]) != 0 && value(c[0], c[1]) != 0) {
+                ++crossing;
+                seamStep += std::abs(light(a[0], a[1]) - light(c[0], c[1]));
+                ++seamPairs;
+            }
+            for (int j = 0; j + 1 < kSize; ++j) {
+                int x0 = d.dy != 0 ? j : i, y0 = d.dy != 0 ? i : j;
+                int x1 = x0 + d.dy, y1 = y0 + d.dx;
+                if (value(x0, y0) != 0 && value(x1, y1) != 0) {
+                    insideStep += std::abs(light(x0, y0) - light(x1, y1));
+                    ++insidePairs;
+                }
+            }
+        }
+        // Flames cross the edge into the next copy in a fifth of its length or more...
+        EXPECT_GE(crossing, kSize / 5);
+        // ...and where they do, the light steps across the seam no more than between
+        // neighbours inside the picture.
+        ASSERT_GT(insidePairs, 0);
+        if (seamPairs > 0) {
+            EXPECT_LE(seamStep / seamPairs, 1.5 * insideStep / insidePairs + 4.0);
+        }
+        // The edge of one copy is covered as often as its opposite edge: no rim of clear
+        // pixels on one side only.
+        int farOpaque = 0, nearOpaque = 0;
+        for (int i = 0; i < kSize; ++i) {
+            farOpaque += value(far(i)[0], far(i)[1]) != 0 ? 1 : 0;
+            nearOpaque += value(near(i)[0], near(i)[1]) != 0 ? 1 : 0;
+        }
+        EXPECT_NEAR(farOpaque, nearOpaque, kSize / 5);
+    }
+    // The brightest tenth of the fire is spread like the fire itself: the middle of the
+    // picture (a fifth of its area) holds no larger a share of it than of all the fire.
+    std::vector<int> lights;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (value(x, y) != 0) {
+                lights.push_back(light(x, y));
+            }
+        }
+    }
+    ASSERT_GT(lights.size(), 100u);
+    std::sort(lights.begin(), lights.end());
+    const int bright = lights[lights.size() * 9 / 10];
+    int fire = 0, fireInMiddle = 0, brightest = 0, brightestInMiddle = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (value(x, y) == 0) {
+                continue;
+            }
+            bool inMiddle = std::abs(2 * x + 1 - kSize) < 23 && std::abs(2 * y + 1 - kSize) < 23;
+            ++fire;
+            fireInMiddle += inMiddle ? 1 : 0;
+            if (light(x, y) >= bright) {
+                ++brightest;
+                brightestInMiddle += inMiddle ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_LE(static_cast<double>(brightestInMiddle) / brightest,
+              1.2 * static_cast<double>(fireInMiddle) / fire)
+        << brightestInMiddle << " of the " << brightest << " brightest pixels and " << fireInMiddle
+        << " of all " << fire << " in the middle";
+}
+
 TEST_F(Pictures, TitleScreenPartsLieInsideThePartOfThePictureTheWindowShows) {
     // The window shows picture columns 0-438 and rows 0-318 of the 480x320 title picture. Each
     // part is given as the sheet rectangle the title code copies and where it lands (credit
