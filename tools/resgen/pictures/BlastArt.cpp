@@ -1,6 +1,5 @@
 // The explosion pictures: blasts composed of fireballs that each have their own shape, tilt
-// and stage, and the enemies' explosion, a patch of fire that tiles: the game stretches one
-// copy over every exploding enemy, and the fragments of a rock explode side by side.
+// and stage, so a blast (and several copies of it side by side) never reads as a grid.
 #include "tools/resgen/image/Noise.h"
 #include "tools/resgen/image/Palette.h"
 #include "tools/resgen/pictures/PictureArt.h"
@@ -105,107 +104,5 @@ void PaintBlast(Canvas& canvas, int left, int top, int w, int h, std::uint32_t s
         int x = static_cast<int>(cx + std::cos(a) * d);
         int y = static_cast<int>(cy + std::sin(a) * d);
         canvas.Put(left + x, top + y, pal.Shade(Ramp::Fire, 0.75f + 0.25f * freshness));
-    }
-}
-
-namespace {
-
-constexpr float kTwoPi = 6.2831853f;
-
-// Value noise that repeats every `cells` lattice cells: the lattice wraps, so a picture whose
-// width is a whole number of periods joins its own opposite edge.
-float Lattice(int x, int y, int cells, std::uint32_t seed) {
-    auto wrap = [cells](int v) { return ((v % cells) + cells) % cells; };
-    std::uint32_t h = static_cast<std::uint32_t>(wrap(x)) * 374761393u +
-                      static_cast<std::uint32_t>(wrap(y)) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h & 0xFFFFFF) / 16777215.0f;
-}
-
-// u and v from 0 to 1 across one period.
-float TilingNoise(float u, float v, int cells, std::uint32_t seed) {
-    float x = u * static_cast<float>(cells);
-    float y = v * static_cast<float>(cells);
-    float fx = std::floor(x);
-    float fy = std::floor(y);
-    int ix = static_cast<int>(fx);
-    int iy = static_cast<int>(fy);
-    auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
-    float tx = smooth(x - fx);
-    float ty = smooth(y - fy);
-    float a = Lattice(ix, iy, cells, seed);
-    float b = Lattice(ix + 1, iy, cells, seed);
-    float c = Lattice(ix, iy + 1, cells, seed);
-    float d = Lattice(ix + 1, iy + 1, cells, seed);
-    float top = a + (b - a) * tx;
-    float bottom = c + (d - c) * tx;
-    return top + (bottom - top) * ty;
-}
-
-// Octaves at 4, 8 and 12 cells a period: the finest still spans four pixels of the 50-pixel
-// picture, so it survives the game shrinking the picture to a third. The middle octave
-// weighs most, so the fire has many small gaps rather than a few large ones.
-float TilingFractal(float u, float v, std::uint32_t seed) {
-    return 0.3f * TilingNoise(u, v, 4, seed) + 0.5f * TilingNoise(u, v, 8, seed + 101u) +
-           0.2f * TilingNoise(u, v, 12, seed + 202u);
-}
-
-// How the enemies' explosion is shaped and lit (see PaintTilingBlast).
-constexpr float kWarp = 0.14f;    // how far the tongues bend, in periods
-constexpr float kMiddle = 0.6f;   // extra density in the middle
-constexpr float kEdge = 0.6f;     // density where the fire ends
-constexpr float kRim = 0.22f;     // density over which a flame goes from smoke to fire
-constexpr float kRimDark = 0.35f; // how much cooler a flame burns at its rim
-constexpr float kHeatGlow = 1.9f;
-constexpr float kHeatBase = 0.3f;
-constexpr float kSoot = 0.66f; // smoke where its own field is above this
-
-float Wrap01(float t) {
-    return t - std::floor(t);
-}
-
-} // namespace
-
-void PaintTilingBlast(Canvas& canvas, int left, int top, int size, std::uint32_t seed) {
-    const GamePalette& pal = GamePalette::Get();
-    const float n = static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / n;
-            float v = (static_cast<float>(y) + 0.5f) / n;
-            // The point is moved by two tiling fields, which bends the noise into tongues and
-            // keeps the picture tiling.
-            float wu = Wrap01(u + kWarp * (TilingNoise(u, v, 4, seed + 7u) - 0.5f));
-            float wv = Wrap01(v + kWarp * (TilingNoise(u, v, 4, seed + 9u) - 0.5f));
-            // A little denser towards the middle, so a single copy still reads as one blast;
-            // the weight is a product of cosines and so tiles too (lowest and flat on every
-            // edge, the same on opposite edges).
-            float middle =
-                (0.5f - 0.5f * std::cos(kTwoPi * u)) * (0.5f - 0.5f * std::cos(kTwoPi * v));
-            float density = TilingFractal(wu, wv, seed) + kMiddle * middle;
-            if (density < kEdge) {
-                continue;
-            }
-            // Heat comes from a field of its own, not from the middle: the brightest flames lie
-            // here and there, never in one core that repeats in a grid. Flames burn cooler at
-            // their rims, and the thinnest tongues are smoke.
-            float depth = Clamp01((density - kEdge) / kRim);
-            float glow = TilingFractal(wu, wv, seed + 61u);
-            float heat = Clamp01(kHeatGlow * (glow - kHeatBase)) *
-                         (1.0f - kRimDark + kRimDark * Clamp01(depth / 0.35f));
-            float grain = TilingNoise(u, v, 12, seed + 77u);
-            float soot = TilingFractal(wu, wv, seed + 33u);
-            Rgb c;
-            if (depth < 0.12f || soot > kSoot) {
-                // Smoke in drifts of its own field and along the thinnest tongues; embers glow
-                // through it here and there.
-                c = grain > 0.75f ? pal.Shade(Ramp::Fire, 0.3f)
-                                  : pal.Shade(Ramp::Smoke, 0.1f + 0.3f * depth + 0.4f * grain);
-            } else {
-                c = pal.Shade(Ramp::Fire, Clamp01(0.08f + 0.92f * heat));
-            }
-            canvas.Put(left + x, top + y, c);
-        }
     }
 }

@@ -28,9 +28,6 @@ void PaintFireball(Canvas& canvas, int left, int top, int w, int h, std::uint32_
 // filling a w x h box; freshness 1 is a new blast, lower values older ones.
 void PaintBlast(Canvas& canvas, int left, int top, int w, int h, std::uint32_t seed,
                 float freshness);
-// The enemies' explosion: a square patch of ragged fire whose opposite edges continue into
-// each other, so copies side by side join into one blast; brightness is spread over it.
-void PaintTilingBlast(Canvas& canvas, int left, int top, int size, std::uint32_t seed);
 // A player's ship: player 0 or 1, roll in radians (0 straight), engine frame 0 or 1.
 void PaintPlayerShip(Canvas& canvas, int left, int top, int w, int h, int player, float roll,
                      int frame);
