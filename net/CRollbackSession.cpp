@@ -5,14 +5,8 @@
 
 namespace {
 
-constexpr int SKIP_EVERY_TICKS = 10; // time sync gives up at most one tick in this many
-
 int Slot(std::uint32_t frame) {
     return static_cast<int>(frame % NET_STATE_SLOTS);
-}
-
-int Ring(std::uint32_t frame) {
-    return static_cast<int>(frame % NET_INPUT_RING);
 }
 
 } // namespace
@@ -37,21 +31,14 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
     m_level = hello.role == NET_ROLE_HOST ? hello.level : 0;
     m_problem[0] = '\0';
     m_nextFrame = 1;
-    m_localKnown = 0;
-    m_remoteKnown = 0;
     m_remoteAck = 0;
-    m_remoteFrame = 0;
-    m_remoteAdvantage = 0;
     m_confirmed = 0;
     m_firstWrong = 0;
     m_desyncFrame = 0;
-    m_ticksSinceSkip = 0;
     m_lastHeardMs = nowMs;
-    for (int i = 0; i < NET_INPUT_RING; ++i) {
-        m_inputs[i][0] = NetPlayerInput();
-        m_inputs[i][1] = NetPlayerInput();
-        m_usedRemote[i] = NetPlayerInput();
-    }
+    m_queues[0].Reset();
+    m_queues[1].Reset();
+    m_sync.Reset();
     std::memset(m_localHashes, 0, sizeof(m_localHashes));
     std::memset(m_remoteHashes, 0, sizeof(m_remoteHashes));
     m_stats = NetStats();
@@ -84,17 +71,19 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
         return;
     }
     const bool running = m_lastFrame == 0 || m_nextFrame <= m_lastFrame;
-    if (running && m_localKnown < m_nextFrame + static_cast<std::uint32_t>(m_delay)) {
+    CNetInputQueue& own = m_queues[m_localPlayer];
+    const std::uint32_t delayed = m_nextFrame + static_cast<std::uint32_t>(m_delay);
+    if (running && own.Known() < delayed) {
         // The first frames, before the delayed input reaches them, run on no input at all.
-        while (m_localKnown + 1 < m_nextFrame + static_cast<std::uint32_t>(m_delay)) {
-            m_inputs[Ring(++m_localKnown)][m_localPlayer] = NetPlayerInput();
+        while (own.Known() + 1 < delayed) {
+            own.Push(NetPlayerInput());
         }
-        m_inputs[Ring(++m_localKnown)][m_localPlayer] = local;
+        own.Push(local);
     }
     if (running) {
-        if (m_nextFrame > m_remoteKnown + NET_MAX_PREDICTION) {
+        if (m_nextFrame > m_queues[1 - m_localPlayer].Known() + NET_MAX_PREDICTION) {
             ++m_stats.stalls;
-        } else if (ShouldSkip()) {
+        } else if (m_sync.ShouldSkip(m_nextFrame - 1)) {
             ++m_stats.skips;
         } else {
             RunFrame(m_nextFrame);
@@ -132,7 +121,8 @@ void CRollbackSession::Close() {
     // Both records end on a frame both sides have confirmed. The other side's last inputs
     // packet was sent right after it confirmed every frame up to both the frame it ran and
     // the last of our inputs it held, so it holds at least that many frames now.
-    std::uint32_t end = m_remoteAck < m_remoteFrame ? m_remoteAck : m_remoteFrame;
+    const std::uint32_t remoteFrame = m_sync.RemoteFrame();
+    std::uint32_t end = m_remoteAck < remoteFrame ? m_remoteAck : remoteFrame;
     if (end > m_confirmed) {
         end = m_confirmed;
     }
@@ -280,35 +270,31 @@ void CRollbackSession::OnInputs(const NetInputs& inputs) {
     }
     const std::uint64_t limit = static_cast<std::uint64_t>(m_nextFrame) + NET_WINDOW;
     const std::uint64_t last = static_cast<std::uint64_t>(inputs.start) + inputs.count - 1;
-    if (inputs.ack > m_localKnown || inputs.frame > limit || (inputs.count > 0 && last > limit)) {
+    CNetInputQueue& other = m_queues[1 - m_localPlayer];
+    if (inputs.ack > m_queues[m_localPlayer].Known() || inputs.frame > limit ||
+        (inputs.count > 0 && last > limit)) {
         ++m_stats.outOfWindow;
         return;
     }
     if (inputs.ack > m_remoteAck) {
         m_remoteAck = inputs.ack;
     }
-    if (inputs.frame >= m_remoteFrame) {
-        m_remoteFrame = inputs.frame;
-        m_remoteAdvantage = inputs.advantage;
-    }
-    if (inputs.count == 0 || last <= m_remoteKnown) {
+    m_sync.Heard(inputs.frame, inputs.advantage);
+    if (inputs.count == 0 || last <= other.Known()) {
         ++m_stats.stale;
         return;
     }
-    if (inputs.start > m_remoteKnown + 1) {
+    if (inputs.start > other.Known() + 1) {
         ++m_stats.gaps;
         return;
     }
-    const int remote = 1 - m_localPlayer;
-    for (std::uint32_t f = m_remoteKnown + 1; f <= last; ++f) {
-        const NetPlayerInput& input = inputs.inputs[f - inputs.start];
-        m_inputs[Ring(f)][remote] = input;
-        if (f < m_nextFrame && !(input == m_usedRemote[Ring(f)]) &&
-            (m_firstWrong == 0 || f < m_firstWrong)) {
+    while (other.Known() < last) {
+        const std::uint32_t f = other.Known() + 1;
+        other.Push(inputs.inputs[f - inputs.start]);
+        if (other.RanOnOther(f, m_nextFrame) && (m_firstWrong == 0 || f < m_firstWrong)) {
             m_firstWrong = f;
         }
     }
-    m_remoteKnown = static_cast<std::uint32_t>(last);
 }
 
 void CRollbackSession::OnHash(const NetHashReport& hash) {
@@ -352,23 +338,16 @@ void CRollbackSession::Rollback() {
 }
 
 void CRollbackSession::RunFrame(std::uint32_t frame) {
-    const int remote = 1 - m_localPlayer;
-    if (frame <= m_remoteKnown) {
-        m_usedRemote[Ring(frame)] = m_inputs[Ring(frame)][remote];
-    } else {
-        // The prediction: the other player holds what it held last.
-        m_usedRemote[Ring(frame)] =
-            m_remoteKnown == 0 ? NetPlayerInput() : m_inputs[Ring(m_remoteKnown)][remote];
-    }
+    // This side's input is known for every frame run; the other's may be the prediction.
+    m_queues[0].RunOn(frame);
+    m_queues[1].RunOn(frame);
     m_game->SaveState(Slot(frame));
     m_game->Step(frame, InputOf(frame));
 }
 
 FrameInput CRollbackSession::InputOf(std::uint32_t frame) const {
-    const NetPlayerInput& local = m_inputs[Ring(frame)][m_localPlayer];
-    const NetPlayerInput& remote = m_usedRemote[Ring(frame)];
-    const NetPlayerInput& first = m_localPlayer == 0 ? local : remote;
-    const NetPlayerInput& second = m_localPlayer == 0 ? remote : local;
+    const NetPlayerInput& first = m_queues[0].Used(frame);
+    const NetPlayerInput& second = m_queues[1].Used(frame);
     FrameInput input;
     input.players[0] = {first.keys, first.joystick};
     input.players[1] = {second.keys, second.joystick};
@@ -380,7 +359,8 @@ FrameInput CRollbackSession::InputOf(std::uint32_t frame) const {
 
 void CRollbackSession::Confirm() {
     const std::uint32_t run = m_nextFrame - 1;
-    const std::uint32_t limit = m_remoteKnown < run ? m_remoteKnown : run;
+    const std::uint32_t remoteKnown = m_queues[1 - m_localPlayer].Known();
+    const std::uint32_t limit = remoteKnown < run ? remoteKnown : run;
     while (m_confirmed < limit && (m_lastFrame == 0 || m_confirmed < m_lastFrame)) {
         const std::uint32_t frame = ++m_confirmed;
         // The state after the frame is the one saved before the next, or the state now.
@@ -410,34 +390,20 @@ bool CRollbackSession::LastHashCompared() const {
     return m_remoteHashes[(frame / NET_HASH_PERIOD) % NET_HASH_SLOTS].frame == frame;
 }
 
-bool CRollbackSession::ShouldSkip() {
-    ++m_ticksSinceSkip;
-    // Each side's advantage is its frame less the other's last reported one; both see the
-    // same transit time, so half their difference is how far this side runs ahead.
-    const int advantage = static_cast<int>(m_nextFrame - 1) - static_cast<int>(m_remoteFrame);
-    const int ahead = (advantage - m_remoteAdvantage) / 2;
-    if (ahead >= 1 && m_ticksSinceSkip >= SKIP_EVERY_TICKS) {
-        m_ticksSinceSkip = 0;
-        return true;
-    }
-    return false;
-}
-
 void CRollbackSession::SendInputs() {
     NetInputs out;
-    out.ack = m_remoteKnown;
+    const CNetInputQueue& own = m_queues[m_localPlayer];
+    out.ack = m_queues[1 - m_localPlayer].Known();
     out.frame = m_nextFrame - 1;
-    int advantage = static_cast<int>(m_nextFrame - 1) - static_cast<int>(m_remoteFrame);
-    advantage = advantage < -128 ? -128 : (advantage > 127 ? 127 : advantage);
-    out.advantage = static_cast<std::int8_t>(advantage);
+    out.advantage = m_sync.Advantage(out.frame);
     out.start = m_remoteAck + 1;
-    std::uint32_t count = m_localKnown > m_remoteAck ? m_localKnown - m_remoteAck : 0;
+    std::uint32_t count = own.Known() > m_remoteAck ? own.Known() - m_remoteAck : 0;
     if (count > NET_MAX_INPUTS) {
         count = NET_MAX_INPUTS;
     }
     out.count = static_cast<std::uint8_t>(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        out.inputs[i] = m_inputs[Ring(out.start + i)][m_localPlayer];
+        out.inputs[i] = own.At(out.start + i);
     }
     std::uint8_t packet[NET_MAX_PACKET_BYTES];
     const std::size_t size = EncodeInputs(out, packet);

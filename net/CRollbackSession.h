@@ -21,6 +21,8 @@
 // frames are far outside the window, are dropped and counted in stats. Nothing is allocated.
 
 #include "host/net/INetTransport.h"
+#include "net/CNetInputQueue.h"
+#include "net/CNetTimeSync.h"
 #include "net/INetGame.h"
 #include "net/NetPacket.h"
 
@@ -29,7 +31,6 @@
 constexpr int NET_MAX_PREDICTION = 8;
 constexpr int NET_MAX_DELAY = 8;
 constexpr int NET_STATE_SLOTS = 16; // states before the last frames, by frame % slots
-constexpr int NET_INPUT_RING = 128; // inputs kept, by frame % ring
 constexpr int NET_WINDOW = 64;      // remote frames taken at most this far past ours
 constexpr std::uint32_t NET_HASH_PERIOD = 60;
 constexpr int NET_HASH_SLOTS = 8;
@@ -74,7 +75,7 @@ public:
     int LocalPlayer() const { return m_localPlayer; }
     std::uint32_t NextFrame() const { return m_nextFrame; }
     // The frame whose local input Tick takes next.
-    std::uint32_t LocalInputFrame() const { return m_localKnown + 1; }
+    std::uint32_t LocalInputFrame() const { return m_queues[m_localPlayer].Known() + 1; }
     std::uint32_t ConfirmedFrame() const { return m_confirmed; }
     // Where the state after the confirmed frame is (INetGame::TickDone).
     int ConfirmedSlot() const;
@@ -102,7 +103,6 @@ private:
     // Whether the other side's hash of the last frame with one has arrived (and so was
     // compared): a run with an end waits for it, so that a difference there is not missed.
     bool LastHashCompared() const;
-    bool ShouldSkip();
     void SendInputs();
     void SendQuit(std::uint8_t reason, std::uint32_t frame);
     void End(NetEnd end);
@@ -125,19 +125,15 @@ private:
     char m_problem[160] = {};
 
     std::uint32_t m_nextFrame = 1;
-    std::uint32_t m_localKnown = 0;  // local inputs known up to this frame
-    std::uint32_t m_remoteKnown = 0; // remote inputs received, every one up to this frame
-    std::uint32_t m_remoteAck = 0;   // the peer holds our inputs up to this frame
-    std::uint32_t m_remoteFrame = 0; // the frame the peer said it runs
-    int m_remoteAdvantage = 0;
+    std::uint32_t m_remoteAck = 0; // the peer holds our inputs up to this frame
     std::uint32_t m_confirmed = 0;
     std::uint32_t m_firstWrong = 0; // 0: no wrong prediction
     std::uint32_t m_desyncFrame = 0;
-    int m_ticksSinceSkip = 0;
     std::int64_t m_lastHeardMs = 0;
 
-    NetPlayerInput m_inputs[NET_INPUT_RING][2];
-    NetPlayerInput m_usedRemote[NET_INPUT_RING]; // what frame f ran on for the other player
+    // Each player's inputs, by player (this side's is m_localPlayer's), and the time sync.
+    CNetInputQueue m_queues[2];
+    CNetTimeSync m_sync;
 
     struct HashSlot {
         std::uint32_t frame;
