@@ -285,12 +285,17 @@ bool CMainFrame::OnPlayReplay(const std::string& path) {
         StartTimer();
         return false;
     }
+    PlayReplay(std::move(replay), path);
+    return true;
+}
+
+void CMainFrame::PlayReplay(CReplay replay, const std::string& name) {
     if (m_playback) {
         m_player.End();
     }
     SwitchScreen(false);
     m_playbackReplay = std::move(replay);
-    m_playbackName = path;
+    m_playbackName = name;
     m_player.Begin(&m_playbackReplay, &m_battle);
     // A part that begins within a match has its song already going.
     if (m_playbackReplay.m_start.started != 0 &&
@@ -303,7 +308,6 @@ bool CMainFrame::OnPlayReplay(const std::string& path) {
     m_host->ShowPlayback(true);
     m_timerRunning = 1;
     StartTimer();
-    return true;
 }
 
 void CMainFrame::TickPlayback() {
@@ -316,10 +320,10 @@ void CMainFrame::TickPlayback() {
     const int frames = fast ? PLAYBACK_FAST_FRAMES : 1;
     for (int i = 0; i < frames; ++i) {
         if (m_player.Done()) {
-            m_player.Finish();
-            if (m_player.FirstDesync() != 0) {
+            const std::uint32_t desync = CheckPlayback();
+            if (desync != 0) {
                 std::fprintf(stderr, "replay %s: desync at frame %u\n", m_playbackName.c_str(),
-                             m_player.FirstDesync());
+                             desync);
             } else {
                 std::fprintf(stderr, "replay %s: %zu frames played, every state hash matched\n",
                              m_playbackName.c_str(), m_player.Played());
@@ -330,6 +334,17 @@ void CMainFrame::TickPlayback() {
         m_lastInput = m_player.NextInput(FrameInput());
         m_battle.Step(m_lastInput);
     }
+}
+
+std::uint32_t CMainFrame::CheckPlayback() {
+    if (!m_playback) {
+        return 0;
+    }
+    // A replay played to its end is checked against its last hash too.
+    if (m_player.Done()) {
+        m_player.Finish();
+    }
+    return m_player.FirstDesync();
 }
 
 void CMainFrame::EndPlayback() {

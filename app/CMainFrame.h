@@ -147,6 +147,12 @@ public:
     void EnableReplays(const std::string& folder,
                        std::size_t framesPerPart = CReplayRecorder::MAX_FRAMES);
     bool OnPlayReplay(const std::string& path);
+    // The playback "ﾘﾌﾟﾚｲ再生" starts once its file is read (name: for its report).
+    void PlayReplay(CReplay replay, const std::string& name);
+    // The playback's verdict so far: 0 when every hash it stores and reached matched (the
+    // last one too once it was played to its end), else the first frame that did not; 0 when
+    // no playback runs. The playback itself ends at the next tick after its last frame.
+    std::uint32_t CheckPlayback();
     void OnClose();
     bool PlaybackActive() const { return m_playback; }
     bool PlaybackPaused() const { return m_playbackPaused; }

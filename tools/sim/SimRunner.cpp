@@ -56,7 +56,7 @@ int SimRunner::Run() {
             CountRounds();
         }
         if (replaying) {
-            m_player.Finish();
+            m_desync = m_frame->CheckPlayback();
         }
         done = done && WriteRecording(&problem) && Finish(&problem);
     }
@@ -75,8 +75,8 @@ int SimRunner::Run() {
         std::printf("%s\n", line);
         std::fflush(stdout);
     }
-    if (m_options.verify && m_player.FirstDesync() != 0) {
-        std::fprintf(stderr, "desync at frame %u\n", m_player.FirstDesync());
+    if (m_options.verify && m_desync != 0) {
+        std::fprintf(stderr, "desync at frame %u\n", m_desync);
         return 4;
     }
     const long allocations = AllocationCounter::Count();
@@ -178,10 +178,9 @@ void SimRunner::StartGame() {
 }
 
 void SimRunner::StartReplay() {
-    // The replay begins at the match's first recorded frame: the title is over.
-    m_frame->m_titleActive = 0;
-    m_player.Begin(&m_replay, &m_frame->m_battle);
-    m_frame->m_inputSource = &m_player;
+    // The window's playback, from the replay's first recorded frame: the title is over. The
+    // frame gets a copy; the enemy data in use stays this one's.
+    m_frame->PlayReplay(m_replay, m_options.replay);
 }
 
 bool SimRunner::WriteRecording(std::string* problem) {

@@ -4,7 +4,6 @@
 #include "host/audio/WavWriter.h"
 #include "host/input/ScriptedJoystick.h"
 #include "replay/CReplay.h"
-#include "replay/CReplayPlayer.h"
 #include "replay/CReplayRecorder.h"
 #include "tools/sim/AudioPeakMeter.h"
 #include "tools/sim/InputScript.h"
@@ -79,7 +78,7 @@ private:
     std::size_t m_nextPng = 0;
 
     CReplay m_replay;
-    CReplayPlayer m_player;
+    std::uint32_t m_desync = 0; // the playback's first frame whose hash differed
     CReplayRecorder m_recorder;
     std::vector<std::uint8_t> m_recordEnemyData;
     bool m_recording = false;
