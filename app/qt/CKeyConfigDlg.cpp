@@ -4,8 +4,10 @@
 #include "platform/GameIds.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 
 namespace {
 
@@ -162,6 +164,21 @@ std::int32_t* BindingOfControl(KeyBindings& bindings, int index) {
     }
 }
 
+// The names of the seven actions, as their fields are captioned.
+const char* const ACTION_NAMES[7] = {"上方向",         "左方向",     "右方向",    "下方向",
+                                     "攻撃・防御起動", "ﾚｰｻﾞｰ/攻撃", "ﾊﾞﾙｶﾝ/防御"};
+
+QString ActionName(int index) {
+    return QString::fromUtf8(ACTION_NAMES[index]);
+}
+
+// The warning stands out in red; a key field that clashes gets a red frame on a pale red ground;
+// the others keep the style's.
+const char* const WARNING_STYLE =
+    "QLabel { color: #b00000; background-color: #ffe8e8; border: 1px solid #d00000; "
+    "padding: 1px 3px; }";
+const char* const CLASH_STYLE = "border: 2px solid #d00000; background-color: #ffe0e0;";
+
 } // namespace
 
 CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joystickAvailable,
@@ -170,7 +187,7 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
       m_bindings(bindings), m_joystickAvailable(joystickAvailable ? 1 : 0) {
     // Controls in the resource's order, which is also the tab order.
     m_playerField = AddReadOnlyEdit(1037, 15, 5, 65, 14);
-    AddText(QStringLiteral("上方向"), 100, 5, 22, 8);
+    AddText(ActionName(0), 100, 5, 22, 8);
     struct Field {
         int x, y;
     };
@@ -180,28 +197,56 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
         m_keyControls[i] = new CHotkeyEdit(this);
         Place(m_keyControls[i], FIRST_KEY_CONTROL + i, KEY_FIELDS[i].x, KEY_FIELDS[i].y, 40, 14);
     }
-    AddText(QStringLiteral("左方向"), 40, 35, 22, 8);
-    AddText(QStringLiteral("右方向"), 160, 35, 22, 8);
-    AddText(QStringLiteral("下方向"), 100, 70, 22, 8);
-    AddText(QStringLiteral("攻撃・防御起動"), 10, 85, 46, 8);
-    AddText(QStringLiteral("ﾚｰｻﾞｰ/攻撃"), 70, 85, 38, 8);
-    AddText(QStringLiteral("ﾊﾞﾙｶﾝ/防御"), 130, 85, 37, 8);
+    AddText(ActionName(1), 40, 35, 22, 8);
+    AddText(ActionName(2), 160, 35, 22, 8);
+    AddText(ActionName(3), 100, 70, 22, 8);
+    AddText(ActionName(4), 10, 85, 46, 8);
+    AddText(ActionName(5), 70, 85, 38, 8);
+    AddText(ActionName(6), 130, 85, 37, 8);
     AddIcon(ICON_JOYSTICK, 40, 120, 20, 20);
     m_joystickBox = AddCheckBox(1030, QStringLiteral("ｼﾞｮｲｽﾃｨｯｸを使用する"), 65, 130, 75, 10);
     m_joystickField = AddReadOnlyEdit(1036, 140, 130, 40, 12);
     AddIcon(ICON_KEYBOARD, 10, 25, 20, 20);
+    // The game's own warning, in the row above the buttons, which is made tall enough for three
+    // lines: bold red at the dialog's size on a pale red ground, so that it is seen at once.
+    // The row's size never changes while the dialog is open, since a paint of the dialog
+    // itself shows the stored keys again; a longer warning scrolls.
+    m_warningArea = new QScrollArea(this);
+    m_warningArea->setFrameShape(QFrame::NoFrame);
+    m_warningArea->setFocusPolicy(Qt::NoFocus);
+    m_warningArea->setWidgetResizable(true);
+    m_warningArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sharedKeysText = new QLabel;
+    m_sharedKeysText->setObjectName(QStringLiteral("1038"));
+    m_sharedKeysText->setWordWrap(true);
+    m_sharedKeysText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont bold = font();
+    bold.setBold(true);
+    m_sharedKeysText->setFont(bold);
+    m_warningArea->setWidget(m_sharedKeysText);
+    const QRect row = UnitsToPixels(10, 143, 170, 0);
+    m_sharedKeysText->setStyleSheet(QString::fromLatin1(WARNING_STYLE));
+    m_sharedKeysText->setText(QStringLiteral("\n\n"));
+    const int rowHeight = m_sharedKeysText->heightForWidth(row.width());
+    m_sharedKeysText->setText(QString());
+    m_sharedKeysText->setStyleSheet(QString());
+    m_warningArea->setGeometry(row.x(), row.y(), row.width(), rowHeight);
+    // OK and Cancel below it with the resource's gap (3 units), and the resource's margin
+    // (6 units) below them.
+    const int buttonsY = row.y() + rowHeight + UnitsToPixels(0, 0, 0, 3).height();
     AddButton(1, QStringLiteral("OK"), 70, 155, 50, 14, true);
     AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 130, 155, 50, 14, false);
-    // The game's own line, in the free row above the buttons.
-    m_sharedKeysText = AddText(QString(), 10, 143, 170, 9);
-    m_sharedKeysText->setObjectName(QStringLiteral("1038"));
-    m_sharedKeysText->setStyleSheet(QStringLiteral("color: #b00000;"));
+    for (int id : {1, 2}) {
+        Control(id)->move(Control(id)->x(), buttonsY);
+    }
+    setFixedSize(width(), buttonsY + Control(1)->height() + UnitsToPixels(0, 0, 0, 6).height());
     // Queued: a field marks itself edited only after it has shown the new key.
     for (CHotkeyEdit* field : m_keyControls) {
         connect(
             field, &QLineEdit::textChanged, this, [this] { UpdateSharedKeysWarning(); },
             Qt::QueuedConnection);
     }
+    UpdateSharedKeysWarning();
     // The focus starts in the first key field, as in the resource's tab order.
     m_keyControls[0]->setFocus();
 }
@@ -274,34 +319,87 @@ int CKeyConfigDlg::FieldKey(int index) const {
     return *BindingOfControl(shown, index);
 }
 
+QString CKeyConfigDlg::KeyText(int dik) {
+    const int hotkey = DikToHotkey(dik);
+    return hotkey != 0 ? CHotkeyEdit::KeyName(hotkey & 0xFF) : UnlistedKeyName(dik);
+}
+
 void CKeyConfigDlg::UpdateSharedKeysWarning() {
-    QStringList shared;
-    if (m_hasOtherKeys) {
-        KeyBindings other = m_otherKeys;
-        for (int i = 0; i < 7; ++i) {
-            const int dik = FieldKey(i);
-            bool used = false;
-            for (int k = 0; k < 7 && dik != 0; ++k) {
-                used = used || *BindingOfControl(other, k) == dik;
-            }
-            if (!used) {
-                continue;
-            }
-            const int hotkey = DikToHotkey(dik);
-            const QString name =
-                hotkey != 0 ? CHotkeyEdit::KeyName(hotkey & 0xFF) : UnlistedKeyName(dik);
-            if (!shared.contains(name)) {
-                shared.append(name);
+    int keys[7];
+    for (int i = 0; i < 7; ++i) {
+        keys[i] = FieldKey(i);
+    }
+    KeyBindings other = m_otherKeys;
+    bool clashes[7] = {};
+    // A key this player has on two or more actions, named once with all of them.
+    QStringList twice;
+    for (int i = 0; i < 7; ++i) {
+        if (keys[i] == 0) {
+            continue;
+        }
+        bool seenBefore = false;
+        for (int k = 0; k < i; ++k) {
+            seenBefore = seenBefore || keys[k] == keys[i];
+        }
+        if (seenBefore) {
+            continue;
+        }
+        QStringList actions(ActionName(i));
+        for (int k = i + 1; k < 7; ++k) {
+            if (keys[k] == keys[i]) {
+                actions.append(ActionName(k));
+                clashes[i] = true;
+                clashes[k] = true;
             }
         }
+        if (actions.size() > 1) {
+            twice.append(QStringLiteral("%1 (%2)").arg(KeyText(keys[i]),
+                                                       actions.join(QStringLiteral("と"))));
+        }
     }
-    const QString text = shared.isEmpty() ? QString()
-                                          : QStringLiteral("%1も使うｷｰ: %2")
-                                                .arg(m_player == 1 ? QStringLiteral("ﾌﾟﾚｲﾔｰ２")
-                                                                   : QStringLiteral("ﾌﾟﾚｲﾔｰ１"),
-                                                     shared.join(QStringLiteral(", ")));
+    // A key the other player uses too, named with what it does for them.
+    QStringList shared;
+    for (int i = 0; i < 7 && m_hasOtherKeys; ++i) {
+        if (keys[i] == 0) {
+            continue;
+        }
+        QStringList actions;
+        for (int k = 0; k < 7; ++k) {
+            if (*BindingOfControl(other, k) == keys[i]) {
+                actions.append(ActionName(k));
+            }
+        }
+        if (actions.isEmpty()) {
+            continue;
+        }
+        clashes[i] = true;
+        const QString entry =
+            QStringLiteral("%1 (%2)").arg(KeyText(keys[i]), actions.join(QStringLiteral("と")));
+        if (!shared.contains(entry)) {
+            shared.append(entry);
+        }
+    }
+    QStringList lines;
+    if (!twice.isEmpty()) {
+        lines.append(QStringLiteral("重複するｷｰ: %1").arg(twice.join(QStringLiteral(", "))));
+    }
+    if (!shared.isEmpty()) {
+        lines.append(
+            QStringLiteral("%1も使うｷｰ: %2")
+                .arg(m_player == 1 ? QStringLiteral("ﾌﾟﾚｲﾔｰ２") : QStringLiteral("ﾌﾟﾚｲﾔｰ１"),
+                     shared.join(QStringLiteral(", "))));
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
     if (m_sharedKeysText->text() != text) {
+        m_sharedKeysText->setStyleSheet(text.isEmpty() ? QString()
+                                                       : QString::fromLatin1(WARNING_STYLE));
         m_sharedKeysText->setText(text);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const QString style = clashes[i] ? QString::fromLatin1(CLASH_STYLE) : QString();
+        if (m_keyControls[i]->styleSheet() != style) {
+            m_keyControls[i]->setStyleSheet(style);
+        }
     }
 }
 

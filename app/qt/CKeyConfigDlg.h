@@ -7,6 +7,7 @@ class CHotkeyEdit;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 
 // Dialog 102: one player's seven keys and the joystick box.
 class CKeyConfigDlg : public CGameDialog {
@@ -22,10 +23,12 @@ public:
     // is a well-known one, otherwise its code.
     static QString UnlistedKeyName(int dik);
 
-    // The other player's keys: a key of this player's that the other one uses too is named
-    // in a warning line under the joystick box. The dialog still takes it.
+    // The other player's keys: a key of this player's that the other one uses too is named,
+    // with the other player's action, in the warning under the joystick box, as is a key this
+    // player has on two actions; the fields concerned are framed red. The dialog still takes
+    // the keys.
     void SetOtherPlayerKeys(const KeyBindings& other);
-    // The warning line (control 1038): empty while no key is shared.
+    // The warning's text (the label named 1038): empty while no key clashes.
     QString SharedKeysWarning() const;
 
     int m_player;
@@ -39,6 +42,8 @@ protected:
 private:
     // The key a field stands for now: the one pressed into it, or the binding it shows.
     int FieldKey(int index) const;
+    // A key's name in the warning, as its field shows it.
+    static QString KeyText(int dik);
     void UpdateSharedKeysWarning();
 
     // Controls 1023 to 1029: up, left, right, down, activation, attack, defence.
@@ -46,6 +51,7 @@ private:
     QCheckBox* m_joystickBox = nullptr;
     QLineEdit* m_joystickField = nullptr;
     QLineEdit* m_playerField = nullptr;
+    QScrollArea* m_warningArea = nullptr;
     QLabel* m_sharedKeysText = nullptr;
     KeyBindings m_otherKeys{};
     bool m_hasOtherKeys = false;

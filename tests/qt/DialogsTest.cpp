@@ -6,6 +6,8 @@
 #include "qt/QtTestApp.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,14 +116,15 @@ TEST_F(Dialogs, KeyDialogWarnsOfKeysTheOtherPlayerUsesAndStillTakesThem) {
     CKeyConfigDlg dialog(2, Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0x20, 0x34, 0x35, 0), false);
     dialog.SetOtherPlayerKeys(Bindings(0x11, 0x1E, 0x20, 0x1F, 0x2E, 0x2F, 0x30, 0));
     ASSERT_TRUE(ShowAndWait(&dialog));
-    auto* line = ControlOf<QLabel>(dialog, 1038);
+    auto* line = dialog.findChild<QLabel*>(QStringLiteral("1038"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: D"));
+    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: D (右方向)"));
     EXPECT_EQ(line->text(), dialog.SharedKeysWarning());
     // A (0x1E, player 1's left) pressed into the up field is shared too.
     PressPhysicalKey(dialog.Control(1023), Qt::Key_A, 38);
     QApplication::processEvents();
-    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: A, D"));
+    EXPECT_EQ(dialog.SharedKeysWarning(),
+              QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: A (左方向), D (右方向)"));
     // The warning refuses nothing: OK takes the keys as they stand.
     Click(dialog, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -135,6 +138,108 @@ TEST_F(Dialogs, KeyDialogWithoutSharedKeysSaysNothing) {
     dialog.SetOtherPlayerKeys(Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0, 0, 0, 0));
     ASSERT_TRUE(ShowAndWait(&dialog));
     EXPECT_EQ(dialog.SharedKeysWarning(), QString());
+}
+
+// A key field marked as clashing: its frame is drawn red.
+bool FieldMarked(QWidget* field) {
+    const QImage image = field->grab().toImage();
+    const QColor frame = image.pixelColor(0, image.height() / 2);
+    return frame.red() > 150 && frame.green() < 90 && frame.blue() < 90;
+}
+
+TEST_F(Dialogs, KeyDialogWarnsLegiblyOfClashesAsThePlayerEdits) {
+    const KeyBindings wasd = Bindings(0x11, 0x1E, 0x20, 0x1F, 0x2E, 0x2F, 0x30, 0);
+    const KeyBindings arrows = Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0x33, 0x34, 0x35, 0);
+    struct Press {
+        int control; // 0: none
+        int qtKey;
+        unsigned scanCode;
+    };
+    struct Case {
+        const char* name;
+        int player;
+        KeyBindings own;
+        KeyBindings other;
+        Press presses[2];
+        const char* warning;
+        int markedFields; // bit i: field 1023 + i
+    };
+    const Case cases[] = {
+        {"same player twice",
+         2,
+         Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0x33, 0x34, 0xC8, 0),
+         wasd,
+         {},
+         "重複するｷｰ: Up (上方向とﾊﾞﾙｶﾝ/防御)",
+         0x41},
+        {"the other player's key",
+         2,
+         arrows,
+         wasd,
+         {{1023, Qt::Key_B, 56}, {}},
+         "ﾌﾟﾚｲﾔｰ１も使うｷｰ: B (ﾊﾞﾙｶﾝ/防御)",
+         0x01},
+        {"both",
+         1,
+         wasd,
+         arrows,
+         {{1026, Qt::Key_A, 38}, {1028, Qt::Key_Period, 60}},
+         "重複するｷｰ: A (左方向と下方向)\nﾌﾟﾚｲﾔｰ２も使うｷｰ: . (ﾚｰｻﾞｰ/攻撃)",
+         0x2A},
+        // Unassigned keys, twice on one side or on both, are no clash.
+        {"none",
+         1,
+         Bindings(0x11, 0x1E, 0x20, 0x1F, 0, 0, 0, 0),
+         Bindings(0xC8, 0xCB, 0xCD, 0xD0, 0, 0, 0, 0),
+         {},
+         "",
+         0},
+        {"a clash pressed over again",
+         2,
+         arrows,
+         wasd,
+         {{1023, Qt::Key_B, 56}, {1023, Qt::Key_Up, 111}},
+         "",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKeyConfigDlg dialog(c.player, c.own, false);
+        dialog.SetOtherPlayerKeys(c.other);
+        ASSERT_TRUE(ShowAndWait(&dialog));
+        for (const Press& press : c.presses) {
+            if (press.control != 0) {
+                PressPhysicalKey(dialog.Control(press.control), press.qtKey, press.scanCode);
+                QApplication::processEvents();
+            }
+        }
+        auto* line = dialog.findChild<QLabel*>(QStringLiteral("1038"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(dialog.SharedKeysWarning().toStdString(), std::string(c.warning));
+        EXPECT_EQ(line->text(), dialog.SharedKeysWarning());
+        if (!line->text().isEmpty()) {
+            // Seen whole, at the dialog's own size or larger, on no other control.
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_GE(QFontInfo(line->font()).pixelSize(), QFontInfo(dialog.font()).pixelSize());
+            const QRect seen = line->visibleRegion().boundingRect();
+            EXPECT_GE(seen.height(), line->heightForWidth(line->width()));
+            const QRect inDialog(line->mapTo(&dialog, seen.topLeft()), seen.size());
+            EXPECT_TRUE(dialog.rect().contains(inDialog));
+            for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != line && !other->isAncestorOf(line) && other->isVisible()) {
+                    EXPECT_FALSE(other->geometry().intersects(inDialog))
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(FieldMarked(dialog.Control(1023 + i)), ((c.markedFields >> i) & 1) != 0)
+                << "field " << 1023 + i;
+        }
+        // Nothing is refused: OK takes the keys as they stand.
+        Click(dialog, 1);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(Dialogs, VolumeDialogOkTakesTheSlidersAndShowsPercents) {
