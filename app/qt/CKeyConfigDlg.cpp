@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -216,6 +217,8 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
     m_warningArea->setFocusPolicy(Qt::NoFocus);
     m_warningArea->setWidgetResizable(true);
     m_warningArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tab order stays the resource's: the warning's scroll bar takes no focus.
+    m_warningArea->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     m_sharedKeysText = new QLabel;
     m_sharedKeysText->setObjectName(QStringLiteral("1038"));
     m_sharedKeysText->setWordWrap(true);
