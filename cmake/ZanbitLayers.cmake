@@ -126,6 +126,7 @@ zanbit_layer(zanbit_replay LIBS zanbit_match ZLIB::ZLIB SOURCES
   ${ZANBIT_ROOT}/replay/CReplayRecorder.cpp)
 zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/CMatchNetGame.cpp
+  ${ZANBIT_ROOT}/net/CNetEndpoint.cpp
   ${ZANBIT_ROOT}/net/CNetInputQueue.cpp
   ${ZANBIT_ROOT}/net/CNetTimeSync.cpp
   ${ZANBIT_ROOT}/net/CRollbackSession.cpp

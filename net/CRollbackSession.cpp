@@ -15,14 +15,14 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
                              int delay, std::uint32_t lastFrame, std::int64_t nowMs) {
     m_transport = transport;
     m_game = game;
-    m_hello = hello;
+    NetHello own = hello;
     // Called before the match's first frame: the state now is the one it starts from.
-    m_hello.startHash = game->StartHash();
+    own.startHash = game->StartHash();
+    m_peer.Begin(transport, 0, own);
     m_localPlayer = hello.role == NET_ROLE_HOST ? 0 : 1;
     m_delay = delay < 0 ? 0 : (delay > NET_MAX_DELAY ? NET_MAX_DELAY : delay);
     m_lastFrame = lastFrame;
     m_connected = false;
-    m_helloSent = false;
     m_playing = false;
     m_peerFinished = false;
     m_endNamed = false;
@@ -100,7 +100,7 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
     SendInputs();
     if (m_lastFrame != 0 && m_confirmed >= m_lastFrame &&
         (m_remoteAck >= m_lastFrame || m_peerFinished) && LastHashCompared()) {
-        SendQuit(NET_QUIT_FINISHED, m_lastFrame);
+        m_peer.SendQuit(NET_QUIT_FINISHED, m_lastFrame);
         End(NET_END_FINISHED);
     }
     m_transport->Flush();
@@ -128,7 +128,7 @@ void CRollbackSession::Close() {
     }
     m_recordEnd = end;
     m_endNamed = true;
-    SendQuit(NET_QUIT_CLOSED, end);
+    m_peer.SendQuit(NET_QUIT_CLOSED, end);
     m_transport->Flush();
     End(NET_END_CLOSED);
 }
@@ -136,16 +136,15 @@ void CRollbackSession::Close() {
 void CRollbackSession::Receive(std::int64_t nowMs) {
     host::NetEvent event;
     while (m_end == NET_END_NONE && m_transport->Poll(&event)) {
+        if (event.peer != m_peer.Peer()) {
+            ++m_stats.unexpected; // no other peer takes part in the match
+            continue;
+        }
         switch (event.type) {
         case host::NetEventType::CONNECTED:
             m_connected = true;
             m_lastHeardMs = nowMs;
-            if (!m_helloSent) {
-                std::uint8_t packet[NET_MAX_PACKET_BYTES];
-                const std::size_t size = EncodeHello(m_hello, packet);
-                m_transport->Send(host::NET_CHANNEL_RELIABLE, packet, size);
-                m_helloSent = true;
-            }
+            m_peer.Connected();
             break;
         case host::NetEventType::DISCONNECTED:
             if (!m_peerFinished) {
@@ -156,9 +155,7 @@ void CRollbackSession::Receive(std::int64_t nowMs) {
             break;
         case host::NetEventType::RECEIVED: {
             NetMessage message;
-            const NetDecodeResult result = DecodeMessage(event.data, event.size, &message);
-            if (result != NET_DECODE_OK) {
-                ++m_stats.dropped[result];
+            if (!m_peer.Decode(event, &message, m_stats.dropped)) {
                 break;
             }
             m_lastHeardMs = nowMs;
@@ -219,40 +216,14 @@ void CRollbackSession::OnMessage(const NetMessage& message, std::int64_t nowMs) 
 }
 
 void CRollbackSession::OnHello(const NetHello& hello) {
-    if (m_playing || !m_helloSent) {
+    if (m_playing || !m_peer.HelloSent()) {
         ++m_stats.unexpected;
         return;
     }
     char text[sizeof(m_problem)];
-    text[0] = '\0';
-    // Checked first: a hello of another protocol holds nothing else (net/NetPacket.h).
-    if (hello.protocol != m_hello.protocol) {
-        std::snprintf(text, sizeof(text), "the other side speaks net protocol %u, this side %u",
-                      hello.protocol, m_hello.protocol);
-    } else if (std::strcmp(hello.gameVersion, m_hello.gameVersion) != 0) {
-        std::snprintf(text, sizeof(text), "the other side runs game version %s, this side %s",
-                      hello.gameVersion, m_hello.gameVersion);
-    } else if (hello.replayFormat != m_hello.replayFormat ||
-               hello.stateLayout != m_hello.stateLayout) {
-        std::snprintf(
-            text, sizeof(text),
-            "the other side records replay format %u (state layout %u), this side %u (%u)",
-            hello.replayFormat, hello.stateLayout, m_hello.replayFormat, m_hello.stateLayout);
-    } else if (hello.enemyDataHash != m_hello.enemyDataHash) {
-        std::snprintf(text, sizeof(text), "the other side's Enemy.dat differs from this side's");
-    } else if (hello.startHash != m_hello.startHash) {
-        std::snprintf(text, sizeof(text),
-                      "the other side's match would start from another state (%016llx, this "
-                      "side %016llx)",
-                      static_cast<unsigned long long>(hello.startHash),
-                      static_cast<unsigned long long>(m_hello.startHash));
-    } else if (hello.role == m_hello.role) {
-        std::snprintf(text, sizeof(text), "both sides are %s",
-                      hello.role == NET_ROLE_HOST ? "hosts" : "joining");
-    }
-    if (text[0] != '\0') {
+    if (!m_peer.Agrees(hello, text, sizeof(text))) {
         SetProblem(text);
-        SendQuit(NET_QUIT_MISMATCH, 0);
+        m_peer.SendQuit(NET_QUIT_MISMATCH, 0);
         m_transport->Flush();
         End(NET_END_MISMATCH);
         return;
@@ -313,7 +284,7 @@ void CRollbackSession::CheckHash(std::uint32_t frame) {
     const HashSlot& remote = m_remoteHashes[slot];
     if (local.frame == frame && remote.frame == frame && local.hash != remote.hash) {
         m_desyncFrame = frame;
-        SendQuit(NET_QUIT_DESYNC, frame);
+        m_peer.SendQuit(NET_QUIT_DESYNC, frame);
         m_transport->Flush();
         End(NET_END_DESYNC);
     }
@@ -369,9 +340,7 @@ void CRollbackSession::Confirm() {
         m_game->Confirmed(frame, InputOf(frame), hash);
         if (frame % NET_HASH_PERIOD == 0) {
             m_localHashes[(frame / NET_HASH_PERIOD) % NET_HASH_SLOTS] = {frame, hash};
-            std::uint8_t packet[NET_MAX_PACKET_BYTES];
-            const std::size_t size = EncodeHash({frame, hash}, packet);
-            m_transport->Send(host::NET_CHANNEL_RELIABLE, packet, size);
+            m_peer.SendHash({frame, hash});
             CheckHash(frame);
             if (m_end != NET_END_NONE) {
                 return;
@@ -405,15 +374,7 @@ void CRollbackSession::SendInputs() {
     for (std::uint32_t i = 0; i < count; ++i) {
         out.inputs[i] = own.At(out.start + i);
     }
-    std::uint8_t packet[NET_MAX_PACKET_BYTES];
-    const std::size_t size = EncodeInputs(out, packet);
-    m_transport->Send(host::NET_CHANNEL_UNRELIABLE, packet, size);
-}
-
-void CRollbackSession::SendQuit(std::uint8_t reason, std::uint32_t frame) {
-    std::uint8_t packet[NET_MAX_PACKET_BYTES];
-    const std::size_t size = EncodeQuit({reason, frame}, packet);
-    m_transport->Send(host::NET_CHANNEL_RELIABLE, packet, size);
+    m_peer.SendInputs(out);
 }
 
 void CRollbackSession::End(NetEnd end) {

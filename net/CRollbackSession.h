@@ -3,7 +3,10 @@
 // A net match between two instances of the game: each runs its own player's input at once
 // (delayed by D frames), predicts the other's as the last one it knows, and when the real one
 // arrives and differs, restores the state before the first wrong frame and runs again to the
-// present within the same tick. Ours, on a small transport interface (host/net).
+// present within the same tick. Ours, on a small transport interface (host/net). Its parts:
+// an input queue per player (CNetInputQueue), the time sync (CNetTimeSync) and the protocol
+// with the other side (CNetEndpoint, peer 0 of the transport); the session itself runs the
+// rollback, the re-simulation and the confirmations.
 //
 //   session.Begin(&transport, &game, hello, delay, lastFrame, nowMs);
 //   every tick (10 ms):  session.Tick(localInput, nowMs);   until session.Ended()
@@ -21,6 +24,7 @@
 // frames are far outside the window, are dropped and counted in stats. Nothing is allocated.
 
 #include "host/net/INetTransport.h"
+#include "net/CNetEndpoint.h"
 #include "net/CNetInputQueue.h"
 #include "net/CNetTimeSync.h"
 #include "net/INetGame.h"
@@ -87,7 +91,7 @@ public:
     std::uint8_t Level() const { return m_level; }
     const char* Problem() const { return m_problem; }
     const NetStats& Stats() const { return m_stats; }
-    std::uint32_t RoundTripMs() const { return m_transport ? m_transport->RoundTripMs() : 0; }
+    std::uint32_t RoundTripMs() const { return m_peer.RoundTripMs(); }
 
 private:
     void Receive(std::int64_t nowMs);
@@ -104,18 +108,17 @@ private:
     // compared): a run with an end waits for it, so that a difference there is not missed.
     bool LastHashCompared() const;
     void SendInputs();
-    void SendQuit(std::uint8_t reason, std::uint32_t frame);
     void End(NetEnd end);
     void SetProblem(const char* text);
 
     host::INetTransport* m_transport = nullptr;
     INetGame* m_game = nullptr;
-    NetHello m_hello;
+    // The other player, peer 0 of the transport.
+    CNetEndpoint m_peer;
     int m_localPlayer = 0;
     int m_delay = 2;
     std::uint32_t m_lastFrame = 0; // 0: no end
     bool m_connected = false;
-    bool m_helloSent = false;
     bool m_playing = false;
     bool m_peerFinished = false;
     bool m_endNamed = false; // a side closed the match at m_recordEnd

@@ -91,14 +91,14 @@ bool EnetTransport::Poll(NetEvent* event) {
             }
             m_peer = e.peer;
             enet_peer_timeout(m_peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
-            *event = NetEvent{NetEventType::CONNECTED, 0, nullptr, 0};
+            *event = NetEvent{NetEventType::CONNECTED, 0, 0, nullptr, 0};
             return true;
         case ENET_EVENT_TYPE_DISCONNECT:
             if (e.peer != m_peer) {
                 break;
             }
             m_peer = nullptr;
-            *event = NetEvent{NetEventType::DISCONNECTED, 0, nullptr, 0};
+            *event = NetEvent{NetEventType::DISCONNECTED, 0, 0, nullptr, 0};
             return true;
         case ENET_EVENT_TYPE_RECEIVE:
             if (e.peer != m_peer) {
@@ -107,8 +107,8 @@ bool EnetTransport::Poll(NetEvent* event) {
                 break;
             }
             m_packet = e.packet;
-            *event =
-                NetEvent{NetEventType::RECEIVED, e.channelID, m_packet->data, m_packet->dataLength};
+            *event = NetEvent{NetEventType::RECEIVED, 0, e.channelID, m_packet->data,
+                              m_packet->dataLength};
             return true;
         case ENET_EVENT_TYPE_NONE:
             break;
@@ -117,8 +117,8 @@ bool EnetTransport::Poll(NetEvent* event) {
     return false;
 }
 
-bool EnetTransport::Send(int channel, const std::uint8_t* data, std::size_t size) {
-    if (!m_peer || m_peer->state != ENET_PEER_STATE_CONNECTED) {
+bool EnetTransport::Send(int peer, int channel, const std::uint8_t* data, std::size_t size) {
+    if (peer != 0 || !m_peer || m_peer->state != ENET_PEER_STATE_CONNECTED) {
         return false;
     }
     const bool reliable = channel == NET_CHANNEL_RELIABLE;
@@ -163,8 +163,8 @@ void EnetTransport::Linger(std::uint32_t ms) {
     }
 }
 
-std::uint32_t EnetTransport::RoundTripMs() const {
-    return m_peer ? m_peer->roundTripTime : 0;
+std::uint32_t EnetTransport::RoundTripMs(int peer) const {
+    return peer == 0 && m_peer ? m_peer->roundTripTime : 0;
 }
 
 } // namespace host

@@ -28,10 +28,11 @@ public:
     bool Connect(const std::string& hostName, std::uint16_t port, std::string* problem);
 
     bool Poll(NetEvent* event) override;
-    bool Send(int channel, const std::uint8_t* data, std::size_t size) override;
+    int MaxPeers() const override { return 1; }
+    bool Send(int peer, int channel, const std::uint8_t* data, std::size_t size) override;
     void Flush() override;
     void Disconnect() override;
-    std::uint32_t RoundTripMs() const override;
+    std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return m_foreign; }
 
     // Services the connection for up to ms so that queued messages and the goodbye go out.

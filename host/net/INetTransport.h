@@ -1,11 +1,13 @@
 #pragma once
 
-// What the net session needs of the network: one peer, datagram-like messages on a reliable
-// (ordered, resent until delivered) and an unreliable channel, and the connection's events.
-// The ENet implementation is host/net/EnetTransport; tests use LoopbackTransport.
+// What the net session needs of the network: peers, numbered from 0, each with datagram-like
+// messages on a reliable (ordered, resent until delivered) and an unreliable channel, and the
+// connections' events, each naming its peer. A transport holds up to MaxPeers() of them; the
+// match's other side is peer 0. The ENet implementation is host/net/EnetTransport; tests use
+// LoopbackTransport; both hold the one peer a match needs.
 //
 // Poll hands out one event at a time; a received message's bytes stay valid until the next
-// Poll. Only the session's peer is ever reported: anything else is dropped (and counted in
+// Poll. Only the peers it holds are ever reported: anything else is dropped (and counted in
 // Foreign()).
 
 #include <cstddef>
@@ -21,6 +23,7 @@ enum class NetEventType { NONE, CONNECTED, RECEIVED, DISCONNECTED };
 
 struct NetEvent {
     NetEventType type = NetEventType::NONE;
+    int peer = 0;
     int channel = 0;
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
@@ -31,15 +34,17 @@ public:
     virtual ~INetTransport() = default;
     // The next event, or false when there is none now. Never waits.
     virtual bool Poll(NetEvent* event) = 0;
-    // Queues a message for the peer; false when there is no peer.
-    virtual bool Send(int channel, const std::uint8_t* data, std::size_t size) = 0;
+    // How many peers it holds at most.
+    virtual int MaxPeers() const = 0;
+    // Queues a message for a peer; false when there is no such peer.
+    virtual bool Send(int peer, int channel, const std::uint8_t* data, std::size_t size) = 0;
     // Sends what was queued.
     virtual void Flush() = 0;
-    // Ends the connection politely (queued reliable messages go first).
+    // Ends every connection politely (queued reliable messages go first).
     virtual void Disconnect() = 0;
-    // The round trip as measured now, in milliseconds.
-    virtual std::uint32_t RoundTripMs() const = 0;
-    // Datagrams from anyone but the peer, dropped.
+    // The round trip to a peer as measured now, in milliseconds (0 for no such peer).
+    virtual std::uint32_t RoundTripMs(int peer) const = 0;
+    // Datagrams from anyone but the peers it holds, dropped.
     virtual std::uint64_t Foreign() const = 0;
 };
 

@@ -7,7 +7,7 @@ namespace host {
 bool LoopbackTransport::Poll(NetEvent* event) {
     if (m_connectedEvent) {
         m_connectedEvent = false;
-        *event = NetEvent{NetEventType::CONNECTED, 0, nullptr, 0};
+        *event = NetEvent{NetEventType::CONNECTED, 0, 0, nullptr, 0};
         return true;
     }
     // The earliest due datagram, the one sent first among equals.
@@ -22,18 +22,21 @@ bool LoopbackTransport::Poll(NetEvent* event) {
         m_current = std::move(best->bytes);
         const int channel = best->channel;
         m_incoming.erase(best);
-        *event = NetEvent{NetEventType::RECEIVED, channel, m_current.data(), m_current.size()};
+        *event = NetEvent{NetEventType::RECEIVED, 0, channel, m_current.data(), m_current.size()};
         return true;
     }
     if (m_disconnectedEvent) {
         m_disconnectedEvent = false;
-        *event = NetEvent{NetEventType::DISCONNECTED, 0, nullptr, 0};
+        *event = NetEvent{NetEventType::DISCONNECTED, 0, 0, nullptr, 0};
         return true;
     }
     return false;
 }
 
-bool LoopbackTransport::Send(int channel, const std::uint8_t* data, std::size_t size) {
+bool LoopbackTransport::Send(int peer, int channel, const std::uint8_t* data, std::size_t size) {
+    if (peer != 0) {
+        return false;
+    }
     m_link->Deliver(m_side, channel, data, size);
     return true;
 }
@@ -42,8 +45,8 @@ void LoopbackTransport::Disconnect() {
     m_link->m_ends[1 - m_side].m_disconnectedEvent = true;
 }
 
-std::uint32_t LoopbackTransport::RoundTripMs() const {
-    return static_cast<std::uint32_t>(2 * m_link->m_delay);
+std::uint32_t LoopbackTransport::RoundTripMs(int peer) const {
+    return peer == 0 ? static_cast<std::uint32_t>(2 * m_link->m_delay) : 0;
 }
 
 LoopbackLink::LoopbackLink(std::uint32_t seed, int delayMs, int jitterMs, int lossPercent)

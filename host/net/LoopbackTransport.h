@@ -21,10 +21,11 @@ class LoopbackLink;
 class LoopbackTransport : public INetTransport {
 public:
     bool Poll(NetEvent* event) override;
-    bool Send(int channel, const std::uint8_t* data, std::size_t size) override;
+    int MaxPeers() const override { return 1; }
+    bool Send(int peer, int channel, const std::uint8_t* data, std::size_t size) override;
     void Flush() override {}
     void Disconnect() override;
-    std::uint32_t RoundTripMs() const override;
+    std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return 0; }
 
 private:

@@ -1,3 +1,4 @@
+#include "NetTestHello.h"
 #include "host/net/LoopbackTransport.h"
 #include "net/CRollbackSession.h"
 
@@ -83,17 +84,6 @@ public:
     std::uint64_t m_start = 7;
 };
 
-NetHello Hello(std::uint8_t role) {
-    NetHello hello;
-    std::strcpy(hello.gameVersion, "1.0");
-    hello.enemyDataHash = 42;
-    hello.replayFormat = 1;
-    hello.stateLayout = 1;
-    hello.role = role;
-    hello.level = role == NET_ROLE_HOST ? 3 : 0;
-    return hello;
-}
-
 // A player who changes what they hold every few frames, from a seeded generator.
 struct Player {
     std::uint32_t state;
@@ -119,8 +109,8 @@ struct Pair {
         : link(seed, delayMs, jitterMs, loss) {}
 
     void Begin(int delay0, int delay1, std::uint32_t lastFrame) {
-        sessions[0].Begin(&link.End(0), &games[0], Hello(NET_ROLE_HOST), delay0, lastFrame, 0);
-        sessions[1].Begin(&link.End(1), &games[1], Hello(NET_ROLE_JOIN), delay1, lastFrame, 0);
+        sessions[0].Begin(&link.End(0), &games[0], TestHello(NET_ROLE_HOST), delay0, lastFrame, 0);
+        sessions[1].Begin(&link.End(1), &games[1], TestHello(NET_ROLE_JOIN), delay1, lastFrame, 0);
         link.Connect();
     }
     // Ticks both, 10 ms apart, until both ended; the joiner misses pauseTicks ticks from
@@ -310,9 +300,9 @@ TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
         host::LoopbackLink link(3, 10, 0, 0);
         ToyGame games[2];
         CRollbackSession sessions[2];
-        NetHello joiner = Hello(NET_ROLE_JOIN);
+        NetHello joiner = TestHello(NET_ROLE_JOIN);
         c.change(&joiner, &games[1]);
-        sessions[0].Begin(&link.End(0), &games[0], Hello(NET_ROLE_HOST), 2, 100, 0);
+        sessions[0].Begin(&link.End(0), &games[0], TestHello(NET_ROLE_HOST), 2, 100, 0);
         sessions[1].Begin(&link.End(1), &games[1], joiner, 2, 100, 0);
         link.Connect();
         for (int tick = 0; tick < 100; ++tick) {
@@ -347,7 +337,7 @@ TEST(RollbackSession, AnotherNetProtocolIsRefusedAtOnceOnBothSides) {
         host::LoopbackLink link(3, 30, 0, 0);
         ToyGame games[2];
         CRollbackSession sessions[2];
-        NetHello hellos[2] = {Hello(NET_ROLE_HOST), Hello(NET_ROLE_JOIN)};
+        NetHello hellos[2] = {TestHello(NET_ROLE_HOST), TestHello(NET_ROLE_JOIN)};
         hellos[c.side].protocol = c.protocol;
         for (int side = 0; side < 2; ++side) {
             sessions[side].Begin(&link.End(side), &games[side], hellos[side], 2, 100, 0);
@@ -381,14 +371,14 @@ TEST(RollbackSession, AnOldBuildsShorterHelloIsRefusedAtOnce) {
         host::LoopbackLink link(3, 30, 0, 0);
         ToyGame game;
         CRollbackSession session;
-        session.Begin(&link.End(0), &game, Hello(role), 2, 100, 0);
+        session.Begin(&link.End(0), &game, TestHello(role), 2, 100, 0);
         link.Connect();
         host::LoopbackTransport& old = link.End(1);
         std::uint8_t hello[NET_MAX_PACKET_BYTES];
-        NetHello theirs = Hello(role == NET_ROLE_HOST ? NET_ROLE_JOIN : NET_ROLE_HOST);
+        NetHello theirs = TestHello(role == NET_ROLE_HOST ? NET_ROLE_JOIN : NET_ROLE_HOST);
         theirs.protocol = 1;
         EncodeHello(theirs, hello);
-        old.Send(host::NET_CHANNEL_RELIABLE, hello, 41);
+        old.Send(0, host::NET_CHANNEL_RELIABLE, hello, 41);
         std::vector<std::vector<std::uint8_t>> heard;
         int tick = 0;
         for (; tick < 600 && heard.size() < 2; ++tick) {
@@ -453,17 +443,17 @@ TEST(RollbackSession, GarbageAndForgedPacketsChangeNothing) {
         }
         bytes[0] = 'Z';
         bytes[1] = 'N';
-        forger.Send(host::NET_CHANNEL_UNRELIABLE, bytes, 3 + noise % 40);
-        forger.Send(host::NET_CHANNEL_UNRELIABLE, bytes, sizeof(bytes));
+        forger.Send(0, host::NET_CHANNEL_UNRELIABLE, bytes, 3 + noise % 40);
+        forger.Send(0, host::NET_CHANNEL_UNRELIABLE, bytes, sizeof(bytes));
         NetInputs forged;
         forged.start = pair.sessions[0].NextFrame() + NET_WINDOW + 1;
         forged.count = 4;
         std::uint8_t packet[NET_MAX_PACKET_BYTES];
-        forger.Send(host::NET_CHANNEL_UNRELIABLE, packet, EncodeInputs(forged, packet));
+        forger.Send(0, host::NET_CHANNEL_UNRELIABLE, packet, EncodeInputs(forged, packet));
         forged.start = 1;
         forged.ack = 1000000;
-        forger.Send(host::NET_CHANNEL_UNRELIABLE, packet, EncodeInputs(forged, packet));
-        forger.Send(host::NET_CHANNEL_RELIABLE, packet, EncodeHash({61, 5}, packet));
+        forger.Send(0, host::NET_CHANNEL_UNRELIABLE, packet, EncodeInputs(forged, packet));
+        forger.Send(0, host::NET_CHANNEL_RELIABLE, packet, EncodeHash({61, 5}, packet));
         pair.sessions[0].Tick(pair.players[0].Next(), tick * 10);
         pair.sessions[1].Tick(pair.players[1].Next(), tick * 10);
     }
