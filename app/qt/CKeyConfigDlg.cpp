@@ -376,8 +376,10 @@ void CKeyConfigDlg::UpdateSharedKeysWarning() {
             continue;
         }
         clashes[i] = true;
-        const QString entry =
-            QStringLiteral("%1 (%2)").arg(KeyText(keys[i]), actions.join(QStringLiteral("と")));
+        // "相手の": the action is the other player's, not that of the field of this player's
+        // that the frame marks.
+        const QString entry = QStringLiteral("%1 (相手の%2)")
+                                  .arg(KeyText(keys[i]), actions.join(QStringLiteral("と")));
         if (!shared.contains(entry)) {
             shared.append(entry);
         }

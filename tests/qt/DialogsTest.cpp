@@ -118,13 +118,13 @@ TEST_F(Dialogs, KeyDialogWarnsOfKeysTheOtherPlayerUsesAndStillTakesThem) {
     ASSERT_TRUE(ShowAndWait(&dialog));
     auto* line = dialog.findChild<QLabel*>(QStringLiteral("1038"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: D (右方向)"));
+    EXPECT_EQ(dialog.SharedKeysWarning(), QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: D (相手の右方向)"));
     EXPECT_EQ(line->text(), dialog.SharedKeysWarning());
     // A (0x1E, player 1's left) pressed into the up field is shared too.
     PressPhysicalKey(dialog.Control(1023), Qt::Key_A, 38);
     QApplication::processEvents();
     EXPECT_EQ(dialog.SharedKeysWarning(),
-              QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: A (左方向), D (右方向)"));
+              QStringLiteral("ﾌﾟﾚｲﾔｰ１も使うｷｰ: A (相手の左方向), D (相手の右方向)"));
     // The warning refuses nothing: OK takes the keys as they stand.
     Click(dialog, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -177,14 +177,14 @@ TEST_F(Dialogs, KeyDialogWarnsLegiblyOfClashesAsThePlayerEdits) {
          arrows,
          wasd,
          {{1023, Qt::Key_B, 56}, {}},
-         "ﾌﾟﾚｲﾔｰ１も使うｷｰ: B (ﾊﾞﾙｶﾝ/防御)",
+         "ﾌﾟﾚｲﾔｰ１も使うｷｰ: B (相手のﾊﾞﾙｶﾝ/防御)",
          0x01},
         {"both",
          1,
          wasd,
          arrows,
          {{1026, Qt::Key_A, 38}, {1028, Qt::Key_Period, 60}},
-         "重複するｷｰ: A (左方向と下方向)\nﾌﾟﾚｲﾔｰ２も使うｷｰ: . (ﾚｰｻﾞｰ/攻撃)",
+         "重複するｷｰ: A (左方向と下方向)\nﾌﾟﾚｲﾔｰ２も使うｷｰ: . (相手のﾚｰｻﾞｰ/攻撃)",
          0x2A},
         // Unassigned keys, twice on one side or on both, are no clash.
         {"none",
