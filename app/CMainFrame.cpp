@@ -223,6 +223,7 @@ void CMainFrame::StepMatch(FrameInput input) {
 
 void CMainFrame::EnableReplays(const std::string& folder, std::size_t framesPerPart) {
     m_replaysFolder = folder;
+    m_framesPerPart = framesPerPart;
     m_recorder = std::make_unique<CReplayRecorder>(nullptr, framesPerPart);
 }
 
@@ -244,12 +245,18 @@ void CMainFrame::WriteRecording() {
     }
     const bool played = m_recorder->Frames() > 0;
     const CReplay& replay = m_recorder->Finish();
-    if (!played) {
-        return;
+    if (played) {
+        WritePart(replay, m_recordingBegan);
+    }
+}
+
+void CMainFrame::WritePart(const CReplay& replay, std::time_t began) {
+    if (!m_recorder) {
+        return; // recording is off
     }
     CReplayFolder folder(m_replaysFolder);
     std::string problem;
-    if (!folder.Write(replay, m_recordingBegan, &problem)) {
+    if (!folder.Write(replay, began, &problem)) {
         ReplaysOff(problem);
     }
 }
@@ -624,7 +631,7 @@ bool CMainFrame::OnNetHost(int port) {
     m_ext.m_netPort = port;
     m_ext.Clamp();
     SaveExtSettings();
-    auto net = std::make_unique<CNetMatch>();
+    auto net = std::make_unique<CNetMatch>(m_framesPerPart);
     std::string problem;
     const bool opened = net->Host(static_cast<std::uint16_t>(m_ext.m_netPort), &problem);
     return BeginNet(std::move(net), problem, opened);
@@ -635,7 +642,7 @@ bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
     m_ext.m_netPort = port;
     m_ext.Clamp();
     SaveExtSettings();
-    auto net = std::make_unique<CNetMatch>();
+    auto net = std::make_unique<CNetMatch>(m_framesPerPart);
     std::string problem;
     const bool opened = net->Join(hostName, static_cast<std::uint16_t>(port), &problem);
     return BeginNet(std::move(net), problem, opened);
@@ -669,6 +676,7 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     net->Game().Begin(&m_battle, settings, enemyData.data(), enemyData.size());
     net->Session().Begin(&net->Transport(), &net->Game(), hello, m_ext.m_netDelay, 0,
                          CNetMatch::NowMs());
+    m_recordingBegan = net->Began();
     m_net = std::move(net);
     m_netMessage.clear();
     StartTimer();
@@ -703,6 +711,11 @@ void CMainFrame::TickNet() {
         m_pendingSpaceDowns = 0;
     }
     session.Tick(local, now);
+    // An hour of a net match is a part of its own, as offline; the next part began now.
+    if (const CReplay* part = m_net->Game().TakeFullPart()) {
+        WritePart(*part, m_recordingBegan);
+        m_recordingBegan = std::time(nullptr);
+    }
     switch (session.Ended()) {
     case NET_END_NONE:
         return;
@@ -728,12 +741,8 @@ void CMainFrame::TickNet() {
 void CMainFrame::EndNet(const std::string& message) {
     std::unique_ptr<CNetMatch> net = std::move(m_net);
     const CReplay& replay = net->Game().Finish(net->Session().RecordEnd());
-    if (m_recorder && net->Game().Recorded() > 0) {
-        CReplayFolder folder(m_replaysFolder);
-        std::string problem;
-        if (!folder.Write(replay, net->Began(), &problem)) {
-            ReplaysOff(problem);
-        }
+    if (net->Game().Recorded() > 0) {
+        WritePart(replay, m_recordingBegan);
     }
     net->Transport().Disconnect();
     net->Transport().Linger(100);

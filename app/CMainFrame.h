@@ -254,6 +254,11 @@ private:
     void BeginRecording();
     void WriteRecording();
     void ReplaysOff(const std::string& reason);
+    // One part of a replay into the folder, stamped with when it began (nothing while
+    // recording is off).
+    void WritePart(const CReplay& replay, std::time_t began);
+    // Frames in a part of a replay, offline and net alike (EnableReplays).
+    std::size_t m_framesPerPart = CReplayRecorder::MAX_FRAMES;
     void TickPlayback();
     void EndPlayback();
     // The one way between the title and a match that does not follow from the title (a

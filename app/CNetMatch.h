@@ -14,6 +14,9 @@
 
 class CNetMatch {
 public:
+    // A long match's replay comes in parts of framesPerPart frames (CMatchNetGame).
+    explicit CNetMatch(std::size_t framesPerPart) : m_game(framesPerPart) {}
+
     // Opens the UDP port (hosting) or reaches the host (joining); false with a one-line reason.
     bool Host(std::uint16_t port, std::string* problem);
     bool Join(const std::string& hostName, std::uint16_t port, std::string* problem);

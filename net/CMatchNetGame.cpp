@@ -3,9 +3,12 @@
 #include "match/CBattle.h"
 #include "replay/CReplayRecorder.h"
 
-CMatchNetGame::CMatchNetGame() {
-    m_replay.m_frames.reserve(CReplayRecorder::MAX_FRAMES);
-    m_replay.m_hashes.reserve(CReplayRecorder::MAX_FRAMES / REPLAY_HASH_PERIOD + 1);
+CMatchNetGame::CMatchNetGame(std::size_t framesPerPart) : m_framesPerPart(framesPerPart) {
+    // Both parts' room is taken now: a part ends and the next begins without allocating.
+    for (CReplay* part : {&m_replay, &m_fullPart}) {
+        part->m_frames.reserve(framesPerPart);
+        part->m_hashes.reserve(framesPerPart / REPLAY_HASH_PERIOD + 2);
+    }
 }
 
 CMatchNetGame::~CMatchNetGame() {
@@ -37,6 +40,8 @@ void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTIN
     // the confirmed frames instead (TickDone).
     m_battle->m_songsFromOutside = true;
     m_replay.BeginRecording(settings, enemyData, enemyDataSize);
+    m_fullPartReady = false;
+    m_partFirst = 1;
     // The state before the first frame: the replay depends on nothing before it.
     m_replay.m_start.Save(*battle);
     m_lastHash = 0;
@@ -44,9 +49,13 @@ void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTIN
 
 const CReplay& CMatchNetGame::Finish(std::uint32_t lastFrame) {
     const std::uint32_t recorded = Recorded();
-    if (lastFrame < recorded && recorded - lastFrame < NET_INPUT_RING) {
-        m_replay.m_frames.resize(lastFrame);
-        while (!m_replay.m_hashes.empty() && m_replay.m_hashes.back().frame > lastFrame) {
+    // The match's frames before this part, and so the last one recorded.
+    const std::uint32_t before = m_partFirst - 1;
+    if (lastFrame < before + recorded && before + recorded - lastFrame < NET_INPUT_RING) {
+        // A cut into a part already written leaves this one empty.
+        const std::uint32_t kept = lastFrame > before ? lastFrame - before : 0;
+        m_replay.m_frames.resize(kept);
+        while (!m_replay.m_hashes.empty() && m_replay.m_hashes.back().frame > kept) {
             m_replay.m_hashes.pop_back();
         }
         m_lastHash = m_recentHashes[lastFrame % NET_INPUT_RING];
@@ -106,14 +115,34 @@ void CMatchNetGame::Step(std::uint32_t, const FrameInput& input) {
 }
 
 void CMatchNetGame::Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) {
-    if (m_replay.m_frames.size() >= CReplayRecorder::MAX_FRAMES) {
-        return; // the replay is full; the match plays on
+    if (m_replay.m_frames.size() >= m_framesPerPart) {
+        // The part is whole: it ends on the hash after its last frame (m_lastHash), and the
+        // next starts from the state this frame ran on, saved in its slot before it ran.
+        const std::uint32_t frames = Recorded();
+        if (m_replay.m_hashes.empty() || m_replay.m_hashes.back().frame != frames) {
+            m_replay.m_hashes.push_back({frames, m_lastHash});
+        }
+        std::swap(m_replay, m_fullPart);
+        m_fullPartReady = true;
+        m_replay.BeginRecording(m_fullPart.m_settings, m_fullPart.m_enemyData.data(),
+                                m_fullPart.m_enemyData.size());
+        m_replay.m_start = m_slots[frame % NET_STATE_SLOTS];
+        m_partFirst = frame;
     }
-    // The hash after frame - 1 was kept below as m_lastHash.
-    if (ReplayStoresHashAfter(frame - 1)) {
-        m_replay.m_hashes.push_back({frame - 1, m_lastHash});
+    // The hash after the part's frames so far, up to frame - 1, was kept below as m_lastHash.
+    const std::size_t done = m_replay.m_frames.size();
+    if (ReplayStoresHashAfter(done)) {
+        m_replay.m_hashes.push_back({static_cast<std::uint32_t>(done), m_lastHash});
     }
     m_replay.m_frames.push_back(input);
     m_lastHash = hash;
     m_recentHashes[frame % NET_INPUT_RING] = hash;
+}
+
+const CReplay* CMatchNetGame::TakeFullPart() {
+    if (!m_fullPartReady) {
+        return nullptr;
+    }
+    m_fullPartReady = false;
+    return &m_fullPart;
 }

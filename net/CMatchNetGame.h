@@ -3,7 +3,9 @@
 // The match as the rollback session drives it: states saved into and restored from fixed
 // slots (no allocation while the match runs), frames run on the battle, and the confirmed
 // frames recorded as a replay (replay/CReplay.h), so that every net match can be played
-// again offline and verified.
+// again offline and verified. A long match is recorded in parts of framesPerPart frames (an
+// hour), as an offline one is: each part starts from the confirmed state its first frame ran
+// on, and the owner takes a part once it is whole (TakeFullPart) and writes it.
 //
 //   game.Begin(&battle, settings, enemyData, size);  // before the match's first frame
 //   session.Begin(&transport, &game, ...);            // the session runs it from there
@@ -12,6 +14,7 @@
 #include "match/CMatchState.h"
 #include "net/CRollbackSession.h"
 #include "replay/CReplay.h"
+#include "replay/CReplayRecorder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +23,7 @@ class CBattle;
 
 class CMatchNetGame : public INetGame {
 public:
-    CMatchNetGame();
+    explicit CMatchNetGame(std::size_t framesPerPart = CReplayRecorder::MAX_FRAMES);
     // The battle plays its own songs again (it must outlive the game).
     ~CMatchNetGame() override;
     CMatchNetGame(const CMatchNetGame&) = delete;
@@ -34,10 +37,14 @@ public:
 
     void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                const std::uint8_t* enemyData, std::size_t enemyDataSize);
-    // The replay of the confirmed frames up to lastFrame (all of them when there are fewer),
-    // ending with the hash of the state after it.
+    // The part being recorded, of the confirmed frames up to lastFrame (all of them when
+    // there are fewer), ending with the hash of the state after it.
     const CReplay& Finish(std::uint32_t lastFrame);
+    // Frames in the part being recorded.
     std::uint32_t Recorded() const { return static_cast<std::uint32_t>(m_replay.m_frames.size()); }
+    // A part that became whole since the last call (it ends with the hash after its last
+    // frame), or null. Valid until the next part is whole.
+    const CReplay* TakeFullPart();
 
     void SaveState(int slot) override;
     void LoadState(int slot) override;
@@ -57,6 +64,10 @@ private:
     CMatchState m_slots[NET_STATE_SLOTS];
     mutable CMatchState m_scratch;
     CReplay m_replay;
+    CReplay m_fullPart;
+    bool m_fullPartReady = false;
+    std::size_t m_framesPerPart;
+    std::uint32_t m_partFirst = 1; // the match's frame the part being recorded begins with
     std::uint64_t m_lastHash = 0;
     // The hashes after the last confirmed frames, by frame % NET_INPUT_RING: a record cut
     // short ends on one of them.

@@ -1,5 +1,6 @@
 // The net match's record of its confirmed frames: cut short where a closed match ends, it
-// keeps exactly the frames up to there and the hash after the last of them, and verifies.
+// keeps exactly the frames up to there and the hash after the last of them, and verifies; a
+// long one comes in parts that each verify.
 #include "MatchWorld.h"
 
 #include "match/CMatchState.h"
@@ -26,6 +27,23 @@ FrameInput InputAt(std::uint32_t f) {
     input.players[0].keys = moves[(f / 17) % 4];
     input.players[1].keys = moves[(f / 23 + 1) % 4];
     return input;
+}
+
+// Plays a replay in a world of its own whose generator went elsewhere first: the first frame
+// whose hash differs (0 for none), and how many frames it played.
+std::uint32_t Verify(const CReplay& replay, std::size_t* played) {
+    MatchWorld again;
+    again.battle->m_rand.SetState(777);
+    CReplayPlayer player;
+    player.Begin(&replay, again.battle.get());
+    while (!player.Done()) {
+        again.Battle().Step(player.NextInput(FrameInput()));
+    }
+    player.Finish();
+    *played = player.Played();
+    const std::uint32_t desync = player.FirstDesync();
+    player.End();
+    return desync;
 }
 
 TEST(MatchNetGame, ARecordCutShortKeepsItsFramesAndTheHashAfterTheLast) {
@@ -70,18 +88,64 @@ TEST(MatchNetGame, ARecordCutShortKeepsItsFramesAndTheHashAfterTheLast) {
         }
 
         // Played again from its first state, every hash it keeps matches.
-        MatchWorld again;
-        again.battle->m_rand.SetState(777);
-        CReplayPlayer player;
-        player.Begin(&replay, again.battle.get());
-        while (!player.Done()) {
-            again.Battle().Step(player.NextInput(FrameInput()));
-        }
-        player.Finish();
-        EXPECT_EQ(player.FirstDesync(), 0u);
-        EXPECT_EQ(player.Played(), c.frames);
-        player.End();
+        std::size_t played = 0;
+        EXPECT_EQ(Verify(replay, &played), 0u);
+        EXPECT_EQ(played, c.frames);
     }
+}
+
+// Every confirmed frame, as the session confirms them: each frame's state saved before it
+// runs, the hash after it.
+void RunConfirmed(CMatchNetGame& game, std::uint32_t from, std::uint32_t to,
+                  std::vector<CReplay>* parts) {
+    for (std::uint32_t f = from; f <= to; ++f) {
+        game.SaveState(static_cast<int>(f % NET_STATE_SLOTS));
+        game.Step(f, InputAt(f));
+        game.Confirmed(f, InputAt(f), game.StateHash());
+        if (const CReplay* part = game.TakeFullPart()) {
+            parts->push_back(*part);
+        }
+    }
+}
+
+TEST(MatchNetGame, ALongMatchIsRecordedInPartsThatEachVerifyFromTheirOwnStart) {
+    constexpr std::size_t PART = 250;
+    MatchWorld world;
+    const std::vector<std::uint8_t> data = EnemyData();
+    CMatchNetGame game(PART);
+    game.Begin(world.battle.get(), g_settings, data.data(), data.size());
+    std::vector<CReplay> copies;
+    RunConfirmed(game, 1, 620, &copies);
+    ASSERT_EQ(copies.size(), 2u) << "frames 1-250 and 251-500 are whole";
+    EXPECT_EQ(game.Recorded(), 120u);
+    copies.push_back(game.Finish(620));
+
+    std::uint32_t first = 1;
+    for (const CReplay& part : copies) {
+        SCOPED_TRACE(testing::Message() << "the part from frame " << first);
+        ASSERT_FALSE(part.m_frames.empty());
+        for (std::size_t i = 0; i < part.m_frames.size(); ++i) {
+            ASSERT_EQ(part.m_frames[i], InputAt(first + static_cast<std::uint32_t>(i)));
+        }
+        EXPECT_EQ(part.m_hashes.back().frame, part.m_frames.size());
+        std::size_t played = 0;
+        EXPECT_EQ(Verify(part, &played), 0u);
+        first += static_cast<std::uint32_t>(part.m_frames.size());
+    }
+    EXPECT_EQ(first, 621u);
+}
+
+TEST(MatchNetGame, ACutBeforeThePartBeingRecordedLeavesItEmpty) {
+    MatchWorld world;
+    const std::vector<std::uint8_t> data = EnemyData();
+    CMatchNetGame game(100);
+    game.Begin(world.battle.get(), g_settings, data.data(), data.size());
+    std::vector<CReplay> copies;
+    RunConfirmed(game, 1, 110, &copies);
+    ASSERT_EQ(copies.size(), 1u);
+    const CReplay& rest = game.Finish(95); // the other side confirmed no more
+    EXPECT_TRUE(rest.m_frames.empty());
+    EXPECT_EQ(game.Recorded(), 0u);
 }
 
 } // namespace
