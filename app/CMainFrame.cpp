@@ -62,6 +62,10 @@ void CMainFrame::LoadSettings() {
     host::RemoveLeftoverTemporary(SETTINGS_FILE_NAME);
     std::int32_t values[SETTINGS_COUNT];
     SettingsFile::Load(SETTINGS_FILE_NAME, values);
+    ApplySettings(values);
+}
+
+void CMainFrame::ApplySettings(const std::int32_t (&values)[SETTINGS_COUNT]) {
     m_screenMode = values[SETTING_SCREEN_MODE];
     m_unusedSetting = values[SETTING_UNUSED];
     m_soundSetting = values[SETTING_SOUND];
@@ -770,6 +774,34 @@ bool CMainFrame::TakeNetMessage(std::string* text) {
     *text = std::move(m_netMessage);
     m_netMessage.clear();
     return true;
+}
+
+void CMainFrame::OnViewOption(unsigned id) {
+    if (id != ID_VIEW_KEEP_ASPECT && id != ID_VIEW_WHOLE_MULTIPLES) {
+        return;
+    }
+    std::int32_t& option = id == ID_VIEW_KEEP_ASPECT ? m_ext.m_keepAspect : m_ext.m_integerScale;
+    option = option != 0 ? 0 : 1;
+    SaveExtSettings();
+}
+
+void CMainFrame::SetFullscreenSetting(bool on, bool save) {
+    if (m_ext.m_fullscreen == (on ? 1 : 0)) {
+        return;
+    }
+    m_ext.m_fullscreen = on ? 1 : 0;
+    if (save) {
+        SaveExtSettings();
+    }
+}
+
+std::uint32_t CMainFrame::RandState() const {
+    return m_titleActive ? m_title.m_rand.State() : m_battle.m_rand.State();
+}
+
+void CMainFrame::SkipTitle() {
+    SwitchScreen(false);
+    m_waitFirstTick = 0;
 }
 
 std::uint64_t CMainFrame::MatchHash() const {

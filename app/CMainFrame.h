@@ -189,6 +189,36 @@ public:
 
     CSurface& Display() { return m_display; }
 
+    // The extension settings as they stand ("ZanbitEx.ini").
+    const ExtSettings& Ext() const { return m_ext; }
+    // "表示(&V)" › ID_VIEW_KEEP_ASPECT, ID_VIEW_WHOLE_MULTIPLES: the option turns over and is
+    // saved.
+    void OnViewOption(unsigned id);
+    // The whole screen, as the window shows it now; saved when it changed and save is set (a
+    // start's own --fullscreen/--windowed is not).
+    void SetFullscreenSetting(bool on, bool save);
+    // A player's keys (player 0 or 1).
+    const KeyBindings& Keys(int player) const { return m_battle.m_keys[player]; }
+
+    // What the headless driver reads and sets besides the window's operations.
+    const CBattle& Battle() const { return m_battle; }
+    CBattle& Battle() { return m_battle; }
+    const CSurface& Playfield(int player) const { return m_playfields[player]; }
+    bool TitleActive() const { return m_titleActive != 0; }
+    // The generator of what runs now: the title's while it shows, the match's after.
+    std::uint32_t RandState() const;
+    std::int32_t GameLevel() const { return m_gameLevel; }
+    int NetDelay() const { return m_ext.m_netDelay; }
+    // The 22 values as the game would read them from "Zanbit.ini" (a replay's, say).
+    void ApplySettings(const std::int32_t (&values)[SETTINGS_COUNT]);
+    // A side for the CPU (level -1: back to its keys), from the next match frame on.
+    void SetCpuSide(int side, int level, std::uint32_t seed) { m_cpu.SetSide(side, level, seed); }
+    // The input of the match's frames instead of the devices (null: the devices again).
+    void SetInputSource(IFrameInputSource* source) { m_inputSource = source; }
+    // The title is over unseen: the match's first frame comes next (a headless net peer,
+    // which starts at it as a replay does).
+    void SkipTitle();
+
     IWindowHost* m_host = nullptr;
     int m_titleActive = 1;
     int m_matchActive = 1;

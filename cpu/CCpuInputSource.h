@@ -13,7 +13,7 @@ class CBattle;
 // on as they came (from the inner source, if there is one, else from the devices).
 //
 //   CCpuInputSource cpu(&battle);
-//   cpu.SetSide(1, level, seed);        // level 0 to 5; -1 gives the side back to its keys
+//   cpu.SetSide(1, level, seed);        // level 0 to CPU_LEVEL_MAX; -1: back to its keys
 //   frame.m_inputSource = &cpu;
 class CCpuInputSource : public IFrameInputSource {
 public:

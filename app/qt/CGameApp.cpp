@@ -87,12 +87,12 @@ void CGameApp::CreateMainWindow() {
     connect(m_window.get(), &CMainWindow::Closed, this, &CGameApp::RemoveInstanceMark);
     // The window opens as the start asks; then the kept value is back, so that whatever is
     // saved later keeps the player's own choice, and a change of theirs saves as usual.
-    const std::int32_t kept = m_frame->m_ext.m_fullscreen;
+    const bool kept = m_frame->Ext().m_fullscreen != 0;
     if (m_startFullscreen >= 0) {
-        m_frame->m_ext.m_fullscreen = m_startFullscreen;
+        m_frame->SetFullscreenSetting(m_startFullscreen != 0, false);
     }
     m_window->AttachFrame(m_frame.get());
-    m_frame->m_ext.m_fullscreen = kept;
+    m_frame->SetFullscreenSetting(kept, false);
 }
 
 void CGameApp::OnRaiseRequest() {

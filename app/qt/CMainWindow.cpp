@@ -102,7 +102,7 @@ void CMainWindow::AttachFrame(CMainFrame* frame) {
     m_created = true;
     const QRect picture = m_view->PictureArea();
     m_frame->OnCreate(picture.width(), picture.height());
-    if (m_frame->m_ext.m_fullscreen != 0) {
+    if (m_frame->Ext().m_fullscreen != 0) {
         SetFullscreen(true);
     }
     setFocus();
@@ -207,8 +207,8 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     }
     connect(view, &QMenu::aboutToShow, this, [this] {
         m_viewActions[0]->setChecked(isFullScreen());
-        m_viewActions[1]->setChecked(m_frame->m_ext.m_keepAspect != 0);
-        m_viewActions[2]->setChecked(m_frame->m_ext.m_integerScale != 0);
+        m_viewActions[1]->setChecked(m_frame->Ext().m_keepAspect != 0);
+        m_viewActions[2]->setChecked(m_frame->Ext().m_integerScale != 0);
     });
     AddModeCommand(mode, QStringLiteral("音量(&O)..."), ID_MODE_VOLUME,
                    [this] { m_frame->OnVolumeSettings(); });
@@ -244,13 +244,10 @@ QAction* CMainWindow::AddModeCommand(QMenu* mode, const QString& text, unsigned 
 }
 
 void CMainWindow::OnViewCommand(unsigned id) {
-    ExtSettings& ext = m_frame->m_ext;
     if (id == ID_VIEW_FULLSCREEN) {
         SetFullscreen(!isFullScreen());
     } else {
-        std::int32_t& option = id == ID_VIEW_KEEP_ASPECT ? ext.m_keepAspect : ext.m_integerScale;
-        option = option != 0 ? 0 : 1;
-        m_frame->SaveExtSettings();
+        m_frame->OnViewOption(id);
         ApplyLayout();
     }
     // As after the level command: the menu paused the game, the command resumes it.
@@ -258,7 +255,7 @@ void CMainWindow::OnViewCommand(unsigned id) {
 }
 
 void CMainWindow::ApplyLayout() {
-    m_view->SetLayout(m_frame->m_ext.m_keepAspect != 0, m_frame->m_ext.m_integerScale != 0);
+    m_view->SetLayout(m_frame->Ext().m_keepAspect != 0, m_frame->Ext().m_integerScale != 0);
 }
 
 void CMainWindow::SetFullscreen(bool on) {
@@ -272,10 +269,7 @@ void CMainWindow::SetFullscreen(bool on) {
     } else {
         showNormal();
     }
-    if (m_frame->m_ext.m_fullscreen != (on ? 1 : 0)) {
-        m_frame->m_ext.m_fullscreen = on ? 1 : 0;
-        m_frame->SaveExtSettings();
-    }
+    m_frame->SetFullscreenSetting(on, true);
 }
 
 QAction* CMainWindow::CommandAction(unsigned id) const {
@@ -407,7 +401,7 @@ bool CMainWindow::ShowSoundDialog(bool* effectsOn, bool* musicOn) {
 bool CMainWindow::ShowKeyDialog(int player, KeyBindings* bindings, bool joystickAvailable) {
     CKeyConfigDlg dialog(player, *bindings, joystickAvailable, this);
     if (m_frame && (player == 1 || player == 2)) {
-        dialog.SetOtherPlayerKeys(m_frame->m_battle.m_keys[2 - player]);
+        dialog.SetOtherPlayerKeys(m_frame->Keys(2 - player));
     }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
@@ -591,7 +585,7 @@ void CMainWindow::OpenNetHost() {
     auto* port = new QSpinBox(&dialog);
     port->setObjectName(QStringLiteral("netPort"));
     port->setRange(1, 65535);
-    port->setValue(m_frame->m_ext.m_netPort);
+    port->setValue(m_frame->Ext().m_netPort);
     layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addRow(buttons);
@@ -610,7 +604,7 @@ void CMainWindow::OpenNetJoin() {
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 接続"));
     auto* layout = new QFormLayout(&dialog);
-    auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->m_ext.m_netHost), &dialog);
+    auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->Ext().m_netHost), &dialog);
     hostName->setObjectName(QStringLiteral("netHost"));
     hostName->setMaxLength(EXT_NET_HOST_MAX);
     if (hostName->text().isEmpty()) {
@@ -620,7 +614,7 @@ void CMainWindow::OpenNetJoin() {
     auto* port = new QSpinBox(&dialog);
     port->setObjectName(QStringLiteral("netPort"));
     port->setRange(1, 65535);
-    port->setValue(m_frame->m_ext.m_netPort);
+    port->setValue(m_frame->Ext().m_netPort);
     layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addRow(buttons);

@@ -90,7 +90,7 @@ NetPlayerInput NetPeer::LocalInput(std::uint32_t frame) {
     if (m_script.UsesJoystick()) {
         m_joystick.SetState(tick.joyX, tick.joyY, tick.joyButtons);
     }
-    const FrameInput devices = m_frame->m_battle.ReadInput();
+    const FrameInput devices = m_frame->Battle().ReadInput();
     host::KeyboardState::ReleaseAll();
     NetPlayerInput input;
     input.keys = devices.players[0].keys;
@@ -120,8 +120,7 @@ int NetPeer::Run() {
     m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
     m_frame->OnActivate(true);
     // Both sides start at the match's first frame, as a replay plays.
-    m_frame->m_titleActive = 0;
-    m_frame->m_waitFirstTick = 0;
+    m_frame->SkipTitle();
 
     std::vector<std::uint8_t> enemyData;
     if (!CReplayRecorder::ReadEnemyDataInUse(&enemyData, &problem)) {
@@ -130,7 +129,7 @@ int NetPeer::Run() {
     }
     const bool hosting = m_options.netHostPort != 0;
     const NetHello hello =
-        CMatchNetGame::Hello(hosting, m_frame->m_gameLevel, enemyData.data(), enemyData.size());
+        CMatchNetGame::Hello(hosting, m_frame->GameLevel(), enemyData.data(), enemyData.size());
 
     const bool opened =
         hosting ? m_transport.Host(static_cast<std::uint16_t>(m_options.netHostPort), &problem)
@@ -147,9 +146,9 @@ int NetPeer::Run() {
     if (m_stateOut) {
         StateWriter(m_stateOut).WriteTypes(*m_frame);
     }
-    m_game->Begin(&m_frame->m_battle, settings, enemyData.data(), enemyData.size());
+    m_game->Begin(&m_frame->Battle(), settings, enemyData.data(), enemyData.size());
     const std::int64_t started = NowMs();
-    m_session.Begin(&m_transport, m_game.get(), hello, m_frame->m_ext.m_netDelay,
+    m_session.Begin(&m_transport, m_game.get(), hello, m_frame->NetDelay(),
                     static_cast<std::uint32_t>(m_options.ticks), started);
 
     std::uint32_t rtt = 0;

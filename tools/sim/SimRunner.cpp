@@ -151,10 +151,8 @@ void SimRunner::StartGame() {
     m_frame = std::make_unique<CMainFrame>(&m_window);
     m_window.m_frame = m_frame.get();
     if (!m_options.replay.empty()) {
-        // Sound and music as they were set for the match.
-        m_frame->m_soundSetting = m_replay.m_settings[SETTING_SOUND];
-        m_frame->m_musicSetting = m_replay.m_settings[SETTING_MUSIC];
-        m_frame->m_gameLevel = m_replay.m_settings[SETTING_LEVEL];
+        // Sound, music and level as they were set for the match.
+        m_frame->ApplySettings(m_replay.m_settings);
     }
     m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
     m_frame->OnActivate(true);
@@ -162,13 +160,13 @@ void SimRunner::StartGame() {
         // The CPU players take their sides' input ahead of the recorder, which keeps their
         // keys like a person's; the script's keys for those sides count no more.
         for (int side = 0; side < 2; ++side) {
-            m_frame->m_cpu.SetSide(side, m_options.cpuLevel[side], m_options.cpuSeed + side);
+            m_frame->SetCpuSide(side, m_options.cpuLevel[side], m_options.cpuSeed + side);
         }
     }
     if (!m_options.replay.empty()) {
         StartReplay();
     } else if (!m_options.record.empty()) {
-        m_frame->m_inputSource = &m_recorder;
+        m_frame->SetInputSource(&m_recorder);
     }
 
     m_writer = std::make_unique<StateWriter>(m_stateOut);
@@ -198,7 +196,7 @@ bool SimRunner::WriteRecording(std::string* problem) {
 
 bool SimRunner::RunTick(long tick, std::string* problem) {
     m_clock.m_tick = tick;
-    if (!m_options.record.empty() && !m_recording && !m_frame->m_titleActive) {
+    if (!m_options.record.empty() && !m_recording && !m_frame->TitleActive()) {
         // The title is over: the match's first frame comes next, and with it the recording.
         std::int32_t settings[SETTINGS_COUNT];
         m_frame->CurrentSettings(settings);
@@ -206,7 +204,7 @@ bool SimRunner::RunTick(long tick, std::string* problem) {
             *problem = "--record: " + *problem;
             return false;
         }
-        m_recorder.Begin(&m_frame->m_battle, settings, m_recordEnemyData.data(),
+        m_recorder.Begin(&m_frame->Battle(), settings, m_recordEnemyData.data(),
                          m_recordEnemyData.size());
         m_recording = true;
     }
@@ -224,7 +222,7 @@ bool SimRunner::RunTick(long tick, std::string* problem) {
     }
 
     // Once the match's first frame has prepared its sheets, a tick allocates nothing.
-    const bool counting = !m_frame->m_titleActive && m_frame->m_battle.m_started;
+    const bool counting = !m_frame->TitleActive() && m_frame->Battle().m_started;
     AllocationCounter::SetCounting(counting);
     for (int key : input.keyDowns) {
         m_frame->OnKeyDown(key);
@@ -290,7 +288,7 @@ bool SimRunner::Finish(std::string* problem) {
 }
 
 void SimRunner::CountRounds() {
-    const int result = m_frame->m_battle.m_roundResult;
+    const int result = m_frame->Battle().m_roundResult;
     if (m_lastResult != RESULT_NONE && result == RESULT_NONE) {
         m_rounds += 1;
         m_wins[m_lastResult == RESULT_PLAYER2_BEATEN ? 0 : 1] += 1;

@@ -7,7 +7,7 @@
 
 std::uint64_t PlayfieldHash(CMainFrame& frame, int player) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    const host::PixelSurface* surface = frame.m_playfields[player].Surface();
+    const host::PixelSurface* surface = frame.Playfield(player).Surface();
     if (!surface) {
         return hash;
     }
@@ -22,7 +22,7 @@ std::uint64_t PlayfieldHash(CMainFrame& frame, int player) {
 }
 
 void StateWriter::WriteTypes(const CMainFrame& frame) {
-    const CEnemyManager& manager = frame.m_battle.m_enemies[0];
+    const CEnemyManager& manager = frame.Battle().m_enemies[0];
     std::fputs("{\"types\":[", m_out);
     bool first = true;
     for (int k = 0; k < ENEMY_TYPES; ++k) {
@@ -43,11 +43,9 @@ void StateWriter::WriteTypes(const CMainFrame& frame) {
 }
 
 void StateWriter::WriteTick(long tick, CMainFrame& frame) {
-    const CBattle& battle = frame.m_battle;
+    const CBattle& battle = frame.Battle();
     std::fprintf(m_out, "{\"tick\":%ld,\"phase\":\"%s\",\"rand\":%" PRIu32 ",\"result\":%d", tick,
-                 frame.m_titleActive ? "title" : "match",
-                 frame.m_titleActive ? frame.m_title.m_rand.State() : battle.m_rand.State(),
-                 battle.m_roundResult);
+                 frame.TitleActive() ? "title" : "match", frame.RandState(), battle.m_roundResult);
 
     std::fputs(",\"ships\":[", m_out);
     for (int p = 0; p < PLAYERS; ++p) {
