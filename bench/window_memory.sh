@@ -10,7 +10,7 @@
 #
 # Options: --wait N seconds of match before reading (20: where bench/window_cpu.sh reads the
 # resident size; early in a match the last song's freed samples still sit in the heap), --set LINE=VALUE for the game's
-# Zanbit.ini (e.g. --set 5=0 --set 6=0 for effects and music off), --env NAME=VALUE for the
+# Zanbit.ini (e.g. --set 3=0 --set 4=0 for effects and music off), --env NAME=VALUE for the
 # game's environment, --libraries N shown one by one (12; the rest are summed), --save FILE
 # keeps the raw smaps, --heaptrack FILE runs the game under heaptrack and writes its profile.
 set -euo pipefail
