@@ -99,6 +99,12 @@ void CMainFrame::CurrentSettings(std::int32_t (&values)[SETTINGS_COUNT]) const {
     values[SETTING_HIDE_WARNING] = m_hideColourWarning;
 }
 
+std::int32_t CMainFrame::Setting(int index) const {
+    std::int32_t values[SETTINGS_COUNT];
+    CurrentSettings(values);
+    return values[index];
+}
+
 int CMainFrame::SaveSettings() {
     std::int32_t values[SETTINGS_COUNT];
     CurrentSettings(values);

@@ -204,6 +204,7 @@ public:
     const CBattle& Battle() const { return m_battle; }
     CBattle& Battle() { return m_battle; }
     const CSurface& Playfield(int player) const { return m_playfields[player]; }
+    CSurface& Playfield(int player) { return m_playfields[player]; }
     bool TitleActive() const { return m_titleActive != 0; }
     // The generator of what runs now: the title's while it shows, the match's after.
     std::uint32_t RandState() const;
@@ -218,6 +219,34 @@ public:
     // The title is over unseen: the match's first frame comes next (a headless net peer,
     // which starts at it as a replay does).
     void SkipTitle();
+
+    // The frame's state as tests and the saved game state see it.
+    CTitleScreen& Title() { return m_title; }
+    const CTitleScreen& Title() const { return m_title; }
+    bool MatchActive() const { return m_matchActive != 0; }
+    bool WaitFirstTick() const { return m_waitFirstTick != 0; }
+    bool TimerRunning() const { return m_timerRunning != 0; }
+    // What the last match frame took.
+    const FrameInput& LastInput() const { return m_lastInput; }
+    // The CPU's level for a side (-1: the side plays from its keys); whether it plays one.
+    int CpuLevelOf(int side) const { return m_cpu.LevelOf(side); }
+    bool CpuPlays() const { return m_cpu.Any(); }
+    const CSoundEffect& Sound(int slot) const { return m_sounds[slot]; }
+    bool HasJoystick() const { return m_input.m_hasJoystick; }
+    // The net match's last confirmed frame (0 while none runs).
+    std::uint32_t NetConfirmedFrame() const {
+        return m_net ? m_net->Session().ConfirmedFrame() : 0;
+    }
+    // One of the 22 values as the game holds it now (SETTING_*).
+    std::int32_t Setting(int index) const;
+    // The client area and its halves, in client coordinates.
+    const host::Rect& ClientRect() const { return m_clientRect; }
+    const host::Rect& LeftRect() const { return m_leftRect; }
+    const host::Rect& RightRect() const { return m_rightRect; }
+
+private:
+    // The saved game state (CGameState) is the frame's own: it reads and sets its flags.
+    friend struct CGameState;
 
     IWindowHost* m_host = nullptr;
     int m_titleActive = 1;
@@ -273,7 +302,6 @@ public:
     std::unique_ptr<CNetMatch> m_net;
     std::string m_netMessage;
 
-private:
     bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
     void TickNet();
     // The net match ends: its replay written, the window back at the title, message kept for

@@ -1,3 +1,4 @@
+#include "app/CGameState.h"
 #include "app/CMainFrame.h"
 #include "app/CScreenPresenter.h"
 #include "host/audio/AudioSystem.h"
@@ -19,6 +20,15 @@
 #include <vector>
 
 namespace {
+
+// The frame back in its title flags, whatever ran: the saved game state puts the frame's
+// flags back as saved, here with the title's set.
+void ForceTitle(CMainFrame& frame) {
+    CGameState state;
+    state.Save(frame);
+    state.titleActive = 1;
+    state.Restore(frame);
+}
 
 // A window that records what the frame asks of it and answers its dialogs from the test.
 class RecordingHost : public IWindowHost {
@@ -146,12 +156,12 @@ protected:
 TEST_F(MainFrameTest, ReadsEveryLineIntoItsField) {
     WriteSettings({1, 7, 2, 1, 10, 11, 12, 13, 14, 15, 16, 1, 20, 21, 22, 23, 24, 25, 26, 0, 3, 0});
     CMainFrame& frame = Make();
-    EXPECT_EQ(frame.m_screenMode, 1);
-    EXPECT_EQ(frame.m_unusedSetting, 7);
-    EXPECT_EQ(frame.m_soundSetting, 2);
-    EXPECT_EQ(frame.m_musicSetting, 1);
+    EXPECT_EQ(frame.Setting(SETTING_SCREEN_MODE), 1);
+    EXPECT_EQ(frame.Setting(SETTING_UNUSED), 7);
+    EXPECT_EQ(frame.Setting(SETTING_SOUND), 2);
+    EXPECT_EQ(frame.Setting(SETTING_MUSIC), 1);
     // The file's order is up, left, right, down; the record's is up, down, left, right.
-    const KeyBindings& p1 = frame.m_battle.m_keys[0];
+    const KeyBindings& p1 = frame.Battle().m_keys[0];
     EXPECT_EQ(p1.m_keyUp, 10);
     EXPECT_EQ(p1.m_keyLeft, 11);
     EXPECT_EQ(p1.m_keyRight, 12);
@@ -160,32 +170,32 @@ TEST_F(MainFrameTest, ReadsEveryLineIntoItsField) {
     EXPECT_EQ(p1.m_keyAttack, 15);
     EXPECT_EQ(p1.m_keyDefend, 16);
     EXPECT_EQ(p1.m_useJoystick, 1);
-    const KeyBindings& p2 = frame.m_battle.m_keys[1];
+    const KeyBindings& p2 = frame.Battle().m_keys[1];
     EXPECT_EQ(p2.m_keyUp, 20);
     EXPECT_EQ(p2.m_keyDown, 23);
     EXPECT_EQ(p2.m_keyDefend, 26);
     EXPECT_EQ(p2.m_useJoystick, 0);
-    EXPECT_EQ(frame.m_gameLevel, 3);
-    EXPECT_EQ(frame.m_hideColourWarning, 0);
+    EXPECT_EQ(frame.GameLevel(), 3);
+    EXPECT_EQ(frame.Setting(SETTING_HIDE_WARNING), 0);
     EXPECT_EQ(frame.WindowRect().right - frame.WindowRect().left, 480);
 }
 
 TEST_F(MainFrameTest, KeyCodesOutsideTheKeyStateAreUnassigned) {
     WriteSettings(Settings({{5, 256}, {6, -1}, {7, 255}, {13, 100000}}));
     CMainFrame& frame = Make();
-    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 0);
-    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyLeft, 0);
-    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyRight, 255);
-    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyUp, 0);
+    EXPECT_EQ(frame.Battle().m_keys[0].m_keyUp, 0);
+    EXPECT_EQ(frame.Battle().m_keys[0].m_keyLeft, 0);
+    EXPECT_EQ(frame.Battle().m_keys[0].m_keyRight, 255);
+    EXPECT_EQ(frame.Battle().m_keys[1].m_keyUp, 0);
 }
 
 TEST_F(MainFrameTest, MissingFileMeansTheDefaultsAndWritesNothing) {
     CMainFrame& frame = Make();
-    EXPECT_EQ(frame.m_soundSetting, 1);
-    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 17);
-    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyDown, 208);
-    EXPECT_EQ(frame.m_gameLevel, 2);
-    EXPECT_EQ(frame.m_hideColourWarning, 1);
+    EXPECT_EQ(frame.Setting(SETTING_SOUND), 1);
+    EXPECT_EQ(frame.Battle().m_keys[0].m_keyUp, 17);
+    EXPECT_EQ(frame.Battle().m_keys[1].m_keyDown, 208);
+    EXPECT_EQ(frame.GameLevel(), 2);
+    EXPECT_EQ(frame.Setting(SETTING_HIDE_WARNING), 1);
     EXPECT_EQ(frame.WindowRect().right, 960);
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("Zanbit.ini")));
 }
@@ -281,12 +291,12 @@ TEST_F(MainFrameTest, CreateStartsTheTimerAndClearsThePlayfields) {
     CMainFrame& frame = Make();
     frame.OnCreate(480, 320);
     EXPECT_EQ(m_host.events, std::vector<std::string>{"start"});
-    ASSERT_NE(frame.m_display.Surface(), nullptr);
-    EXPECT_EQ(frame.m_display.Width(), 480);
-    EXPECT_EQ(frame.m_playfields[1].Width(), PLAYFIELD_WIDTH);
-    EXPECT_EQ(frame.m_playfields[1].Height(), PLAYFIELD_HEIGHT);
-    EXPECT_EQ(frame.m_leftRect.right, 240);
-    EXPECT_EQ(frame.m_rightRect.left, 240);
+    ASSERT_NE(frame.Display().Surface(), nullptr);
+    EXPECT_EQ(frame.Display().Width(), 480);
+    EXPECT_EQ(frame.Playfield(1).Width(), PLAYFIELD_WIDTH);
+    EXPECT_EQ(frame.Playfield(1).Height(), PLAYFIELD_HEIGHT);
+    EXPECT_EQ(frame.LeftRect().right, 240);
+    EXPECT_EQ(frame.RightRect().left, 240);
 }
 
 struct TimerCase {
@@ -308,7 +318,7 @@ TEST_P(TimerRuleTest, SwitchesTheFrameTimer) {
         }
     }
     EXPECT_EQ(timer, GetParam().timer);
-    EXPECT_EQ(frame.m_timerRunning, 1) << "only Escape changes the pause flag";
+    EXPECT_EQ(frame.TimerRunning(), 1) << "only Escape changes the pause flag";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,10 +342,10 @@ TEST_F(MainFrameTest, EscapeTogglesThePause) {
     CMainFrame& frame = MakeCreated();
     frame.OnKeyDown(VK_ESCAPE);
     EXPECT_EQ(m_host.Last(), "stop");
-    EXPECT_EQ(frame.m_timerRunning, 0);
+    EXPECT_EQ(frame.TimerRunning(), 0);
     frame.OnKeyDown(VK_ESCAPE);
     EXPECT_EQ(m_host.Last(), "start");
-    EXPECT_EQ(frame.m_timerRunning, 1);
+    EXPECT_EQ(frame.TimerRunning(), 1);
 }
 
 TEST_F(MainFrameTest, AfterAMenuPausedTheGameEscapeTakesTwoPresses) {
@@ -344,7 +354,7 @@ TEST_F(MainFrameTest, AfterAMenuPausedTheGameEscapeTakesTwoPresses) {
     ASSERT_FALSE(m_host.timerRunning);
     frame.OnKeyDown(VK_ESCAPE); // the flag still says running: this press only clears it
     EXPECT_FALSE(m_host.timerRunning);
-    EXPECT_EQ(frame.m_timerRunning, 0);
+    EXPECT_EQ(frame.TimerRunning(), 0);
     frame.OnKeyDown(VK_ESCAPE);
     EXPECT_TRUE(m_host.timerRunning);
 }
@@ -354,25 +364,25 @@ TEST_F(MainFrameTest, PausedByEscapeAClickResumesButTheFlagStaysCleared) {
     frame.OnKeyDown(VK_ESCAPE);
     frame.OnLButtonDown();
     EXPECT_TRUE(m_host.timerRunning);
-    EXPECT_EQ(frame.m_timerRunning, 0);
+    EXPECT_EQ(frame.TimerRunning(), 0);
     frame.OnKeyDown(VK_ESCAPE); // starts the running timer again, sets the flag
     EXPECT_TRUE(m_host.timerRunning);
-    EXPECT_EQ(frame.m_timerRunning, 1);
+    EXPECT_EQ(frame.TimerRunning(), 1);
 }
 
 TEST_F(MainFrameTest, BeforeTheFirstTickThePlayfieldsAreShownThenTheTitle) {
     CMainFrame& frame = MakeCreated();
-    frame.m_playfields[0].m_surface.Row(0)[0] = 7;
-    frame.m_playfields[1].m_surface.Row(0)[0] = 9;
+    frame.Playfield(0).m_surface.Row(0)[0] = 7;
+    frame.Playfield(1).m_surface.Row(0)[0] = 9;
     frame.OnPaint();
-    const host::PixelSurface& shown = *frame.m_display.Surface();
+    const host::PixelSurface& shown = *frame.Display().Surface();
     EXPECT_EQ(shown.At(0, 0), 7);
     EXPECT_EQ(shown.At(240, 0), 9);
 
     frame.OnTimer();
     EXPECT_EQ(m_host.Last(), "repaint");
-    EXPECT_EQ(frame.m_waitFirstTick, 0);
-    EXPECT_EQ(frame.m_titleActive, 1);
+    EXPECT_EQ(frame.WaitFirstTick(), 0);
+    EXPECT_EQ(frame.TitleActive(), 1);
     EXPECT_EQ(shown.At(0, 0), 0) << "the title's first picture is black";
     EXPECT_EQ(shown.At(240, 0), 0);
 }
@@ -380,7 +390,7 @@ TEST_F(MainFrameTest, BeforeTheFirstTickThePlayfieldsAreShownThenTheTitle) {
 TEST_F(MainFrameTest, TheTitleIsShownWithoutItsLastFortyOneColumnsAndItsLastRow) {
     CMainFrame& frame = MakeCreated();
     frame.OnTimer();
-    CSurface* title = frame.m_title.GetPictureSurface();
+    CSurface* title = frame.Title().GetPictureSurface();
     ASSERT_NE(title, nullptr);
     host::PixelSurface& picture = *title->Surface();
     picture.Row(318)[438] = 7; // the last column and row that are shown
@@ -393,7 +403,7 @@ TEST_F(MainFrameTest, TheTitleIsShownWithoutItsLastFortyOneColumnsAndItsLastRow)
     }
     frame.OnPaint();
     // 439 by 319 pixels of the title stretched over the 480 by 320 client area.
-    const host::PixelSurface& shown = *frame.m_display.Surface();
+    const host::PixelSurface& shown = *frame.Display().Surface();
     EXPECT_EQ(shown.At(479, 319), 7);
     EXPECT_EQ(std::count(shown.Pixels(), shown.Pixels() + 480 * 320, 8), 0);
 }
@@ -404,21 +414,24 @@ TEST_F(MainFrameTest, SpaceStartsTheMatchOneTickLaterAtTheFilesLevel) {
     frame.OnTimer();
     frame.OnKeyDown(VK_SPACE);
     EXPECT_EQ(m_host.Last(), "update");
-    EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 3);
-    EXPECT_EQ(frame.m_battle.m_ships[1].m_level, 3);
-    EXPECT_EQ(frame.m_battle.m_enemies[1].m_level, 3);
+    EXPECT_EQ(frame.Battle().m_ships[0].m_level, 3);
+    EXPECT_EQ(frame.Battle().m_ships[1].m_level, 3);
+    EXPECT_EQ(frame.Battle().m_enemies[1].m_level, 3);
 
     frame.OnTimer(); // the title's last tick
-    EXPECT_EQ(frame.m_titleActive, 0);
-    EXPECT_EQ(frame.m_battle.m_started, 0);
+    EXPECT_EQ(frame.TitleActive(), 0);
+    EXPECT_EQ(frame.Battle().m_started, 0);
     frame.OnTimer();
-    EXPECT_EQ(frame.m_battle.m_started, 1);
+    EXPECT_EQ(frame.Battle().m_started, 1);
 
     // During the match Space applies the level again and nothing else.
-    frame.m_gameLevel = 1;
+    std::int32_t values[SETTINGS_COUNT];
+    frame.CurrentSettings(values);
+    values[SETTING_LEVEL] = 1; // held, not yet applied
+    frame.ApplySettings(values);
     frame.OnKeyDown(VK_SPACE);
-    EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 1);
-    EXPECT_EQ(frame.m_titleActive, 0);
+    EXPECT_EQ(frame.Battle().m_ships[0].m_level, 1);
+    EXPECT_EQ(frame.TitleActive(), 0);
 }
 
 // The mode menu: who plays, kept in "ZanbitEx.ini", in force from the next frame.
@@ -427,7 +440,7 @@ TEST_F(MainFrameTest, TwoPlayersIsTheDefaultAndNoCpuPlays) {
     EXPECT_TRUE(frame.IsModeChecked(MODE_TWO_PLAYERS));
     EXPECT_FALSE(frame.IsModeChecked(MODE_VERSUS_CPU));
     EXPECT_TRUE(frame.IsCpuLevelChecked(3));
-    EXPECT_FALSE(frame.m_cpu.Any());
+    EXPECT_FALSE(frame.CpuPlays());
 }
 
 TEST_F(MainFrameTest, AgainstTheCpuPlayerTwosKeysDoNothingAndPlayerOnesCount) {
@@ -436,14 +449,14 @@ TEST_F(MainFrameTest, AgainstTheCpuPlayerTwosKeysDoNothingAndPlayerOnesCount) {
     frame.OnKeyDown(VK_SPACE);
     frame.OnTimer();
     frame.OnTimer();
-    ASSERT_EQ(frame.m_battle.m_started, 1);
+    ASSERT_EQ(frame.Battle().m_started, 1);
 
     frame.OnGameMode(ID_MODE_VERSUS_CPU);
     EXPECT_TRUE(frame.IsModeChecked(MODE_VERSUS_CPU));
     EXPECT_EQ(m_host.Last(), "start");
     EXPECT_NE(ReadText(m_folder.File("ZanbitEx.ini")).find("mode=1\n"), std::string::npos);
-    const KeyBindings& p1 = frame.m_battle.m_keys[0];
-    const KeyBindings& p2 = frame.m_battle.m_keys[1];
+    const KeyBindings& p1 = frame.Battle().m_keys[0];
+    const KeyBindings& p2 = frame.Battle().m_keys[1];
     // Every key of player 2 held, left for player 1.
     for (int code : {p2.m_keyUp, p2.m_keyDown, p2.m_keyLeft, p2.m_keyRight, p2.m_keyActivate,
                      p2.m_keyAttack, p2.m_keyDefend, p1.m_keyLeft}) {
@@ -451,9 +464,9 @@ TEST_F(MainFrameTest, AgainstTheCpuPlayerTwosKeysDoNothingAndPlayerOnesCount) {
     }
     for (int f = 0; f < 50; ++f) {
         frame.OnTimer();
-        EXPECT_EQ(frame.m_lastInput.players[0].keys, INPUT_KEY_LEFT);
+        EXPECT_EQ(frame.LastInput().players[0].keys, INPUT_KEY_LEFT);
         // No person would hold them all; the CPU never holds both ways at once.
-        const std::uint8_t p2keys = frame.m_lastInput.players[1].keys;
+        const std::uint8_t p2keys = frame.LastInput().players[1].keys;
         EXPECT_FALSE((p2keys & INPUT_KEY_LEFT) && (p2keys & INPUT_KEY_RIGHT));
         EXPECT_FALSE((p2keys & INPUT_KEY_UP) && (p2keys & INPUT_KEY_DOWN));
     }
@@ -461,7 +474,7 @@ TEST_F(MainFrameTest, AgainstTheCpuPlayerTwosKeysDoNothingAndPlayerOnesCount) {
     // Back to two players: from the next frame player 2's keys count again.
     frame.OnGameMode(ID_MODE_TWO_PLAYERS);
     frame.OnTimer();
-    EXPECT_EQ(frame.m_lastInput.players[1].keys, INPUT_KEYS_ALL);
+    EXPECT_EQ(frame.LastInput().players[1].keys, INPUT_KEYS_ALL);
     host::KeyboardState::ReleaseAll();
 }
 
@@ -471,11 +484,11 @@ TEST_F(MainFrameTest, TheCpuStrengthIsKeptAndTakesOverAtOnce) {
     frame.OnCpuLevel(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1); // the strongest
     EXPECT_TRUE(frame.IsCpuLevelChecked(CPU_LEVEL_MAX));
     EXPECT_FALSE(frame.IsCpuLevelChecked(3));
-    EXPECT_EQ(frame.m_cpu.LevelOf(1), CPU_LEVEL_MAX);
-    EXPECT_EQ(frame.m_cpu.LevelOf(0), -1);
+    EXPECT_EQ(frame.CpuLevelOf(1), CPU_LEVEL_MAX);
+    EXPECT_EQ(frame.CpuLevelOf(0), -1);
     frame.OnCpuLevel(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX); // no such strength
     frame.OnGameMode(ID_MODE_CPU_WATCH + 1);
-    EXPECT_EQ(frame.m_cpu.LevelOf(1), CPU_LEVEL_MAX);
+    EXPECT_EQ(frame.CpuLevelOf(1), CPU_LEVEL_MAX);
     const std::string saved = ReadText(m_folder.File("ZanbitEx.ini"));
     EXPECT_NE(saved.find("cpuLevel=" + std::to_string(CPU_LEVEL_MAX) + "\n"), std::string::npos)
         << saved;
@@ -485,29 +498,29 @@ TEST_F(MainFrameTest, TheCpuStrengthIsKeptAndTakesOverAtOnce) {
     m_frame.reset();
     CMainFrame& again = MakeCreated();
     EXPECT_TRUE(again.IsModeChecked(MODE_VERSUS_CPU));
-    EXPECT_EQ(again.m_cpu.LevelOf(1), CPU_LEVEL_MAX);
+    EXPECT_EQ(again.CpuLevelOf(1), CPU_LEVEL_MAX);
 }
 
 TEST_F(MainFrameTest, WatchingFromTheTitleStartsTheMatchAndPlaysOnRoundAfterRound) {
     CMainFrame& frame = MakeCreated();
     frame.OnTimer();
-    ASSERT_EQ(frame.m_titleActive, 1);
+    ASSERT_EQ(frame.TitleActive(), 1);
     frame.OnCpuLevel(ID_CPU_LEVEL_1); // quick rounds
     frame.OnGameMode(ID_MODE_CPU_WATCH);
-    EXPECT_EQ(frame.m_cpu.LevelOf(0), 1);
-    EXPECT_EQ(frame.m_cpu.LevelOf(1), 1);
+    EXPECT_EQ(frame.CpuLevelOf(0), 1);
+    EXPECT_EQ(frame.CpuLevelOf(1), 1);
     frame.OnTimer();
-    EXPECT_EQ(frame.m_titleActive, 0);
+    EXPECT_EQ(frame.TitleActive(), 0);
     int rounds = 0;
     int lastResult = RESULT_NONE;
     for (int f = 0; f < 60000 && rounds < 2; ++f) {
         frame.Tick();
-        const int result = frame.m_battle.m_roundResult;
+        const int result = frame.Battle().m_roundResult;
         rounds += lastResult != RESULT_NONE && result == RESULT_NONE ? 1 : 0;
         lastResult = result;
     }
     EXPECT_EQ(rounds, 2);
-    EXPECT_EQ(frame.m_battle.m_ships[0].m_wins + frame.m_battle.m_ships[1].m_wins, 2);
+    EXPECT_EQ(frame.Battle().m_ships[0].m_wins + frame.Battle().m_ships[1].m_wins, 2);
 }
 
 TEST_F(MainFrameTest, AWatchModeKeptFromTheLastRunStartsByItself) {
@@ -515,9 +528,9 @@ TEST_F(MainFrameTest, AWatchModeKeptFromTheLastRunStartsByItself) {
     CMainFrame& frame = MakeCreated();
     frame.OnTimer();
     frame.OnTimer();
-    EXPECT_EQ(frame.m_titleActive, 0);
-    EXPECT_EQ(frame.m_battle.m_started, 1);
-    EXPECT_EQ(frame.m_cpu.LevelOf(0), 4);
+    EXPECT_EQ(frame.TitleActive(), 0);
+    EXPECT_EQ(frame.Battle().m_started, 1);
+    EXPECT_EQ(frame.CpuLevelOf(0), 4);
 }
 
 TEST_F(MainFrameTest, MatchShowsThePlayfieldsOnTheHalves) {
@@ -527,13 +540,13 @@ TEST_F(MainFrameTest, MatchShowsThePlayfieldsOnTheHalves) {
     frame.OnTimer();
     frame.OnSize(600, 640);
     EXPECT_EQ(m_host.Last(), "repaint");
-    EXPECT_EQ(frame.m_display.Width(), 600);
-    EXPECT_EQ(frame.m_leftRect.right, 300);
-    frame.m_playfields[0].m_surface.Row(318)[238] = 7; // the last shown column and row
-    frame.m_playfields[0].m_surface.Row(319)[239] = 8; // never shown
-    frame.m_playfields[1].m_surface.Row(0)[0] = 9;
+    EXPECT_EQ(frame.Display().Width(), 600);
+    EXPECT_EQ(frame.LeftRect().right, 300);
+    frame.Playfield(0).m_surface.Row(318)[238] = 7; // the last shown column and row
+    frame.Playfield(0).m_surface.Row(319)[239] = 8; // never shown
+    frame.Playfield(1).m_surface.Row(0)[0] = 9;
     frame.OnPaint();
-    const host::PixelSurface& shown = *frame.m_display.Surface();
+    const host::PixelSurface& shown = *frame.Display().Surface();
     EXPECT_EQ(shown.At(299, 639), 7);
     EXPECT_EQ(shown.At(300, 0), 9);
     EXPECT_EQ(std::count(shown.Pixels(), shown.Pixels() + 600 * 640, 8), 0);
@@ -543,10 +556,10 @@ TEST_F(MainFrameTest, LevelReachesTheFileOnlyWithTheNextSave) {
     WriteSettings(Settings());
     CMainFrame& frame = MakeCreated();
     frame.OnGameLevel(ID_GAME_LEVEL_HARD);
-    EXPECT_EQ(frame.m_gameLevel, 3);
+    EXPECT_EQ(frame.GameLevel(), 3);
     EXPECT_TRUE(frame.IsLevelChecked(3));
     EXPECT_FALSE(frame.IsLevelChecked(2));
-    EXPECT_EQ(frame.m_battle.m_ships[0].m_level, 3) << "at once, also in the middle of a round";
+    EXPECT_EQ(frame.Battle().m_ships[0].m_level, 3) << "at once, also in the middle of a round";
     EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings()));
 
     m_host.answerEffects = false;
@@ -563,14 +576,14 @@ TEST_F(MainFrameTest, SoundDialogCancelledChangesNothing) {
     frame.OnSoundSettings();
     EXPECT_FALSE(m_host.shownEffects) << "a setting other than 1 is shown as off";
     EXPECT_TRUE(m_host.shownMusic);
-    EXPECT_EQ(frame.m_soundSetting, 5);
+    EXPECT_EQ(frame.Setting(SETTING_SOUND), 5);
     EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({{3, 5}})));
 }
 
 TEST_F(MainFrameTest, JoystickChosenForOnePlayerIsTakenFromTheOther) {
     WriteSettings(Settings({{12, 1}}));
     CMainFrame& frame = MakeCreated();
-    KeyBindings keys = frame.m_battle.m_keys[1];
+    KeyBindings keys = frame.Battle().m_keys[1];
     keys.m_keyUp = 0x10;
     keys.m_keyLeft = 999; // cannot be a key
     keys.m_useJoystick = 1;
@@ -579,10 +592,10 @@ TEST_F(MainFrameTest, JoystickChosenForOnePlayerIsTakenFromTheOther) {
     EXPECT_EQ(m_host.events.front(), "keys 2");
     EXPECT_EQ(m_host.shownKeys.m_keyUp, 200);
     EXPECT_FALSE(m_host.shownJoystick) << "no joystick device in this test";
-    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyUp, 0x10);
-    EXPECT_EQ(frame.m_battle.m_keys[1].m_keyLeft, 0);
-    EXPECT_EQ(frame.m_battle.m_keys[1].m_useJoystick, 1);
-    EXPECT_EQ(frame.m_battle.m_keys[0].m_useJoystick, 0);
+    EXPECT_EQ(frame.Battle().m_keys[1].m_keyUp, 0x10);
+    EXPECT_EQ(frame.Battle().m_keys[1].m_keyLeft, 0);
+    EXPECT_EQ(frame.Battle().m_keys[1].m_useJoystick, 1);
+    EXPECT_EQ(frame.Battle().m_keys[0].m_useJoystick, 0);
     EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({{12, 0}, {13, 0x10}, {14, 0}, {20, 1}})));
 }
 
@@ -592,7 +605,7 @@ TEST_F(MainFrameTest, InputDialogCancelledKeepsTheKeys) {
     m_host.dialogOk = false;
     m_host.answerKeys = KeyBindings();
     frame.OnInputSettings(ID_INPUT_PLAYER1);
-    EXPECT_EQ(frame.m_battle.m_keys[0].m_keyUp, 17);
+    EXPECT_EQ(frame.Battle().m_keys[0].m_keyUp, 17);
     EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings()));
 }
 
@@ -641,8 +654,8 @@ TEST_F(MainFrameTest, VolumesAreAppliedAndSavedInTheirOwnFile) {
     m_host.answerEffectsVolume = 30;
     m_host.answerMusicVolume = 140; // held at 100
     frame.OnVolumeSettings();
-    EXPECT_EQ(frame.m_ext.m_effectsVolume, 30);
-    EXPECT_EQ(frame.m_ext.m_musicVolume, 100);
+    EXPECT_EQ(frame.Ext().m_effectsVolume, 30);
+    EXPECT_EQ(frame.Ext().m_musicVolume, 100);
     EXPECT_FLOAT_EQ(host::AudioSystem::EffectsGain(), 0.3f);
     EXPECT_FLOAT_EQ(host::AudioSystem::MusicGain(), 1.0f);
     EXPECT_TRUE(m_host.timerRunning);
@@ -654,7 +667,7 @@ TEST_F(MainFrameTest, VolumesAreAppliedAndSavedInTheirOwnFile) {
     m_host.dialogOk = false;
     m_host.answerEffectsVolume = 0;
     frame.OnVolumeSettings();
-    EXPECT_EQ(frame.m_ext.m_effectsVolume, 30);
+    EXPECT_EQ(frame.Ext().m_effectsVolume, 30);
     host::AudioSystem::SetVolumes(100, 100);
 }
 
@@ -671,7 +684,7 @@ TEST_F(MainFrameTest, VolumeSaveThatFailsSaysSoAndKeepsTheVolumeForThisRun) {
     EXPECT_EQ(box.shown[0].text.rfind("設定を保存できませんでした。", 0), 0u) << box.shown[0].text;
     EXPECT_NE(box.shown[0].text.find("ZanbitEx.ini.tmp: cannot create"), std::string::npos)
         << box.shown[0].text;
-    EXPECT_EQ(frame.m_ext.m_effectsVolume, 55);
+    EXPECT_EQ(frame.Ext().m_effectsVolume, 55);
     EXPECT_FLOAT_EQ(host::AudioSystem::EffectsGain(), 0.55f);
     host::AudioSystem::SetVolumes(100, 100);
 }
@@ -684,20 +697,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    frame.OnSoundSettings();
                                },
                                [](const CMainFrame& frame) {
-                                   return frame.m_soundSetting == 2 && !frame.m_sounds[0].m_enabled;
+                                   return frame.Setting(SETTING_SOUND) == 2 &&
+                                          !frame.Sound(0).m_enabled;
                                }},
                     FailedSave{"KeyDialog", 8,
                                [](CMainFrame& frame, RecordingHost& host) {
-                                   host.answerKeys = frame.m_battle.m_keys[0];
+                                   host.answerKeys = frame.Battle().m_keys[0];
                                    host.answerKeys.m_keyUp = 0x10;
                                    frame.OnInputSettings(ID_INPUT_PLAYER1);
                                },
                                [](const CMainFrame& frame) {
-                                   return frame.m_battle.m_keys[0].m_keyUp == 0x10;
+                                   return frame.Battle().m_keys[0].m_keyUp == 0x10;
                                }},
-                    FailedSave{
-                        "ColourWarningSilenced", 32, [](CMainFrame&, RecordingHost&) {},
-                        [](const CMainFrame& frame) { return frame.m_hideColourWarning == 1; }}),
+                    FailedSave{"ColourWarningSilenced", 32, [](CMainFrame&, RecordingHost&) {},
+                               [](const CMainFrame& frame) {
+                                   return frame.Setting(SETTING_HIDE_WARNING) == 1;
+                               }}),
     [](const testing::TestParamInfo<FailedSave>& p) { return p.param.name; });
 
 } // namespace
@@ -798,8 +813,8 @@ TEST_F(MainFrameTest, SkippedPaintsLeaveThePresenterAsIfShown) {
     frame.Tick();
     ASSERT_TRUE(every.Present(frame, everyTarget, true));
     ASSERT_TRUE(paced.Skip(frame));
-    frame.m_titleActive = 1;
-    frame.m_title.m_picture.m_created = false;
+    ForceTitle(frame);
+    frame.Title().m_picture.m_created = false;
     EXPECT_FALSE(paced.Skip(frame)) << "a paint that cannot go straight is never left out";
     const host::PixelSurface& primary = *frame.Display().Surface();
     const std::size_t size = static_cast<std::size_t>(primary.Width()) * primary.Height();
@@ -808,7 +823,7 @@ TEST_F(MainFrameTest, SkippedPaintsLeaveThePresenterAsIfShown) {
     paced.ComposePrimary(frame);
     const std::vector<std::uint8_t> pacedPrimary(primary.Pixels(), primary.Pixels() + size);
     EXPECT_EQ(pacedPrimary, everyPrimary);
-    frame.m_title.m_picture.m_created = true;
+    frame.Title().m_picture.m_created = true;
 }
 
 } // namespace

@@ -49,7 +49,7 @@ public:
 
 std::uint64_t MatchHash(const CMainFrame& frame) {
     CMatchState state;
-    state.Save(frame.m_battle);
+    state.Save(frame.Battle());
     return state.Hash();
 }
 
@@ -88,7 +88,7 @@ protected:
         Tick();
         frame.OnKeyDown(VK_SPACE);
         Tick(); // the title ends
-        ASSERT_EQ(frame.m_titleActive, 0);
+        ASSERT_EQ(frame.TitleActive(), 0);
         const int keys[] = {0x11, 0x1E, 0x20, 0x30, 0x2F, 0xC8, 0xCB, 0x35, 0x34};
         for (int t = 0; t < ticks; ++t) {
             host::KeyboardState::ReleaseAll();
@@ -100,9 +100,9 @@ protected:
             if (t == 500) {
                 frame.OnGameLevel(ID_GAME_LEVEL_HARD);
             }
-            const int before = frame.m_battle.m_frames;
+            const int before = frame.Battle().m_frames;
             Tick();
-            if (frame.m_battle.m_frames != before) {
+            if (frame.Battle().m_frames != before) {
                 hashes->push_back(MatchHash(frame));
             }
         }
@@ -165,7 +165,7 @@ TEST_F(ReplayFrameTest, AMatchPlayedIsWrittenOnCloseAndPlaysBackTheSameFrames) {
     for (std::size_t i = 0; i < replayed.size(); ++i) {
         ASSERT_EQ(replayed[i], played[i]) << "frame " << i + 1;
     }
-    EXPECT_EQ(frame.m_titleActive, 1) << "back to the title";
+    EXPECT_EQ(frame.TitleActive(), 1) << "back to the title";
     EXPECT_EQ(m_host.playback, (std::vector<bool>{true, false}));
     // The playback is not recorded as a match of its own.
     m_frame->OnClose();
@@ -183,37 +183,37 @@ TEST_F(ReplayFrameTest, SpacePausesFastForwardRunsFourFramesAndEscapeReturnsToTh
     CMainFrame& frame = Make();
     ASSERT_TRUE(frame.OnPlayReplay("replays/" + names[0]));
     Tick();
-    const int first = frame.m_battle.m_frames;
+    const int first = frame.Battle().m_frames;
     frame.OnKeyDown(VK_SPACE);
     EXPECT_TRUE(frame.PlaybackPaused());
     Tick();
     Tick();
-    EXPECT_EQ(frame.m_battle.m_frames, first) << "paused";
+    EXPECT_EQ(frame.Battle().m_frames, first) << "paused";
     frame.OnKeyDown(VK_SPACE);
     Tick();
-    EXPECT_EQ(frame.m_battle.m_frames, first + 1);
+    EXPECT_EQ(frame.Battle().m_frames, first + 1);
     for (int code : {DIK_FAST_FORWARD, DIK_FAST_FORWARD_ARROW}) {
         host::KeyboardState::SetKey(code, true);
-        const int before = frame.m_battle.m_frames;
+        const int before = frame.Battle().m_frames;
         Tick();
-        EXPECT_EQ(frame.m_battle.m_frames, before + PLAYBACK_FAST_FRAMES) << code;
+        EXPECT_EQ(frame.Battle().m_frames, before + PLAYBACK_FAST_FRAMES) << code;
         host::KeyboardState::SetKey(code, false);
     }
     // Frame n of the playback is frame n of the match.
-    ASSERT_EQ(frame.m_battle.m_frames, first + 1 + 2 * PLAYBACK_FAST_FRAMES);
-    EXPECT_EQ(MatchHash(frame), played[static_cast<std::size_t>(frame.m_battle.m_frames) - 1])
+    ASSERT_EQ(frame.Battle().m_frames, first + 1 + 2 * PLAYBACK_FAST_FRAMES);
+    EXPECT_EQ(MatchHash(frame), played[static_cast<std::size_t>(frame.Battle().m_frames) - 1])
         << "fast frames are the same frames";
     frame.OnKeyDown(VK_ESCAPE);
     EXPECT_FALSE(frame.PlaybackActive());
-    EXPECT_EQ(frame.m_titleActive, 1);
+    EXPECT_EQ(frame.TitleActive(), 1);
     EXPECT_TRUE(m_host.timerRunning);
     // From the title a new match starts afresh and is recorded.
     Tick();
     frame.OnKeyDown(VK_SPACE);
     Tick();
     Tick();
-    EXPECT_EQ(frame.m_titleActive, 0);
-    EXPECT_EQ(frame.m_battle.m_ships[0].m_wins + frame.m_battle.m_ships[1].m_wins, 0);
+    EXPECT_EQ(frame.TitleActive(), 0);
+    EXPECT_EQ(frame.Battle().m_ships[0].m_wins + frame.Battle().m_ships[1].m_wins, 0);
     for (int t = 0; t < 50; ++t) {
         Tick();
     }

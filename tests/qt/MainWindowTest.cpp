@@ -1,3 +1,4 @@
+#include "app/CGameState.h"
 #include "app/CMainFrame.h"
 #include "app/ExtSettings.h"
 #include "app/PictureRect.h"
@@ -44,6 +45,15 @@
 #include <unistd.h>
 
 namespace {
+
+// The frame back in its title flags, whatever ran: the saved game state puts the frame's
+// flags back as saved, here with the title's set.
+void ForceTitle(CMainFrame& frame) {
+    CGameState state;
+    state.Save(frame);
+    state.titleActive = 1;
+    state.Restore(frame);
+}
 
 // The window and its frame in a fresh folder holding the generated data files.
 class MainWindow : public ::testing::Test {
@@ -153,7 +163,7 @@ TEST_F(MainWindow, OpeningAMenuStopsTheTimerAndALevelStartsIt) {
     }
     m_window->CommandAction(32782)->trigger();
     EXPECT_TRUE(m_window->FrameTimerActive());
-    EXPECT_EQ(m_frame->m_gameLevel, 3);
+    EXPECT_EQ(m_frame->GameLevel(), 3);
     emit TopMenu(0)->aboutToShow();
     emit level->aboutToShow();
     EXPECT_FALSE(m_window->CommandAction(32781)->isChecked());
@@ -198,7 +208,7 @@ TEST_F(MainWindow, ReplayPlaybackIsInTheModeMenuAndTheTitleSaysSo) {
     SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
     EXPECT_FALSE(m_frame->PlaybackActive());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit"));
-    EXPECT_EQ(m_frame->m_titleActive, 1);
+    EXPECT_EQ(m_frame->TitleActive(), 1);
 }
 
 TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
@@ -242,7 +252,7 @@ TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
     m_window->CommandAction(ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1)->trigger(); // the strongest
     EXPECT_TRUE(m_window->FrameTimerActive());
     EXPECT_TRUE(m_frame->IsModeChecked(MODE_VERSUS_CPU));
-    EXPECT_EQ(m_frame->m_cpu.LevelOf(1), CPU_LEVEL_MAX);
+    EXPECT_EQ(m_frame->CpuLevelOf(1), CPU_LEVEL_MAX);
     emit mode->aboutToShow();
     emit strength->aboutToShow();
     EXPECT_FALSE(checked(ID_MODE_TWO_PLAYERS));
@@ -291,8 +301,8 @@ TEST_F(MainWindow, VolumesChosenInTheDialogAreKeptInTheirOwnFile) {
     emit TopMenu(1)->aboutToShow();
     m_window->CommandAction(ID_MODE_VOLUME)->trigger();
     ASSERT_TRUE(answered);
-    EXPECT_EQ(m_frame->m_ext.m_effectsVolume, 25);
-    EXPECT_EQ(m_frame->m_ext.m_musicVolume, 70);
+    EXPECT_EQ(m_frame->Ext().m_effectsVolume, 25);
+    EXPECT_EQ(m_frame->Ext().m_musicVolume, 70);
     EXPECT_TRUE(m_window->FrameTimerActive());
     ExtSettings saved;
     ASSERT_TRUE(saved.Load(m_folder.filePath(EXT_SETTINGS_FILE_NAME).toUtf8().constData()));
@@ -348,7 +358,7 @@ TEST_F(MainWindow, ASaveThatFailsIsShownInABoxAndTheSettingStays) {
         << shownText.toStdString();
     EXPECT_EQ(shownTitle, QStringLiteral("Zanbit"));
     EXPECT_EQ(shownOwner, m_window.get()) << "the box belongs to the game's window, over it";
-    EXPECT_EQ(m_frame->m_soundSetting, 2) << "the setting stays in force for this run";
+    EXPECT_EQ(m_frame->Setting(SETTING_SOUND), 2) << "the setting stays in force for this run";
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), before);
 }
@@ -376,9 +386,9 @@ TEST_F(MainWindow, EscapeTogglesThePauseAndSpaceLeavesTheTitle) {
     EXPECT_FALSE(m_window->FrameTimerActive());
     SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
     EXPECT_TRUE(m_window->FrameTimerActive());
-    EXPECT_EQ(m_frame->m_title.m_startRequested, 0);
+    EXPECT_EQ(m_frame->Title().m_startRequested, 0);
     SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
-    EXPECT_NE(m_frame->m_title.m_startRequested, 0);
+    EXPECT_NE(m_frame->Title().m_startRequested, 0);
 }
 
 TEST_F(MainWindow, TitleSaysWhenTheGameIsPaused) {
@@ -619,13 +629,13 @@ TEST_F(MainWindow, DirectPictureIsThePrimarysAtEverySizeAndPixelRatio) {
             for (int i = 0; i < 40; ++i) {
                 m_frame->Tick();
             }
-            ASSERT_NE(m_frame->m_titleActive, 0);
+            ASSERT_NE(m_frame->TitleActive(), 0);
         } else {
             SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
             for (int i = 0; i < 60; ++i) {
                 m_frame->Tick();
             }
-            ASSERT_EQ(m_frame->m_titleActive, 0);
+            ASSERT_EQ(m_frame->TitleActive(), 0);
         }
         for (int layout = 0; layout < 4; ++layout) {
             view->SetLayout((layout & 1) != 0, (layout & 2) != 0);
@@ -683,7 +693,7 @@ TEST_F(MainWindow, ViewOptionsAreKeptAcrossStarts) {
     const host::Rect area = PictureRect(size.width(), size.height(), true, true);
     EXPECT_EQ(m_window->View()->PictureArea(),
               QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
-    EXPECT_EQ(m_frame->m_clientRect.right, area.right - area.left);
+    EXPECT_EQ(m_frame->ClientRect().right, area.right - area.left);
 
     // Alt+Enter leaves the whole screen, and the menu comes back.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier, 36, 0, 0);
@@ -713,7 +723,7 @@ TEST_F(MainWindow, FailedCopyKeepsTheLastDirectPicture) {
     ASSERT_TRUE(view->LastPaintWasDirect());
     // The playfields move on, then a paint's copy fails: the title is back without its
     // picture. The window keeps what the last paint showed, not the playfields of now.
-    const host::PixelSurface& field = *m_frame->m_playfields[0].Surface();
+    const host::PixelSurface& field = *m_frame->Playfield(0).Surface();
     const std::vector<std::uint8_t> shownField(field.Pixels(),
                                                field.Pixels() + field.Width() * field.Height());
     for (int i = 0; i < 20; ++i) {
@@ -721,12 +731,12 @@ TEST_F(MainWindow, FailedCopyKeepsTheLastDirectPicture) {
     }
     ASSERT_NE(shownField, std::vector<std::uint8_t>(
                               field.Pixels(), field.Pixels() + field.Width() * field.Height()));
-    m_frame->m_titleActive = 1;
-    m_frame->m_title.m_picture.m_created = false;
+    ForceTitle(*m_frame);
+    m_frame->Title().m_picture.m_created = false;
     const QImage after = RenderView(view, 1, true);
     EXPECT_FALSE(view->LastPaintWasDirect());
     EXPECT_EQ(DifferingPixels(before, after), 0);
-    m_frame->m_title.m_picture.m_created = true;
+    m_frame->Title().m_picture.m_created = true;
 }
 
 TEST_F(MainWindow, FailedCopyAfterAResizeShowsBlack) {
@@ -738,12 +748,12 @@ TEST_F(MainWindow, FailedCopyAfterAResizeShowsBlack) {
     CGameView* view = m_window->View();
     RenderView(view, 1, true);
     ASSERT_TRUE(view->LastPaintWasDirect());
-    m_frame->m_titleActive = 1;
-    m_frame->m_title.m_picture.m_created = false;
+    ForceTitle(*m_frame);
+    m_frame->Title().m_picture.m_created = false;
     view->resize(view->width() - 10, view->height() - 10);
     QApplication::processEvents();
     const QImage after = RenderView(view, 1, true);
-    m_frame->m_title.m_picture.m_created = true;
+    m_frame->Title().m_picture.m_created = true;
     QImage black(after.size(), QImage::Format_RGB32);
     black.fill(Qt::black);
     EXPECT_EQ(DifferingPixels(after, black), 0) << "a new primary starts empty";
@@ -753,16 +763,16 @@ TEST_F(MainWindow, ResizingSplitsTheClientAreaInHalves) {
     m_window->resize(700, 500);
     QApplication::processEvents();
     const QSize client = m_window->View()->size();
-    EXPECT_EQ(m_frame->m_clientRect.right, client.width());
-    EXPECT_EQ(m_frame->m_clientRect.bottom, client.height());
-    EXPECT_EQ(m_frame->m_leftRect.right, client.width() / 2);
+    EXPECT_EQ(m_frame->ClientRect().right, client.width());
+    EXPECT_EQ(m_frame->ClientRect().bottom, client.height());
+    EXPECT_EQ(m_frame->LeftRect().right, client.width() / 2);
     EXPECT_EQ(m_frame->Display().Width(), client.width());
 }
 
 TEST_F(MainWindow, JoystickChosenForOnePlayerIsTakenFromTheOther) {
-    ASSERT_TRUE(m_frame->m_input.m_hasJoystick);
-    m_frame->m_battle.m_keys[0].m_useJoystick = 1;
-    m_frame->m_battle.m_keys[1].m_useJoystick = 0;
+    ASSERT_TRUE(m_frame->HasJoystick());
+    m_frame->Battle().m_keys[0].m_useJoystick = 1;
+    m_frame->Battle().m_keys[1].m_useJoystick = 0;
     bool answered = false;
     QTimer::singleShot(0, [&answered] {
         auto* dialog = qobject_cast<CKeyConfigDlg*>(QApplication::activeModalWidget());
@@ -781,8 +791,8 @@ TEST_F(MainWindow, JoystickChosenForOnePlayerIsTakenFromTheOther) {
     });
     m_window->CommandAction(32777)->trigger();
     ASSERT_TRUE(answered);
-    EXPECT_EQ(m_frame->m_battle.m_keys[1].m_useJoystick, 1);
-    EXPECT_EQ(m_frame->m_battle.m_keys[0].m_useJoystick, 0);
+    EXPECT_EQ(m_frame->Battle().m_keys[1].m_useJoystick, 1);
+    EXPECT_EQ(m_frame->Battle().m_keys[0].m_useJoystick, 0);
     EXPECT_TRUE(m_window->FrameTimerActive());
 }
 

@@ -112,13 +112,13 @@ TEST_F(NetWindow, JoiningNobodyEndsWithAMessageAndTheTitle) {
     const int port = OwnPort(1);
     ASSERT_TRUE(m_frames[1]->OnNetJoin("127.0.0.1", port));
     EXPECT_TRUE(m_frames[1]->NetActive());
-    EXPECT_EQ(m_frames[1]->m_titleActive, 0);
+    EXPECT_EQ(m_frames[1]->TitleActive(), 0);
     // The host and port are kept for the next time.
-    EXPECT_STREQ(m_frames[1]->m_ext.m_netHost, "127.0.0.1");
-    EXPECT_EQ(m_frames[1]->m_ext.m_netPort, port);
+    EXPECT_STREQ(m_frames[1]->Ext().m_netHost, "127.0.0.1");
+    EXPECT_EQ(m_frames[1]->Ext().m_netPort, port);
     ASSERT_TRUE(PumpUntil([&] { return !box.shown.empty(); }, 20000));
     EXPECT_FALSE(m_frames[1]->NetActive());
-    EXPECT_EQ(m_frames[1]->m_titleActive, 1);
+    EXPECT_EQ(m_frames[1]->TitleActive(), 1);
     EXPECT_EQ(box.shown[0].text.rfind("ﾎｽﾄに接続できませんでした", 0), 0u) << box.shown[0].text;
     EXPECT_TRUE(m_windows[1]->FrameTimerActive());
     EXPECT_EQ(m_windows[1]->windowTitle(), QStringLiteral("Zanbit"));
@@ -134,12 +134,12 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     // Both sides' players hold their player 1 keys (one key state in this process): the
     // ships move, and Space begins the match on both.
     m_frames[0]->OnKeyDown(VK_SPACE);
-    host::KeyboardState::SetKey(m_frames[0]->m_battle.m_keys[0].m_keyLeft, true);
+    host::KeyboardState::SetKey(m_frames[0]->Battle().m_keys[0].m_keyLeft, true);
     ASSERT_TRUE(PumpUntil(
         [&] {
             return !m_frames[0]->NetPlaying() || !m_frames[1]->NetPlaying() ||
-                   (m_frames[0]->m_net->Session().ConfirmedFrame() >= 430 &&
-                    m_frames[1]->m_net->Session().ConfirmedFrame() >= 430);
+                   (m_frames[0]->NetConfirmedFrame() >= 430 &&
+                    m_frames[1]->NetConfirmedFrame() >= 430);
         },
         30000));
     host::KeyboardState::ReleaseAll();
@@ -158,8 +158,8 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     ASSERT_TRUE(PumpUntil([&] { return !m_frames[1]->NetActive(); }, 10000));
     ASSERT_TRUE(PumpUntil([&] { return !box.shown.empty(); }, 2000));
     EXPECT_EQ(box.shown[0].text.rfind("ﾈｯﾄ対戦の接続が切れました", 0), 0u) << box.shown[0].text;
-    EXPECT_EQ(m_frames[0]->m_titleActive, 1);
-    EXPECT_EQ(m_frames[1]->m_titleActive, 1);
+    EXPECT_EQ(m_frames[0]->TitleActive(), 1);
+    EXPECT_EQ(m_frames[1]->TitleActive(), 1);
 
     // Both recorded the confirmed frames up to the one the host left at: the same inputs,
     // the same states where both hold a hash, the same last state.
