@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     // Every paint covers the whole area, so Qt need not clear it first.
@@ -21,28 +22,75 @@ CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     m_direct = !qEnvironmentVariableIsSet("ZANBIT_PRESENT_THROUGH_PRIMARY");
     m_paintClock.start();
+    m_forcedRate = qEnvironmentVariable("ZANBIT_REFRESH_RATE").toDouble();
+    m_logPaints = qEnvironmentVariableIsSet("ZANBIT_PAINT_LOG");
+    m_presentTimer.setTimerType(Qt::PreciseTimer);
+    m_presentTimer.setSingleShot(true);
+    connect(&m_presentTimer, &QTimer::timeout, this, &CGameView::PresentDue);
 }
 
 void CGameView::SetRefreshRate(double refreshRate) {
-    // Some headroom, so that a tick a little early for the refresh is still painted; rates
-    // a screen does not have leave every tick painted.
-    constexpr qint64 HEADROOM_NS = 2'000'000;
-    m_refreshNs = 0;
-    if (refreshRate >= 1 && refreshRate <= 1000) {
-        m_refreshNs = std::max<qint64>(0, static_cast<qint64>(1e9 / refreshRate) - HEADROOM_NS);
+    if (refreshRate >= 0 && m_forcedRate > 0) {
+        refreshRate = m_forcedRate;
+    }
+    // Rates a screen does not have leave every tick painted.
+    const qint64 period =
+        refreshRate >= 1 && refreshRate <= 1000 ? static_cast<qint64>(1e9 / refreshRate) : 0;
+    if (period != m_refreshNs) {
+        m_refreshNs = period;
+        m_presentTimer.stop();
     }
 }
 
 void CGameView::PaintTick() {
-    // The picture of this tick goes into the buffer no sooner than the screen can show it;
-    // the game itself ticks on as always. Skip leaves the presenter as if it had been shown.
-    if (m_refreshNs > 0 && m_frame && m_direct && isVisible() &&
-        m_paintClock.nsecsElapsed() - m_lastPaintNs < m_refreshNs && m_presenter.Skip(*m_frame)) {
+    // The picture of this tick goes into the buffer at the next refresh; the game itself ticks
+    // on as always. Skip leaves the presenter as if it had been shown.
+    if (m_refreshNs > 0 && m_frame && m_direct && isVisible() && m_presenter.Skip(*m_frame)) {
+        m_ticksLeft += m_paintOwed;
         m_paintOwed = true;
-        ++m_ticksLeft;
+        if (!m_presentTimer.isActive()) {
+            // The first tick after a pause waits at most until a period after the last paint.
+            const qint64 now = Now();
+            m_nextPresentNs = std::max(now, m_lastPaintNs + m_refreshNs);
+            if (m_nextPresentNs == now) {
+                PresentDue();
+            } else {
+                ArmPresentTimer();
+            }
+        }
         return;
     }
     repaint();
+}
+
+void CGameView::PresentDue() {
+    const qint64 now = Now();
+    if (m_refreshNs <= 0) {
+        return;
+    }
+    if (now < m_nextPresentNs) {
+        ArmPresentTimer(); // woken before the refresh it waits for
+        return;
+    }
+    if (!m_paintOwed) {
+        m_presentTimer.stop(); // no tick since the last paint: the ticks stopped, so does this
+        return;
+    }
+    repaint();
+    // Steady intervals: the next refresh follows from this one, not from when the paint ran.
+    // A whole period late (the machine stalled) starts the schedule again rather than
+    // painting the refreshes it missed in a burst.
+    m_nextPresentNs += m_refreshNs;
+    if (m_nextPresentNs <= now) {
+        m_nextPresentNs = now + m_refreshNs;
+    }
+    ArmPresentTimer();
+}
+
+void CGameView::ArmPresentTimer() {
+    // Qt's timers count whole milliseconds: rounding up wakes no sooner than the refresh.
+    const qint64 wait = m_nextPresentNs - Now();
+    m_presentTimer.start(static_cast<int>(std::max<qint64>(0, (wait + 999'999) / 1'000'000)));
 }
 
 void CGameView::PaintOwed() {
@@ -145,8 +193,11 @@ void CGameView::FillAround(QPainter& painter, int pictureWidth, int pictureHeigh
 }
 
 void CGameView::paintEvent(QPaintEvent*) {
-    m_lastPaintNs = m_paintClock.nsecsElapsed();
+    m_lastPaintNs = Now();
     m_paintOwed = false;
+    if (m_logPaints) {
+        std::fprintf(stderr, "paint %lld\n", static_cast<long long>(m_lastPaintNs));
+    }
     QPainter painter(this);
     m_lastDirect = m_frame && m_direct && PresentDirect(painter);
     if (m_lastDirect) {

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -27,16 +28,29 @@ public:
     void SetDirectPresentation(bool on) { m_direct = on; }
     // How the last paint was shown: straight into the buffer, or through the primary.
     bool LastPaintWasDirect() const { return m_lastDirect; }
-    // A tick's picture: painted now, unless less than one refresh period of the screen
-    // (refreshRate, in Hz; 0 for none) has gone by since the last paint, in which case the
-    // screen could not show it yet and the paint is left to the next tick (PaintOwed, when
-    // the ticks stop). A paint that would not go straight into the buffer is never left.
+    // A tick's picture. With the refresh rate of the screen (refreshRate, in Hz; 0 for none,
+    // -1 for every tick painted, to compare) it is left to the presentation timer, which
+    // paints once a refresh period, on a schedule that does not drift, the newest tick's
+    // picture when a tick came since the last paint: 100 ticks a second then show as 60
+    // evenly spaced pictures on a 60 Hz screen, where painting on ticks would show them 10
+    // and 20 ms apart in turn. X without vsync gives no vblank to lock to, so the schedule
+    // runs by the clock. A paint that would not go straight into the buffer is never left;
+    // without a rate each tick paints at once. ZANBIT_REFRESH_RATE (Hz) stands for the
+    // screen's rate (a screen may report none).
     void SetRefreshRate(double refreshRate);
     void PaintTick();
+    // The presentation timer's turn (public for tests that run their own clock): paints when a
+    // tick came since the last paint and the refresh it waits for is due, and sets the next.
+    void PresentDue();
+    // When the presentation timer is next due (the view's clock, ns); -1 when it is off.
+    qint64 NextPresentNs() const { return m_presentTimer.isActive() ? m_nextPresentNs : -1; }
     // Paints now when the last tick's paint was left.
     void PaintOwed();
-    // Tick paints left so far.
+    // Ticks whose picture no paint showed (a newer tick came before the paint).
     int TickPaintsLeft() const { return m_ticksLeft; }
+    // The clock the pacing reads, in ns (tests give their own; nullptr: the view's own).
+    using Clock = qint64 (*)();
+    void SetClock(Clock now) { m_now = now; }
     // The view options; the picture's rectangle follows at once (Resized is sent).
     void SetLayout(bool keepAspect, bool wholeMultiples);
     // Where the picture is, in the view's coordinates.
@@ -67,12 +81,22 @@ private:
     host::Rect m_pictureRect;
     // Which backing store image the last direct paint went to (-1: none).
     qint64 m_bufferKey = -1;
+    qint64 Now() const { return m_now ? m_now() : m_paintClock.nsecsElapsed(); }
+    void ArmPresentTimer();
+
     // The refresh period of the screen (0: every tick paints), and when the last paint was.
     qint64 m_refreshNs = 0;
+    double m_forcedRate = 0;
+    Clock m_now = nullptr;
     QElapsedTimer m_paintClock;
     qint64 m_lastPaintNs = 0;
     bool m_paintOwed = false;
     int m_ticksLeft = 0;
+    // The refresh the presentation timer waits for: the one before plus the period.
+    QTimer m_presentTimer;
+    qint64 m_nextPresentNs = 0;
+    // ZANBIT_PAINT_LOG: each paint's time on standard error, for tests/e2e/measure_ticks.py.
+    bool m_logPaints = false;
     // Kept between paints: allocated again only when the primary surface changes size.
     QImage m_picture;
     std::uint32_t m_colours[256] = {};

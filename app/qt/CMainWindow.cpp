@@ -465,7 +465,7 @@ void CMainWindow::OnFrameTimer() {
     m_inTick = true;
     m_frame->OnTimer();
     m_inTick = false;
-    m_view->SetRefreshRate(m_paceTicks && screen() ? screen()->refreshRate() : 0);
+    m_view->SetRefreshRate(!m_paceTicks ? -1 : screen() ? screen()->refreshRate() : 0);
     FollowNet();
     if (m_logTicks) {
         if (!m_tickClock.isValid()) {

@@ -34,6 +34,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -532,7 +533,7 @@ TEST_F(MainWindow, TickPaintsWaitForTheScreensRefresh) {
         view->PaintTick();
     }
     EXPECT_EQ(counter.paints, 1);
-    EXPECT_EQ(view->TickPaintsLeft(), 3);
+    EXPECT_EQ(view->TickPaintsLeft(), 2) << "the third tick's picture is still to be shown";
     m_window->StartFrameTimer();
     m_window->StopFrameTimer();
     EXPECT_EQ(counter.paints, 2) << "the last tick's picture is painted when the ticks stop";
@@ -559,8 +560,95 @@ TEST_F(MainWindow, TickPaintsWaitForTheScreensRefresh) {
     view->PaintTick();
     view->SetDirectPresentation(true);
     EXPECT_EQ(counter.paints, 6);
-    EXPECT_EQ(view->TickPaintsLeft(), 4);
+    EXPECT_EQ(view->TickPaintsLeft(), 2);
     view->removeEventFilter(&counter);
+}
+
+// The clock the view's pacing reads in the test below.
+qint64 g_paceNs = 0;
+
+// Notes when each paint a widget is sent comes, by the test's clock, and which tick it shows.
+class PaintTimes : public QObject {
+public:
+    int tick = 0;
+    std::vector<qint64> times;
+    std::vector<int> ticks;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            times.push_back(g_paceNs);
+            ticks.push_back(tick);
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindow, TickPaintsShowOncePerRefreshOnASteadySchedule) {
+    m_window->StopFrameTimer(); // the test ticks by itself, on its own clock
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 60; ++i) {
+        m_frame->Tick();
+    }
+    CGameView* view = m_window->View();
+    g_paceNs = 0;
+    view->SetClock([] { return g_paceNs; });
+    view->SetRefreshRate(60);
+    view->repaint();
+    PaintTimes paints;
+    view->installEventFilter(&paints);
+    // One second of 100 Hz ticks; the presentation timer fires when it is due, to the next
+    // half millisecond of the clock, as a real timer wakes a little late.
+    constexpr qint64 STEP_NS = 500'000;
+    constexpr qint64 TICK_NS = 10'000'000;
+    for (g_paceNs = STEP_NS; g_paceNs <= 1'000'000'000; g_paceNs += STEP_NS) {
+        if (g_paceNs % TICK_NS == 0) {
+            m_frame->Tick();
+            ++paints.tick;
+            view->PaintTick();
+        }
+        const qint64 due = view->NextPresentNs();
+        if (due >= 0 && due <= g_paceNs) {
+            view->PresentDue();
+        }
+    }
+    const std::size_t count = paints.times.size();
+    EXPECT_GE(count, 59u);
+    EXPECT_LE(count, 61u);
+    ASSERT_GE(count, 2u);
+    qint64 shortest = paints.times[1] - paints.times[0];
+    qint64 longest = shortest;
+    for (std::size_t i = 1; i < count; ++i) {
+        const qint64 interval = paints.times[i] - paints.times[i - 1];
+        shortest = std::min(shortest, interval);
+        longest = std::max(longest, interval);
+        EXPECT_GT(paints.ticks[i], paints.ticks[i - 1]) << "paint " << i << " shows a new tick";
+    }
+    EXPECT_GE(shortest, 16'000'000) << "no paint before the refresh after the last";
+    EXPECT_LE(longest - shortest, 1'000'000)
+        << "intervals of " << shortest << " to " << longest << " ns";
+    // The picture shown is the newest tick's, as a paint through the primary makes it.
+    const QImage shown = view->grab().toImage();
+    view->SetDirectPresentation(false);
+    EXPECT_EQ(shown, view->grab().toImage());
+    view->SetDirectPresentation(true);
+    // Once the ticks stop the timer paints what is left and stops; after a stall the ticks
+    // bring one paint, not the refreshes missed.
+    for (int i = 0; i < 3 && view->NextPresentNs() >= 0; ++i) {
+        g_paceNs = std::max(g_paceNs, view->NextPresentNs());
+        view->PresentDue();
+    }
+    EXPECT_EQ(view->NextPresentNs(), -1) << "no wake-ups while nothing ticks";
+    const std::size_t before = paints.times.size();
+    g_paceNs += 200'000'000;
+    m_frame->Tick();
+    ++paints.tick;
+    view->PaintTick();
+    view->PresentDue();
+    view->PresentDue();
+    EXPECT_EQ(paints.times.size(), before + 1);
+    view->removeEventFilter(&paints);
+    view->SetClock(nullptr);
 }
 
 // The view painted into an image of the given device pixel ratio, straight or through the
