@@ -2,7 +2,6 @@
 
 #include "enemies/CEnemyManager.h"
 #include "host/audio/AudioSystem.h"
-#include "host/input/KeyboardState.h"
 #include "host/system/FileAccess.h"
 #include "host/system/ProcessExit.h"
 #include "host/ui/MessageBox.h"
@@ -187,12 +186,14 @@ void CMainFrame::Tick() {
         TickNet();
         return;
     }
-    if (!m_playback && m_titleActive && m_ext.m_mode == MODE_CPU_WATCH) {
+    if (!m_playback.Active() && m_titleActive && m_ext.m_mode == MODE_CPU_WATCH) {
         // Two CPU players need nobody to press Space.
         StartMatch();
     }
-    if (m_playback) {
-        TickPlayback();
+    if (m_playback.Active()) {
+        if (!m_playback.Tick(&m_lastInput)) {
+            EndPlayback();
+        }
     } else if (m_titleActive) {
         m_titleActive = m_title.Step();
         // The match to come goes on from the title's draws: a run draws one sequence, title
@@ -283,7 +284,7 @@ void CMainFrame::OnClose() {
         EndNet("");
         m_netMessage.clear();
     }
-    if (m_playback) {
+    if (m_playback.Active()) {
         EndPlayback();
     }
     WriteRecording();
@@ -307,67 +308,22 @@ bool CMainFrame::OnPlayReplay(const std::string& path) {
 }
 
 void CMainFrame::PlayReplay(CReplay replay, const std::string& name) {
-    if (m_playback) {
-        m_player.End();
+    if (m_playback.Active()) {
+        m_playback.End();
     }
     SwitchScreen(false);
-    m_playbackReplay = std::move(replay);
-    m_playbackName = name;
-    m_player.Begin(&m_playbackReplay, &m_battle);
-    // A part that begins within a match has its song already going.
-    if (m_playbackReplay.m_start.started != 0 &&
-        m_playbackReplay.m_start.roundResult == RESULT_NONE) {
-        m_music.Load(SONG_MATCH);
-        m_music.Play(true);
-    }
-    m_playback = true;
-    m_playbackPaused = false;
+    m_playback.Start(std::move(replay), name);
     m_host->ShowPlayback(true);
     m_timerRunning = 1;
     StartTimer();
 }
 
-void CMainFrame::TickPlayback() {
-    if (m_playbackPaused) {
-        return;
-    }
-    std::uint8_t keys[256];
-    host::KeyboardState::CopyTo(keys);
-    const bool fast = (keys[DIK_FAST_FORWARD] & 0x80) || (keys[DIK_FAST_FORWARD_ARROW] & 0x80);
-    const int frames = fast ? PLAYBACK_FAST_FRAMES : 1;
-    for (int i = 0; i < frames; ++i) {
-        if (m_player.Done()) {
-            const std::uint32_t desync = CheckPlayback();
-            if (desync != 0) {
-                std::fprintf(stderr, "replay %s: desync at frame %u\n", m_playbackName.c_str(),
-                             desync);
-            } else {
-                std::fprintf(stderr, "replay %s: %zu frames played, every state hash matched\n",
-                             m_playbackName.c_str(), m_player.Played());
-            }
-            EndPlayback();
-            return;
-        }
-        m_lastInput = m_player.NextInput(FrameInput());
-        m_battle.Step(m_lastInput);
-    }
-}
-
 std::uint32_t CMainFrame::CheckPlayback() {
-    if (!m_playback) {
-        return 0;
-    }
-    // A replay played to its end is checked against its last hash too.
-    if (m_player.Done()) {
-        m_player.Finish();
-    }
-    return m_player.FirstDesync();
+    return m_playback.Check();
 }
 
 void CMainFrame::EndPlayback() {
-    m_player.End();
-    m_playback = false;
-    m_playbackPaused = false;
+    m_playback.End();
     SwitchScreen(true);
     m_host->ShowPlayback(false);
 }
@@ -461,10 +417,10 @@ void CMainFrame::OnKeyDown(int key) {
         }
         return;
     }
-    if (m_playback) {
+    if (m_playback.Active()) {
         // The players' keys do nothing here: Space pauses the playback, Escape ends it.
         if (key == VK_SPACE) {
-            m_playbackPaused = !m_playbackPaused;
+            m_playback.TogglePause();
         } else if (key == VK_ESCAPE) {
             EndPlayback();
             m_timerRunning = 1;
@@ -670,7 +626,7 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
         StartTimer();
         return false;
     }
-    if (m_playback) {
+    if (m_playback.Active()) {
         EndPlayback();
     }
     SwitchScreen(false);

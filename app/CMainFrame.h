@@ -43,6 +43,7 @@
 // All of it runs on the one UI thread.
 
 #include "app/CNetMatch.h"
+#include "app/CPlaybackSession.h"
 #include "app/ExtSettings.h"
 #include "app/IWindowHost.h"
 #include "app/SettingsFile.h"
@@ -89,10 +90,6 @@ constexpr unsigned ID_VIEW_KEEP_ASPECT = 33011;
 constexpr unsigned ID_VIEW_WHOLE_MULTIPLES = 33012;
 constexpr unsigned ID_MODE_REPLAY = 33002;
 
-// Held during a replay's playback: four frames a tick (DIK codes of F and the right arrow).
-constexpr int DIK_FAST_FORWARD = 0x21;
-constexpr int DIK_FAST_FORWARD_ARROW = 0xCD;
-constexpr int PLAYBACK_FAST_FRAMES = 4;
 constexpr unsigned ID_MODE_TWO_PLAYERS = 33020;
 constexpr unsigned ID_MODE_VERSUS_CPU = 33021;
 constexpr unsigned ID_MODE_CPU_WATCH = 33022;
@@ -154,8 +151,8 @@ public:
     // no playback runs. The playback itself ends at the next tick after its last frame.
     std::uint32_t CheckPlayback();
     void OnClose();
-    bool PlaybackActive() const { return m_playback; }
-    bool PlaybackPaused() const { return m_playbackPaused; }
+    bool PlaybackActive() const { return m_playback.Active(); }
+    bool PlaybackPaused() const { return m_playback.Paused(); }
     // Where the recorded matches go ("" while recording is off).
     const std::string& ReplaysFolder() const { return m_replaysFolder; }
     void OnGameMode(unsigned id);
@@ -284,11 +281,7 @@ private:
     std::unique_ptr<CReplayRecorder> m_recorder;
     std::vector<std::uint8_t> m_recordEnemyData;
     std::time_t m_recordingBegan = 0;
-    CReplay m_playbackReplay;
-    CReplayPlayer m_player;
-    std::string m_playbackName;
-    bool m_playback = false;
-    bool m_playbackPaused = false;
+    CPlaybackSession m_playback{&m_battle, &m_music};
     // The match as it stood before its first frame: what a new match after a playback starts
     // from.
     CMatchState m_freshMatch = {};
@@ -317,7 +310,6 @@ private:
     void WritePart(const CReplay& replay, std::time_t began);
     // Frames in a part of a replay, offline and net alike (EnableReplays).
     std::size_t m_framesPerPart = CReplayRecorder::MAX_FRAMES;
-    void TickPlayback();
     void EndPlayback();
     // The one way between the title and a match that does not follow from the title (a
     // replay's, a net match): what ran ends, and no key or level waits for a frame. To the

@@ -136,6 +136,7 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_title SOURCES
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
   ${ZANBIT_ROOT}/app/CNetMatch.cpp
+  ${ZANBIT_ROOT}/app/CPlaybackSession.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
