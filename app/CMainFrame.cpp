@@ -635,13 +635,9 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     m_freshMatch.Restore(m_battle);
     m_music.Stop();
 
-    const NetHello hello =
-        CMatchNetGame::Hello(net->Hosting(), m_gameLevel, enemyData.data(), enemyData.size());
     std::int32_t settings[SETTINGS_COUNT];
     CurrentSettings(settings);
-    net->Game().Begin(&m_battle, settings, enemyData.data(), enemyData.size());
-    net->Session().Begin(&net->Transport(), &net->Game(), hello, m_ext.m_netDelay, 0,
-                         CNetMatch::NowMs());
+    net->Start(&m_battle, settings, enemyData, m_gameLevel, m_ext.m_netDelay);
     m_recordingBegan = net->Began();
     m_net = std::move(net);
     m_netMessage.clear();
@@ -659,48 +655,24 @@ void CMainFrame::CancelNet() {
 }
 
 void CMainFrame::TickNet() {
-    CRollbackSession& session = m_net->Session();
-    const std::int64_t now = CNetMatch::NowMs();
-    if (!session.Playing() && !m_net->Hosting() && now - m_net->BeganMs() > NET_JOIN_WAIT_MS) {
-        session.Close();
-        EndNet("ﾎｽﾄに接続できませんでした。\n" + std::to_string(NET_JOIN_WAIT_MS / 1000) +
-               " 秒待っても応答がありません。");
-        return;
-    }
-    NetPlayerInput local;
-    if (session.Playing()) {
-        // This side's player steers with player 1's controls, whichever ship is theirs.
-        const FrameInput devices = m_battle.ReadInput();
-        local.keys = devices.players[0].keys;
-        local.joystick = devices.players[0].joystick;
-        local.spaceDowns = m_pendingSpaceDowns;
+    // The devices and Space are this side's input once the match is on; until then Space
+    // waits for it.
+    FrameInput devices;
+    std::uint8_t spaceDowns = 0;
+    if (m_net->Session().Playing()) {
+        devices = m_battle.ReadInput();
+        spaceDowns = m_pendingSpaceDowns;
         m_pendingSpaceDowns = 0;
     }
-    session.Tick(local, now);
+    std::string ended;
+    const bool playing = m_net->Tick(devices, spaceDowns, &ended);
     // An hour of a net match is a part of its own, as offline; the next part began now.
     if (const CReplay* part = m_net->Game().TakeFullPart()) {
         WritePart(*part, m_recordingBegan);
         m_recordingBegan = std::time(nullptr);
     }
-    switch (session.Ended()) {
-    case NET_END_NONE:
-        return;
-    case NET_END_DESYNC:
-        EndNet("ﾈｯﾄ対戦が終わりました: 同期がずれました (desync at frame " +
-               std::to_string(session.DesyncFrame()) + ")。");
-        return;
-    case NET_END_MISMATCH:
-        EndNet(std::string("ﾈｯﾄ対戦を断られました。\n") + session.Problem());
-        return;
-    case NET_END_LOST:
-        EndNet(std::string(session.NextFrame() == 1 && !session.Playing()
-                               ? "ﾎｽﾄに接続できませんでした。\n"
-                               : "ﾈｯﾄ対戦の接続が切れました。\n") +
-               session.Problem());
-        return;
-    default:
-        EndNet("ﾈｯﾄ対戦が終わりました。");
-        return;
+    if (!playing) {
+        EndNet(ended);
     }
 }
 
@@ -710,23 +682,14 @@ void CMainFrame::EndNet(const std::string& message) {
     if (net->Game().Recorded() > 0) {
         WritePart(replay, m_recordingBegan);
     }
-    net->Transport().Disconnect();
-    net->Transport().Linger(100);
+    net->Leave();
     net.reset();
     SwitchScreen(true);
     m_netMessage = message;
 }
 
 std::string CMainFrame::NetStatus() const {
-    if (!m_net) {
-        return "";
-    }
-    const CRollbackSession& session = m_net->Session();
-    if (!session.Playing()) {
-        return m_net->Hosting() ? "ﾈｯﾄ対戦 接続を待っています" : "ﾈｯﾄ対戦 接続中";
-    }
-    return "ﾈｯﾄ対戦 RTT " + std::to_string(session.RoundTripMs()) + " ms ﾛｰﾙﾊﾞｯｸ " +
-           std::to_string(session.Stats().rollbacks);
+    return m_net ? m_net->Status() : "";
 }
 
 bool CMainFrame::TakeNetMessage(std::string* text) {

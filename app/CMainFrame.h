@@ -96,8 +96,6 @@ constexpr unsigned ID_MODE_CPU_WATCH = 33022;
 constexpr unsigned ID_CPU_LEVEL_1 = 33030; // + level - 1, room for ten levels
 constexpr unsigned ID_MODE_NET_HOST = 33040;
 constexpr unsigned ID_MODE_NET_JOIN = 33041;
-// A joiner that hears nothing from the host within this long gives up.
-constexpr std::int64_t NET_JOIN_WAIT_MS = 10000;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;

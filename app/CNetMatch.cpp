@@ -1,6 +1,7 @@
 #include "app/CNetMatch.h"
 
 #include <chrono>
+#include <string>
 
 bool CNetMatch::Host(std::uint16_t port, std::string* problem) {
     m_hosting = true;
@@ -20,4 +21,62 @@ std::int64_t CNetMatch::NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void CNetMatch::Start(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+                      const std::vector<std::uint8_t>& enemyData, int gameLevel, int delay) {
+    const NetHello hello =
+        CMatchNetGame::Hello(m_hosting, gameLevel, enemyData.data(), enemyData.size());
+    m_game.Begin(battle, settings, enemyData.data(), enemyData.size());
+    m_session.Begin(&m_transport, &m_game, hello, delay, 0, NowMs());
+}
+
+bool CNetMatch::Tick(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage) {
+    const std::int64_t now = NowMs();
+    if (!m_session.Playing() && !m_hosting && now - m_beganMs > NET_JOIN_WAIT_MS) {
+        m_session.Close();
+        *endMessage = "ﾎｽﾄに接続できませんでした。\n" + std::to_string(NET_JOIN_WAIT_MS / 1000) +
+                      " 秒待っても応答がありません。";
+        return false;
+    }
+    NetPlayerInput local;
+    if (m_session.Playing()) {
+        local.keys = devices.players[0].keys;
+        local.joystick = devices.players[0].joystick;
+        local.spaceDowns = spaceDowns;
+    }
+    m_session.Tick(local, now);
+    switch (m_session.Ended()) {
+    case NET_END_NONE:
+        return true;
+    case NET_END_DESYNC:
+        *endMessage = "ﾈｯﾄ対戦が終わりました: 同期がずれました (desync at frame " +
+                      std::to_string(m_session.DesyncFrame()) + ")。";
+        return false;
+    case NET_END_MISMATCH:
+        *endMessage = std::string("ﾈｯﾄ対戦を断られました。\n") + m_session.Problem();
+        return false;
+    case NET_END_LOST:
+        *endMessage = std::string(m_session.NextFrame() == 1 && !m_session.Playing()
+                                      ? "ﾎｽﾄに接続できませんでした。\n"
+                                      : "ﾈｯﾄ対戦の接続が切れました。\n") +
+                      m_session.Problem();
+        return false;
+    default:
+        *endMessage = "ﾈｯﾄ対戦が終わりました。";
+        return false;
+    }
+}
+
+std::string CNetMatch::Status() const {
+    if (!m_session.Playing()) {
+        return m_hosting ? "ﾈｯﾄ対戦 接続を待っています" : "ﾈｯﾄ対戦 接続中";
+    }
+    return "ﾈｯﾄ対戦 RTT " + std::to_string(m_session.RoundTripMs()) + " ms ﾛｰﾙﾊﾞｯｸ " +
+           std::to_string(m_session.Stats().rollbacks);
+}
+
+void CNetMatch::Leave() {
+    m_transport.Disconnect();
+    m_transport.Linger(100);
 }
