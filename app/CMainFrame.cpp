@@ -216,66 +216,19 @@ void CMainFrame::Tick() {
 }
 
 void CMainFrame::StepMatch(FrameInput input) {
-    if (m_recorder) {
-        if (!m_recorder->Recording()) {
-            BeginRecording();
-        }
-        if (m_recorder) {
-            input = m_recorder->NextInput(input);
-        }
+    if (m_recording.Waiting()) {
+        std::int32_t settings[SETTINGS_COUNT];
+        CurrentSettings(settings);
+        m_recording.Begin(&m_battle, settings);
     }
+    input = m_recording.Record(input);
     m_lastInput = input;
     m_matchActive = m_battle.Step(input);
-    // An hour is a part of its own; the next frame begins the next part.
-    if (m_recorder && m_recorder->Full()) {
-        WriteRecording();
-    }
+    m_recording.AfterFrame();
 }
 
 void CMainFrame::EnableReplays(const std::string& folder, std::size_t framesPerPart) {
-    m_replaysFolder = folder;
-    m_framesPerPart = framesPerPart;
-    m_recorder = std::make_unique<CReplayRecorder>(nullptr, framesPerPart);
-}
-
-void CMainFrame::BeginRecording() {
-    std::string problem;
-    if (!CReplayRecorder::ReadEnemyDataInUse(&m_recordEnemyData, &problem)) {
-        ReplaysOff(problem);
-        return;
-    }
-    std::int32_t settings[SETTINGS_COUNT];
-    CurrentSettings(settings);
-    m_recorder->Begin(&m_battle, settings, m_recordEnemyData.data(), m_recordEnemyData.size());
-    m_recordingBegan = std::time(nullptr);
-}
-
-void CMainFrame::WriteRecording() {
-    if (!m_recorder || !m_recorder->Recording()) {
-        return;
-    }
-    const bool played = m_recorder->Frames() > 0;
-    const CReplay& replay = m_recorder->Finish();
-    if (played) {
-        WritePart(replay, m_recordingBegan);
-    }
-}
-
-void CMainFrame::WritePart(const CReplay& replay, std::time_t began) {
-    if (!m_recorder) {
-        return; // recording is off
-    }
-    CReplayFolder folder(m_replaysFolder);
-    std::string problem;
-    if (!folder.Write(replay, began, &problem)) {
-        ReplaysOff(problem);
-    }
-}
-
-void CMainFrame::ReplaysOff(const std::string& reason) {
-    // Said once: the game plays on without recording, and no setting changes.
-    std::fprintf(stderr, "replays are off: %s\n", reason.c_str());
-    m_recorder.reset();
+    m_recording.Enable(folder, framesPerPart);
 }
 
 void CMainFrame::OnClose() {
@@ -287,7 +240,7 @@ void CMainFrame::OnClose() {
     if (m_playback.Active()) {
         EndPlayback();
     }
-    WriteRecording();
+    m_recording.WriteNow();
 }
 
 bool CMainFrame::OnPlayReplay(const std::string& path) {
@@ -336,7 +289,7 @@ void CMainFrame::SwitchScreen(bool toTitle) {
         m_music.Stop();
     } else {
         // The match being played ends here: its replay is written first.
-        WriteRecording();
+        m_recording.WriteNow();
         if (m_titleActive) {
             m_title.FreePictures();
         }
@@ -597,7 +550,7 @@ bool CMainFrame::OnNetHost(int port) {
     m_ext.m_netPort = port;
     m_ext.Clamp();
     SaveExtSettings();
-    auto net = std::make_unique<CNetMatch>(m_framesPerPart);
+    auto net = std::make_unique<CNetMatch>(m_recording.FramesPerPart());
     std::string problem;
     const bool opened = net->Host(static_cast<std::uint16_t>(m_ext.m_netPort), &problem);
     return BeginNet(std::move(net), problem, opened);
@@ -608,7 +561,7 @@ bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
     m_ext.m_netPort = port;
     m_ext.Clamp();
     SaveExtSettings();
-    auto net = std::make_unique<CNetMatch>(m_framesPerPart);
+    auto net = std::make_unique<CNetMatch>(m_recording.FramesPerPart());
     std::string problem;
     const bool opened = net->Join(hostName, static_cast<std::uint16_t>(port), &problem);
     return BeginNet(std::move(net), problem, opened);
@@ -638,7 +591,7 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     std::int32_t settings[SETTINGS_COUNT];
     CurrentSettings(settings);
     net->Start(&m_battle, settings, enemyData, m_gameLevel, m_ext.m_netDelay);
-    m_recordingBegan = net->Began();
+    m_recording.BeginNet(net->Began());
     m_net = std::move(net);
     m_netMessage.clear();
     StartTimer();
@@ -668,8 +621,7 @@ void CMainFrame::TickNet() {
     const bool playing = m_net->Tick(devices, spaceDowns, &ended);
     // An hour of a net match is a part of its own, as offline; the next part began now.
     if (const CReplay* part = m_net->Game().TakeFullPart()) {
-        WritePart(*part, m_recordingBegan);
-        m_recordingBegan = std::time(nullptr);
+        m_recording.WriteNetPart(*part, false);
     }
     if (!playing) {
         EndNet(ended);
@@ -680,7 +632,7 @@ void CMainFrame::EndNet(const std::string& message) {
     std::unique_ptr<CNetMatch> net = std::move(m_net);
     const CReplay& replay = net->Game().Finish(net->Session().RecordEnd());
     if (net->Game().Recorded() > 0) {
-        WritePart(replay, m_recordingBegan);
+        m_recording.WriteNetPart(replay, true);
     }
     net->Leave();
     net.reset();

@@ -42,6 +42,7 @@
 //
 // All of it runs on the one UI thread.
 
+#include "app/CMatchRecording.h"
 #include "app/CNetMatch.h"
 #include "app/CPlaybackSession.h"
 #include "app/ExtSettings.h"
@@ -152,7 +153,7 @@ public:
     bool PlaybackActive() const { return m_playback.Active(); }
     bool PlaybackPaused() const { return m_playback.Paused(); }
     // Where the recorded matches go ("" while recording is off).
-    const std::string& ReplaysFolder() const { return m_replaysFolder; }
+    const std::string& ReplaysFolder() const { return m_recording.Folder(); }
     void OnGameMode(unsigned id);
     bool IsModeChecked(int mode) const;
     void OnCpuLevel(unsigned id);
@@ -275,10 +276,7 @@ private:
 
     // Recording (on once EnableReplays names a folder, off for good once it cannot be written)
     // and playback of replays.
-    std::string m_replaysFolder;
-    std::unique_ptr<CReplayRecorder> m_recorder;
-    std::vector<std::uint8_t> m_recordEnemyData;
-    std::time_t m_recordingBegan = 0;
+    CMatchRecording m_recording;
     CPlaybackSession m_playback{&m_battle, &m_music};
     // The match as it stood before its first frame: what a new match after a playback starts
     // from.
@@ -300,14 +298,6 @@ private:
     void EndNet(const std::string& message);
     void NoteLevelForMatch();
     void StepMatch(FrameInput input);
-    void BeginRecording();
-    void WriteRecording();
-    void ReplaysOff(const std::string& reason);
-    // One part of a replay into the folder, stamped with when it began (nothing while
-    // recording is off).
-    void WritePart(const CReplay& replay, std::time_t began);
-    // Frames in a part of a replay, offline and net alike (EnableReplays).
-    std::size_t m_framesPerPart = CReplayRecorder::MAX_FRAMES;
     void EndPlayback();
     // The one way between the title and a match that does not follow from the title (a
     // replay's, a net match): what ran ends, and no key or level waits for a frame. To the

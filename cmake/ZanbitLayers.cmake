@@ -135,6 +135,7 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
 zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_title SOURCES
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
+  ${ZANBIT_ROOT}/app/CMatchRecording.cpp
   ${ZANBIT_ROOT}/app/CNetMatch.cpp
   ${ZANBIT_ROOT}/app/CPlaybackSession.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
