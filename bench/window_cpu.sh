@@ -12,9 +12,11 @@
 # --set LINE=VALUE for the game's Zanbit.ini, --env NAME=VALUE for the game's environment,
 # --peer COMMAND (a command line, run in a fresh home folder; several may be given),
 # --peer-keys "KEY ..." for the keys that start play in the peer after it has a moment to
-# show its window, one every 1.5 s (xdotool names; "space" unless given; kobodl, started in
-# a fresh home folder, needs "space a Return Return Return Return": its name, the menu, the
-# skill level). --perf FILE records the game's profile (perf record, PERF_OPTIONS from
+# show its window, one every 1.5 s (xdotool names; "space" unless given, but for kobodl,
+# which started in a fresh home folder needs "space a Return Return Return Return" to leave
+# its menu for a game: its name, the menu, the skill level). --shots DIR saves a picture of
+# each program's window (NAME.png) halfway through its sampling, to see that it was in a
+# game. --perf FILE records the game's profile (perf record, PERF_OPTIONS from
 # --perf-options, "-g" unless given) while it is sampled; the figures then include perf's cost.
 set -euo pipefail
 
@@ -28,6 +30,7 @@ GAME_ENV=()
 PEER_KEYS=()
 PERF_OUT=""
 PERF_OPTIONS="-g"
+SHOTS=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --game) GAME="$2"; shift 2 ;;
@@ -36,7 +39,14 @@ while [[ $# -gt 0 ]]; do
     --size) SIZE="$2"; shift 2 ;;
     --set) SETTINGS+=("$2"); shift 2 ;;
     --env) GAME_ENV+=("$2"); shift 2 ;;
-    --peer) PEERS+=("$2"); PEER_KEYS+=("space"); shift 2 ;;
+    --peer)
+        PEERS+=("$2")
+        case "${2%% *}" in
+        kobodl | */kobodl) PEER_KEYS+=("space a Return Return Return Return") ;;
+        *) PEER_KEYS+=("space") ;;
+        esac
+        shift 2 ;;
+    --shots) SHOTS="$(realpath "$2")"; mkdir -p "$SHOTS"; shift 2 ;;
     --peer-keys) PEER_KEYS[${#PEER_KEYS[@]}-1]="$2"; shift 2 ;;
     --perf) PERF_OUT="$2"; shift 2 ;;
     --perf-options) PERF_OPTIONS="$2"; shift 2 ;;
@@ -106,6 +116,11 @@ measure() {
         # shellcheck disable=SC2086
         perf record $PERF_OPTIONS -o "$PERF_OUT" -p "$pid" -- sleep "$SECONDS_TO_SAMPLE" \
             >/dev/null 2>&1
+    elif [[ -n "$SHOTS" ]]; then
+        local half=$((SECONDS_TO_SAMPLE / 2))
+        sleep "$half"
+        import -window "$window" "$SHOTS/$name.png" >/dev/null 2>&1 || echo "$name: no picture" >&2
+        sleep $((SECONDS_TO_SAMPLE - half))
     else
         sleep "$SECONDS_TO_SAMPLE"
     fi
