@@ -11,11 +11,12 @@ set(may_enemies ship platform host)
 set(may_match enemies ship platform host)
 set(may_title platform host)
 set(may_cpu match enemies ship platform host)
+set(may_arcade match enemies ship platform host)
 set(may_replay match enemies ship platform host)
 set(may_net replay match enemies ship platform host)
-set(may_app net replay cpu title match enemies ship platform host)
-set(may_app/qt app net replay cpu title match enemies ship platform host)
-set(game_folders app net replay cpu title match enemies ship platform host)
+set(may_app net replay cpu arcade title match enemies ship platform host)
+set(may_app/qt app net replay cpu arcade title match enemies ship platform host)
+set(game_folders app net replay cpu arcade title match enemies ship platform host)
 # host/ includes host/ only; its folders, where they stand on others (the rest on none):
 set(may_host/audio host/midi host/bytes)
 set(may_host/midi host/bytes)
@@ -29,6 +30,7 @@ file(GLOB_RECURSE files
   ${ROOT}/title/*.h ${ROOT}/title/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp
   ${ROOT}/replay/*.h ${ROOT}/replay/*.cpp
   ${ROOT}/cpu/*.h ${ROOT}/cpu/*.cpp
+  ${ROOT}/arcade/*.h ${ROOT}/arcade/*.cpp
   ${ROOT}/net/*.h ${ROOT}/net/*.cpp
   ${ROOT}/host/*.h ${ROOT}/host/*.cpp)
 set(bad "")

@@ -117,6 +117,13 @@ zanbit_layer(zanbit_cpu LIBS zanbit_match SOURCES
   ${ZANBIT_ROOT}/cpu/CCpuInputSource.cpp
   ${ZANBIT_ROOT}/cpu/CCpuPlayer.cpp
   ${ZANBIT_ROOT}/cpu/CCpuRandom.cpp)
+# Matches with a result and the arcade ladder: above the match, whose state (and so replays,
+# net play and the golden runs) knows nothing of match lengths.
+zanbit_layer(zanbit_arcade LIBS zanbit_match SOURCES
+  ${ZANBIT_ROOT}/arcade/CArcadeLadder.cpp
+  ${ZANBIT_ROOT}/arcade/CArcadeRecords.cpp
+  ${ZANBIT_ROOT}/arcade/CMatchScore.cpp
+  ${ZANBIT_ROOT}/arcade/MatchTime.cpp)
 # Replays are compressed with zlib.
 find_package(ZLIB REQUIRED)
 zanbit_layer(zanbit_replay LIBS zanbit_match ZLIB::ZLIB SOURCES
@@ -132,7 +139,7 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/CRollbackSession.cpp
   ${ZANBIT_ROOT}/net/NetPacket.cpp)
 # The frame's game side (app/, not app/qt/): the window and the headless driver stand on it.
-zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_title SOURCES
+zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SOURCES
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
   ${ZANBIT_ROOT}/app/CMatchRecording.cpp
