@@ -1,5 +1,6 @@
 #include "app/CMatchRecording.h"
 
+#include "host/system/Diagnostic.h"
 #include "replay/CReplayFolder.h"
 
 #include <cstdio>
@@ -62,6 +63,6 @@ void CMatchRecording::Write(const CReplay& replay) {
 
 void CMatchRecording::Off(const std::string& reason) {
     // Said once: the game plays on without recording, and no setting changes.
-    std::fprintf(stderr, "replays are off: %s\n", reason.c_str());
+    host::Diagnostic("replays are off: %s", reason.c_str());
     m_recorder.reset();
 }

@@ -1,6 +1,7 @@
 #include "app/CPlaybackSession.h"
 
 #include "host/input/KeyboardState.h"
+#include "host/system/Diagnostic.h"
 #include "match/CBattle.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/GameIds.h"
@@ -32,10 +33,10 @@ bool CPlaybackSession::Tick(FrameInput* lastInput) {
         if (m_player.Done()) {
             const std::uint32_t desync = Check();
             if (desync != 0) {
-                std::fprintf(stderr, "replay %s: desync at frame %u\n", m_name.c_str(), desync);
+                host::Diagnostic("replay %s: desync at frame %u", m_name.c_str(), desync);
             } else {
-                std::fprintf(stderr, "replay %s: %zu frames played, every state hash matched\n",
-                             m_name.c_str(), m_player.Played());
+                host::Diagnostic("replay %s: %zu frames played, every state hash matched",
+                                 m_name.c_str(), m_player.Played());
             }
             return false;
         }

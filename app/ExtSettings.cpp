@@ -2,6 +2,7 @@
 
 #include "app/SettingsFile.h"
 #include "cpu/CpuLevel.h"
+#include "host/system/Diagnostic.h"
 #include "host/system/FileAccess.h"
 #include "net/CRollbackSession.h"
 
@@ -145,15 +146,15 @@ bool ExtSettings::Load(const char* path) {
     // One byte past the limit tells a file that ends there from one that goes on.
     if (!host::ReadFileBounded(path, READ_LIMIT + 1, &text, &error)) {
         if (error.problem != host::FileProblem::Missing) {
-            std::fprintf(stderr, "%s; using the default settings\n",
-                         host::DescribeFileError(path, error).c_str());
+            host::Diagnostic("%s; using the default settings",
+                             host::DescribeFileError(path, error).c_str());
         }
         return false;
     }
     const bool cut = text.size() > READ_LIMIT;
     if (cut) {
-        std::fprintf(stderr, "%s: longer than %zu KiB; the lines past it are not read\n", path,
-                     READ_LIMIT / 1024);
+        host::Diagnostic("%s: longer than %zu KiB; the lines past it are not read", path,
+                         READ_LIMIT / 1024);
         text.resize(READ_LIMIT);
     }
     // A line cut by the read limit is not taken: it may have lost part of its value.
@@ -187,7 +188,7 @@ bool ExtSettings::Save(const char* path, std::string* reason) const {
     host::FileError error;
     if (!host::WriteFileSafely(path, text, &error)) {
         const std::string why = host::DescribeFileError(path, error);
-        std::fprintf(stderr, "%s; the settings on disk are unchanged\n", why.c_str());
+        host::Diagnostic("%s; the settings on disk are unchanged", why.c_str());
         if (reason) {
             *reason = why;
         }

@@ -1,5 +1,6 @@
 #include "app/SettingsFile.h"
 
+#include "host/system/Diagnostic.h"
 #include "host/system/FileAccess.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ bool NextLine(const std::string& text, std::size_t* pos, std::string* line) {
 }
 
 void Complain(const std::string& description) {
-    std::fprintf(stderr, "%s; the settings on disk are unchanged\n", description.c_str());
+    host::Diagnostic("%s; the settings on disk are unchanged", description.c_str());
 }
 
 } // namespace
@@ -65,11 +66,11 @@ bool SettingsFile::Load(const char* path, std::int32_t (&values)[SETTINGS_COUNT]
     host::FileError error;
     bool found = host::ReadFileBounded(path, SETTINGS_MAX_BYTES, &text, &error);
     if (!found && error.problem != host::FileProblem::Missing) {
-        std::fprintf(stderr, "%s; using the default settings\n",
-                     host::DescribeFileError(path, error).c_str());
+        host::Diagnostic("%s; using the default settings",
+                         host::DescribeFileError(path, error).c_str());
     } else if (found && text.empty()) {
         // What a full disk or another tool can leave behind: no line at all.
-        std::fprintf(stderr, "%s: the file is empty; using the default settings\n", path);
+        host::Diagnostic("%s: the file is empty; using the default settings", path);
         found = false;
     }
     if (!found) {
@@ -88,8 +89,8 @@ bool SettingsFile::Load(const char* path, std::int32_t (&values)[SETTINGS_COUNT]
         values[i] = ParseValue(line.c_str());
     }
     if (lines < SETTINGS_COUNT) {
-        std::fprintf(stderr, "%s: %d of %d lines; the missing ones read as 0\n", path, lines,
-                     SETTINGS_COUNT);
+        host::Diagnostic("%s: %d of %d lines; the missing ones read as 0", path, lines,
+                         SETTINGS_COUNT);
     }
     return true;
 }

@@ -22,8 +22,9 @@ set(may_host/audio host/midi host/bytes)
 set(may_host/midi host/bytes)
 set(may_host/bmp host/bytes)
 set(may_host/riff host/bytes)
-set(may_host/fluidsynth host/audio host/midi host/riff host/bytes)
-set(may_host/sdl host/audio host/input)
+set(may_host/fluidsynth host/audio host/midi host/riff host/bytes host/system)
+set(may_host/sdl host/audio host/input host/system)
+set(may_host/ui host/system)
 file(GLOB_RECURSE files
   ${ROOT}/app/*.h ${ROOT}/app/*.cpp ${ROOT}/match/*.h ${ROOT}/match/*.cpp
   ${ROOT}/enemies/*.h ${ROOT}/enemies/*.cpp ${ROOT}/ship/*.h ${ROOT}/ship/*.cpp

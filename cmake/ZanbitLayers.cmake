@@ -32,6 +32,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/video/VideoDevice.cpp
   ${ZANBIT_ROOT}/host/resources/ResourceTable.cpp
   ${ZANBIT_ROOT}/host/system/DebugLog.cpp
+  ${ZANBIT_ROOT}/host/system/Diagnostic.cpp
   ${ZANBIT_ROOT}/host/system/FileAccess.cpp
   ${ZANBIT_ROOT}/host/system/Folder.cpp
   ${ZANBIT_ROOT}/host/system/ProcessExit.cpp

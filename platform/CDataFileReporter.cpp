@@ -1,5 +1,6 @@
 #include "platform/CDataFileReporter.h"
 
+#include "host/system/Diagnostic.h"
 #include "host/system/ProcessExit.h"
 #include "host/ui/MessageBox.h"
 
@@ -39,6 +40,7 @@ void CDataFileReporter::ShowFatal(const char* problem) {
 
 void CDataFileReporter::ReportKept(const char* problem) {
     char folder[FOLDER_SIZE];
-    std::fprintf(stderr, "%s (%s): %s 前の敵データのまま続けます。\n", m_fileName,
-                 host::CurrentFolder(folder, sizeof folder), problem);
+    host::Diagnostic("%s (in %s) could not be read again: %s; the game goes on with the enemy "
+                     "data it had",
+                     m_fileName, host::CurrentFolder(folder, sizeof folder), problem);
 }

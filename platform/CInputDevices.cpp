@@ -29,10 +29,8 @@ bool CInputDevices::CreateJoystick() {
     }
     // Kept even when no joystick is there yet: one plugged in later is taken up by ReadDevices.
     m_joystick = joystick;
+    // No joystick is the usual case at one keyboard: nothing to say.
     m_hasJoystick = joystick->Open();
-    if (!m_hasJoystick) {
-        std::fputs("no joystick could be set up; playing with the keyboard\n", stderr);
-    }
     return true;
 }
 

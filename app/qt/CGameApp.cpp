@@ -2,6 +2,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/qt/CMainWindow.h"
+#include "host/system/Diagnostic.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,11 +61,10 @@ bool CGameApp::InitInstance() {
                 }
             }
             // A player who started the game from a terminal learns where it is.
-            std::fputs(reached ? "zanbit: the game is already running; its window was brought "
-                                 "to the front\n"
-                               : "zanbit: the game is already running, but its window could not "
-                                 "be reached\n",
-                       stderr);
+            host::Diagnostic("%s", reached ? "the game is already running; its window was "
+                                             "brought to the front"
+                                           : "the game is already running, but its window "
+                                             "could not be reached");
             m_lock.reset();
             return false;
         }

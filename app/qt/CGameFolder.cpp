@@ -1,6 +1,7 @@
 #include "app/qt/CGameFolder.h"
 
 #include "host/resources/ResourceTable.h"
+#include "host/system/Diagnostic.h"
 #include "host/system/FileAccess.h"
 
 #include <QDir>
@@ -63,9 +64,9 @@ bool CGameFolder::Enter() {
     const QString path = Path();
     QDir folder(path);
     if (!folder.mkpath(QStringLiteral(".")) || !QFileInfo(path).isDir()) {
-        std::fprintf(stderr, "%s: cannot create the game's folder; playing in %s\n",
-                     QFile::encodeName(path).constData(),
-                     QFile::encodeName(QDir::currentPath()).constData());
+        host::Diagnostic("%s: cannot create the game's folder; playing in %s",
+                         QFile::encodeName(path).constData(),
+                         QFile::encodeName(QDir::currentPath()).constData());
         HoldNeededFiles();
         return false;
     }
@@ -86,18 +87,18 @@ bool CGameFolder::Enter() {
         }
     }
     if (!failed.empty()) {
-        std::fprintf(stderr, "%s: cannot write %s into the game's folder (%s)%s\n",
-                     QFile::encodeName(path).constData(), failed.c_str(),
-                     host::FileErrorReason(firstError),
-                     holdNeeded ? "; the game's own enemy data is used from memory" : "");
+        host::Diagnostic("%s: cannot write %s into the game's folder (%s)%s",
+                         QFile::encodeName(path).constData(), failed.c_str(),
+                         host::FileErrorReason(firstError),
+                         holdNeeded ? "; the game's own enemy data is used from memory" : "");
     }
     if (holdNeeded) {
         HoldNeededFiles();
     }
     if (!QDir::setCurrent(path)) {
-        std::fprintf(stderr, "%s: cannot enter the game's folder; playing in %s\n",
-                     QFile::encodeName(path).constData(),
-                     QFile::encodeName(QDir::currentPath()).constData());
+        host::Diagnostic("%s: cannot enter the game's folder; playing in %s",
+                         QFile::encodeName(path).constData(),
+                         QFile::encodeName(QDir::currentPath()).constData());
         HoldNeededFiles();
         return false;
     }

@@ -119,7 +119,7 @@ bool ProbeDisplay(int argc, char** argv, std::string* problem) {
         }
     }
     if (problem) {
-        *problem = "zanbit: no display could be opened: " + tried;
+        *problem = "no display could be opened: " + tried;
     }
     return false;
 }

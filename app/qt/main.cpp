@@ -9,6 +9,7 @@
 #include "host/resources/ResourceTable.h"
 #include "host/sdl/SdlAudioDevice.h"
 #include "host/sdl/SdlJoystick.h"
+#include "host/system/Diagnostic.h"
 #include "host/ui/MessageBox.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/GameIds.h"
@@ -89,7 +90,8 @@ int ReadCommandLine(int argc, char** argv, int* fullscreen) {
         problem = QStringLiteral("--fullscreen or --windowed, not both.");
     }
     if (!problem.isEmpty()) {
-        std::fprintf(stderr, "zanbit: %s\n%s", qPrintable(problem), qPrintable(parser.helpText()));
+        host::Diagnostic("%s", qPrintable(problem));
+        std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }
     if (parser.isSet(help)) {
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
     // Without a display Qt would abort; one line that says which display is more use.
     std::string problem;
     if (!ProbeDisplay(argc, argv, &problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        host::Diagnostic("%s", problem.c_str());
         return 1;
     }
     QApplication application(argc, argv);
@@ -154,8 +156,8 @@ int main(int argc, char** argv) {
     const bool music = synth.Open(songsRead ? &songNotes : nullptr);
     host::SdlAudioDevice device;
     if (!host::AudioSystem::Install(&device, music ? &synth : nullptr)) {
-        std::fprintf(stderr, "zanbit: no sound device could be opened (%s); the game runs silent\n",
-                     device.Problem());
+        host::Diagnostic("no sound device could be opened (%s); the game runs silent",
+                         device.Problem());
     }
     host::SdlJoystick joystick;
     host::SetJoystick(&joystick);

@@ -2,6 +2,7 @@
 
 #include "host/audio/AudioDevice.h"
 #include "host/midi/MidiTypes.h"
+#include "host/system/Diagnostic.h"
 
 #include <fluidsynth.h>
 #include <glib.h>
@@ -65,16 +66,14 @@ bool FluidSynthSynth::Open(const char* const* soundFontPaths, const SongNotes* n
         } else if (Load(*path, notes, why, sizeof why)) {
             return true;
         }
-        std::fprintf(stderr, "zanbit: the SoundFont %s does not load: %s\n", *path,
-                     why[0] ? why : "FluidSynth refused it");
+        Diagnostic("the SoundFont %s does not load: %s", *path,
+                   why[0] ? why : "FluidSynth refused it");
     }
     if (foundAny) {
-        std::fputs("zanbit: no SoundFont could be loaded, music is silent\n", stderr);
+        Diagnostic("no SoundFont could be loaded, music is silent");
     } else {
-        std::fprintf(stderr,
-                     "zanbit: no General MIDI SoundFont found, music is silent (install the "
-                     "package %s)\n",
-                     SOUNDFONT_PACKAGE);
+        Diagnostic("no General MIDI SoundFont found, music is silent (install the package %s)",
+                   SOUNDFONT_PACKAGE);
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "host/sdl/SdlJoystick.h"
 
+#include "host/system/Diagnostic.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -33,7 +35,7 @@ bool SdlJoystick::Open() {
     // SDL has no window of its own here; the game decides when input counts.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
-        std::fprintf(stderr, "joystick: SDL_InitSubSystem failed: %s\n", SDL_GetError());
+        Diagnostic("joystick: SDL_InitSubSystem failed: %s", SDL_GetError());
         return false;
     }
     m_subsystem = true;
@@ -54,11 +56,11 @@ void SdlJoystick::TakeLastThatSetsUp() {
     for (int i = 0; i < count; ++i) {
         SDL_Joystick* device = SDL_JoystickOpen(i);
         if (!device) {
-            std::fprintf(stderr, "joystick %d: cannot be opened: %s\n", i, SDL_GetError());
+            Diagnostic("joystick %d: cannot be opened: %s", i, SDL_GetError());
             continue;
         }
         if (SDL_JoystickNumAxes(device) < AXES_NEEDED) {
-            std::fprintf(stderr, "joystick %d: has no X and Y axes\n", i);
+            Diagnostic("joystick %d: has no X and Y axes", i);
             if (device != m_device) {
                 SDL_JoystickClose(device);
             }
@@ -86,10 +88,8 @@ bool SdlJoystick::TrackDevices() {
             const SDL_JoyDeviceEvent& e = events[i].jdevice;
             if (e.type == SDL_JOYDEVICEREMOVED) {
                 if (m_device && SDL_JoystickInstanceID(m_device) == e.which) {
-                    std::fprintf(stderr,
-                                 "zanbit: joystick \"%s\" disconnected; playing with the "
-                                 "keyboard\n",
-                                 DeviceName(m_device));
+                    Diagnostic("joystick \"%s\" disconnected; playing with the keyboard",
+                               DeviceName(m_device));
                     SDL_JoystickClose(m_device);
                     m_device = nullptr;
                     m_reading = JoystickReading();
@@ -101,11 +101,9 @@ bool SdlJoystick::TrackDevices() {
                 if (device && SDL_JoystickNumAxes(device) >= AXES_NEEDED) {
                     m_device = device;
                     m_reading = JoystickReading();
-                    std::fprintf(stderr, "zanbit: joystick \"%s\" connected\n",
-                                 DeviceName(m_device));
+                    Diagnostic("joystick \"%s\" connected", DeviceName(m_device));
                 } else if (device) {
-                    std::fprintf(stderr, "zanbit: joystick \"%s\" has no X and Y axes\n",
-                                 DeviceName(device));
+                    Diagnostic("joystick \"%s\" has no X and Y axes", DeviceName(device));
                     SDL_JoystickClose(device);
                 }
             }
@@ -115,7 +113,7 @@ bool SdlJoystick::TrackDevices() {
         // Another joystick still attached takes over.
         TakeLastThatSetsUp();
         if (m_device) {
-            std::fprintf(stderr, "zanbit: joystick \"%s\" connected\n", DeviceName(m_device));
+            Diagnostic("joystick \"%s\" connected", DeviceName(m_device));
         }
     }
     return m_device != nullptr;

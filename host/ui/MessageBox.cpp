@@ -1,4 +1,5 @@
 #include "host/ui/MessageBox.h"
+#include "host/system/Diagnostic.h"
 
 #include <cstdio>
 
@@ -12,7 +13,7 @@ class StderrMessageBox : public IMessageBox {
 public:
     MessageBoxAnswer Show(const std::string& text, const std::string& caption,
                           MessageBoxButtons buttons, MessageBoxIcon) override {
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        Diagnostic("[%s] %s", caption.c_str(), text.c_str());
         return buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
     }
 };

@@ -214,7 +214,7 @@ TEST_F(ExtSettingsFileTest, HugeFileIsReadOnlyAsFarAsItsLimit) {
     EXPECT_EQ(s.m_effectsVolume, 100);
     // What was left unread is said, in one line that names the file.
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-    EXPECT_EQ(said.rfind(Path(), 0), 0u) << said;
+    EXPECT_EQ(said.rfind("zanbit: " + Path(), 0), 0u) << said;
 }
 
 TEST_F(ExtSettingsFileTest, FileOfJustTheLimitIsReadWholeAndSaysNothing) {

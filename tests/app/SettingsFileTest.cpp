@@ -189,7 +189,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadOrIsEmptyGivesTheDefaultsAndOneLin
         for (int i = 0; i < SETTINGS_COUNT; ++i) {
             EXPECT_EQ(values[i], DEFAULT_SETTINGS[i]) << c.what << ", line " << i + 1;
         }
-        EXPECT_EQ(err, Path() + c.reason + "; using the default settings\n") << c.what;
+        EXPECT_EQ(err, "zanbit: " + Path() + c.reason + "; using the default settings\n") << c.what;
     }
 }
 
@@ -226,7 +226,8 @@ TEST_F(SettingsFileTest, AFileOfFewerThanTwentyTwoLinesSaysSo) {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(SettingsFile::Load(Path().c_str(), values));
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err, *c.said ? Path() + c.said : std::string()) << "file \"" << c.text << "\"";
+        EXPECT_EQ(err, *c.said ? "zanbit: " + Path() + c.said : std::string())
+            << "file \"" << c.text << "\"";
     }
 }
 
@@ -258,7 +259,7 @@ TEST_F(SettingsFileTest, AFailedSaveGivesItsReason) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(SettingsFile::Save(Path().c_str(), values, &reason));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              reason + "; the settings on disk are unchanged\n");
+              "zanbit: " + reason + "; the settings on disk are unchanged\n");
     EXPECT_EQ(reason, Path() + ".tmp: cannot create: Is a directory");
     rmdir((Path() + ".tmp").c_str());
 }

@@ -274,7 +274,12 @@ def main():
             check(f.read() == settings_before, "\"Zanbit.ini\" is left as it was")
         log.close()
         with open(os.path.join(session.folder, "game-stderr.txt")) as f:
-            rates = [int(line.split()[1]) for line in f if line.startswith("ticks/s ")]
+            said = f.read().splitlines()
+        rates = [int(line.split()[1]) for line in said if line.startswith("ticks/s ")]
+        # A normal start and game, with no pad, sound on a device that opens and the files
+        # in place, print nothing but the tick log asked for.
+        others = [line for line in said if not line.startswith("ticks/s ")]
+        check(others == [], "nothing on standard error but the tick log (got %r)" % others[:5])
         if rates:
             print("     ticks per second: %s" % rates)
         if args.keep:

@@ -80,21 +80,21 @@ TEST_F(DisplayProbe, OpensOnlyWhatThePlatformCanReach) {
          nullptr,
          {},
          false,
-         "zanbit: no display could be opened: the X display :nonexistent"},
+         "no display could be opened: the X display :nonexistent"},
         {nullptr,
          nullptr,
          nullptr,
          nullptr,
          {},
          false,
-         "zanbit: no display could be opened: no X display (DISPLAY is not set)"},
+         "no display could be opened: no X display (DISPLAY is not set)"},
         {"xcb",
          ":nonexistent",
          "wayland-test",
          nullptr,
          {},
          false,
-         "zanbit: no display could be opened: the X display :nonexistent"},
+         "no display could be opened: the X display :nonexistent"},
         {"offscreen", nullptr, nullptr, nullptr, {}, true, ""},
         {"vnc:size=800x600", ":nonexistent", nullptr, nullptr, {}, true, ""},
         {"wayland", ":nonexistent", "wayland-test", nullptr, {}, true, ""},
@@ -104,14 +104,14 @@ TEST_F(DisplayProbe, OpensOnlyWhatThePlatformCanReach) {
          nullptr,
          {},
          false,
-         "zanbit: no display could be opened: the Wayland display wayland-gone"},
+         "no display could be opened: the Wayland display wayland-gone"},
         {"wayland;xcb",
          ":nonexistent",
          "wayland-gone",
          nullptr,
          {},
          false,
-         "zanbit: no display could be opened: the Wayland display wayland-gone, the X display "
+         "no display could be opened: the Wayland display wayland-gone, the X display "
          ":nonexistent"},
         {"xcb;wayland", ":nonexistent", "wayland-test", nullptr, {}, true, ""},
         // A Wayland session is tried with Wayland first, then X.
@@ -122,7 +122,7 @@ TEST_F(DisplayProbe, OpensOnlyWhatThePlatformCanReach) {
          "wayland",
          {},
          false,
-         "zanbit: no display could be opened: the Wayland display wayland-gone, the X display "
+         "no display could be opened: the Wayland display wayland-gone, the X display "
          ":nonexistent"},
         {nullptr, ":nonexistent", "wayland-test", nullptr, {}, true, ""},
         {nullptr,
@@ -131,7 +131,7 @@ TEST_F(DisplayProbe, OpensOnlyWhatThePlatformCanReach) {
          nullptr,
          {},
          false,
-         "zanbit: no display could be opened: the Wayland display wayland-gone, the X display "
+         "no display could be opened: the Wayland display wayland-gone, the X display "
          ":nonexistent"},
         // Qt's own options come first.
         {"xcb", ":nonexistent", nullptr, nullptr, {"-platform", "offscreen"}, true, ""},
@@ -141,7 +141,7 @@ TEST_F(DisplayProbe, OpensOnlyWhatThePlatformCanReach) {
          nullptr,
          {"-display", ":nonexistent"},
          false,
-         "zanbit: no display could be opened: the X display :nonexistent"},
+         "no display could be opened: the X display :nonexistent"},
     };
     for (const Case& c : cases) {
         Set("QT_QPA_PLATFORM", c.platform);

@@ -47,6 +47,7 @@
 // 3 --check-alloc found allocations during the match's ticks, 4 --verify found a desync.
 
 #include "cpu/CpuLevel.h"
+#include "host/system/Diagnostic.h"
 #include "tools/sim/NetPeer.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
@@ -110,6 +111,8 @@ bool RecordFolderWritable(const std::string& path, std::string* problem) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The game's own messages, when the driver runs it, say which program spoke.
+    host::SetDiagnosticName("zanbit-sim");
     SimOptions options;
     std::string problem;
     if (!options.Parse(argc, argv, &problem)) {

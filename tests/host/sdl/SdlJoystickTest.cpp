@@ -258,7 +258,8 @@ TEST_F(SdlJoystickTest, TheGameTakesUpAJoystickThatComesBackAtTheNextFrame) {
         EXPECT_TRUE(input.TestJoystick(JOY_LEFT));
         EXPECT_EQ(input.m_joyState.rgbButtons[0], 0x80);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Count(said, "no joystick could be set up"), 1) << said;
+        // No pad at the start is the usual case: nothing is said about it.
+        EXPECT_EQ(Count(said, "no joystick"), 0) << said;
         EXPECT_EQ(Count(said, "\" connected\n"), 2) << said;
         EXPECT_EQ(Count(said, "\" disconnected"), 1) << said;
         PullOut(index);
