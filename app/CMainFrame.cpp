@@ -271,6 +271,20 @@ void CMainFrame::PlayReplay(CReplay replay, const std::string& name) {
     StartTimer();
 }
 
+bool CMainFrame::LocalMatchPlaying() const {
+    return !m_net && !m_playback.Active() && !m_titleActive && m_matchActive;
+}
+
+bool CMainFrame::MayEndMatch() {
+    if (!LocalMatchPlaying()) {
+        return true;
+    }
+    const host::MessageBoxAnswer answer =
+        host::GetMessageBox().Show("試合を終了しますか?", "Zanbit", host::MessageBoxButtons::YesNo,
+                                   host::MessageBoxIcon::Information);
+    return answer == host::MessageBoxAnswer::Yes;
+}
+
 std::uint32_t CMainFrame::CheckPlayback() {
     return m_playback.Check();
 }

@@ -152,6 +152,12 @@ public:
     void OnClose();
     bool PlaybackActive() const { return m_playback.Active(); }
     bool PlaybackPaused() const { return m_playback.Paused(); }
+    // A match at this keyboard is being played: not the title, a playback or a net match.
+    bool LocalMatchPlaying() const;
+    // Before a command that leaves the match being played (a replay, a net match, the
+    // arcade): true when none is played or the player agrees to end it ("試合を終了しますか?").
+    // The match left is recorded as any match that ends.
+    bool MayEndMatch();
     // Where the recorded matches go ("" while recording is off).
     const std::string& ReplaysFolder() const { return m_recording.Folder(); }
     void OnGameMode(unsigned id);

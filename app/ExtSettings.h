@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arcade/CMatchScore.h"
+
 #include <cstdint>
 #include <string>
 
@@ -52,6 +54,15 @@ public:
     // Who plays: MODE_TWO_PLAYERS, MODE_VERSUS_CPU or MODE_CPU_WATCH.
     std::int32_t m_mode = MODE_TWO_PLAYERS;
     std::int32_t m_cpuLevel = 3; // CPU_LEVEL_MIN to CPU_LEVEL_MAX (cpu/CpuLevel.h)
+    // Match lengths, one of MATCH_LENGTHS (arcade/CMatchScore.h), each mode its own: two
+    // players at one keyboard, against the CPU, and watching the CPU play itself (endless,
+    // as it always was). A length not listed is the mode's default.
+    std::int32_t m_matchLength = MATCH_LENGTH_DEFAULT_TWO_PLAYERS;
+    std::int32_t m_cpuMatchLength = MATCH_LENGTH_DEFAULT_CPU;
+    std::int32_t m_watchMatchLength = MATCH_ENDLESS;
+    // The length of a match in mode (MODE_*), and the field that holds it.
+    std::int32_t MatchLengthOf(std::int32_t mode) const;
+    std::int32_t* MatchLengthField(std::int32_t mode);
     // Online play.
     std::int32_t m_netDelay = 2;               // input delay in frames, 0 to NET_MAX_DELAY
     std::int32_t m_netPort = 47800;            // 1 to 65535

@@ -434,6 +434,30 @@ TEST_F(MainFrameTest, SpaceStartsTheMatchOneTickLaterAtTheFilesLevel) {
     EXPECT_EQ(frame.TitleActive(), 0);
 }
 
+// Leaving a match for a replay, a net match or the arcade asks first; the title does not.
+TEST_F(MainFrameTest, LeavingAMatchBeingPlayedAsksFirstAndNothingElseDoes) {
+    RecordingMessageBox box;
+    CMainFrame& frame = MakeCreated();
+    frame.OnTimer();
+    EXPECT_FALSE(frame.LocalMatchPlaying());
+    EXPECT_TRUE(frame.MayEndMatch()); // the title: no question
+    EXPECT_TRUE(box.shown.empty());
+
+    frame.OnKeyDown(VK_SPACE);
+    frame.OnTimer();
+    frame.OnTimer();
+    ASSERT_TRUE(frame.LocalMatchPlaying());
+    box.Answer(host::MessageBoxAnswer::No);
+    EXPECT_FALSE(frame.MayEndMatch());
+    box.Answer(host::MessageBoxAnswer::Yes);
+    EXPECT_TRUE(frame.MayEndMatch());
+    ASSERT_EQ(box.shown.size(), 2u);
+    EXPECT_EQ(box.shown[0].text, "試合を終了しますか?");
+    EXPECT_EQ(box.shown[0].buttons, host::MessageBoxButtons::YesNo);
+    // Asking leaves the match as it was.
+    EXPECT_TRUE(frame.LocalMatchPlaying());
+}
+
 // The mode menu: who plays, kept in "ZanbitEx.ini", in force from the next frame.
 TEST_F(MainFrameTest, TwoPlayersIsTheDefaultAndNoCpuPlays) {
     CMainFrame& frame = MakeCreated();
