@@ -14,9 +14,11 @@ set(may_cpu match enemies ship platform host)
 set(may_arcade match enemies ship platform host)
 set(may_replay match enemies ship platform host)
 set(may_net replay match enemies ship platform host)
-set(may_app net replay cpu arcade title match enemies ship platform host)
-set(may_app/qt app net replay cpu arcade title match enemies ship platform host)
-set(game_folders app net replay cpu arcade title match enemies ship platform host)
+# The lobby's messages and client stand on host/ alone; the game (app/) reaches the lobby.
+set(may_lobby host)
+set(may_app net lobby replay cpu arcade title match enemies ship platform host)
+set(may_app/qt app net lobby replay cpu arcade title match enemies ship platform host)
+set(game_folders app net lobby replay cpu arcade title match enemies ship platform host)
 # host/ includes host/ only; its folders, where they stand on others (the rest on none):
 set(may_host/audio host/midi host/bytes)
 set(may_host/midi host/bytes)
@@ -33,6 +35,7 @@ file(GLOB_RECURSE files
   ${ROOT}/cpu/*.h ${ROOT}/cpu/*.cpp
   ${ROOT}/arcade/*.h ${ROOT}/arcade/*.cpp
   ${ROOT}/net/*.h ${ROOT}/net/*.cpp
+  ${ROOT}/lobby/*.h ${ROOT}/lobby/*.cpp
   ${ROOT}/host/*.h ${ROOT}/host/*.cpp)
 set(bad "")
 set(posix "")
