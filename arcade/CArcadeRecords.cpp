@@ -1,8 +1,8 @@
 #include "arcade/CArcadeRecords.h"
 
+#include "host/system/Diagnostic.h"
 #include "host/system/FileAccess.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -136,11 +136,10 @@ ArcadeRecordsRead CArcadeRecords::Load(const char* path) {
     // One byte past the limit tells a file that ends there from one that goes on.
     if (!host::ReadFileBounded(path, READ_LIMIT + 1, &text, &error)) {
         if (error.problem == host::FileProblem::Missing) {
-            std::fprintf(stderr, "%s: not there yet; no arcade records\n", path);
+            host::Diagnostic("%s: not there yet; no arcade records", path);
             return ArcadeRecordsRead::Missing;
         }
-        std::fprintf(stderr, "%s; no arcade records\n",
-                     host::DescribeFileError(path, error).c_str());
+        host::Diagnostic("%s; no arcade records", host::DescribeFileError(path, error).c_str());
         return ArcadeRecordsRead::Damaged;
     }
     std::string why;
@@ -150,7 +149,7 @@ ArcadeRecordsRead CArcadeRecords::Load(const char* path) {
         return ArcadeRecordsRead::Read;
     }
     Reset();
-    std::fprintf(stderr, "%s: damaged (%s); the arcade records start again\n", path, why.c_str());
+    host::Diagnostic("%s: damaged (%s); the arcade records start again", path, why.c_str());
     return ArcadeRecordsRead::Damaged;
 }
 
@@ -174,8 +173,8 @@ std::string CArcadeRecords::Text() const {
 bool CArcadeRecords::Save(const char* path) const {
     host::FileError error;
     if (!host::WriteFileSafely(path, Text(), &error)) {
-        std::fprintf(stderr, "%s; the arcade records on disk are unchanged\n",
-                     host::DescribeFileError(path, error).c_str());
+        host::Diagnostic("%s; the arcade records on disk are unchanged",
+                         host::DescribeFileError(path, error).c_str());
         return false;
     }
     return true;
