@@ -17,8 +17,9 @@ set(may_net replay match enemies ship platform host)
 # The lobby's messages and client stand on host/ alone; the game (app/) reaches the lobby.
 set(may_lobby host)
 set(may_app net lobby replay cpu arcade title match enemies ship platform host)
-set(may_app/qt app net lobby replay cpu arcade title match enemies ship platform host)
-set(game_folders app net lobby replay cpu arcade title match enemies ship platform host)
+set(may_video app net lobby replay cpu arcade title match enemies ship platform host)
+set(may_app/qt video app net lobby replay cpu arcade title match enemies ship platform host)
+set(game_folders video app net lobby replay cpu arcade title match enemies ship platform host)
 # host/ includes host/ only; its folders, where they stand on others (the rest on none):
 set(may_host/audio host/midi host/bytes)
 set(may_host/midi host/bytes)
@@ -35,6 +36,7 @@ file(GLOB_RECURSE files
   ${ROOT}/cpu/*.h ${ROOT}/cpu/*.cpp
   ${ROOT}/arcade/*.h ${ROOT}/arcade/*.cpp
   ${ROOT}/net/*.h ${ROOT}/net/*.cpp
+  ${ROOT}/video/*.h ${ROOT}/video/*.cpp
   ${ROOT}/lobby/*.h ${ROOT}/lobby/*.cpp
   ${ROOT}/host/*.h ${ROOT}/host/*.cpp)
 set(bad "")

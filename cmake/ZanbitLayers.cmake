@@ -152,6 +152,14 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/PictureRect.cpp
   ${ZANBIT_ROOT}/app/SettingsFile.cpp)
 
+# A replay as a video file through Debian's FFmpeg libraries (video/): above the frame, which
+# it plays; the headless driver and the window's export stand on it.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswresample)
+zanbit_layer(zanbit_video LIBS zanbit_app PkgConfig::FFMPEG SOURCES
+  ${ZANBIT_ROOT}/video/CExportWindow.cpp
+  ${ZANBIT_ROOT}/video/CReplayVideo.cpp
+  ${ZANBIT_ROOT}/video/CVideoEncoder.cpp)
+
 # The headless core: every game layer, and neither Qt nor SDL.
 add_library(zanbit_core INTERFACE)
 target_link_libraries(zanbit_core INTERFACE zanbit_app)
@@ -233,9 +241,10 @@ set(ZANBIT_SIM_SOURCES
   ${ZANBIT_ROOT}/tools/sim/SimWindowHost.cpp
   ${ZANBIT_ROOT}/tools/sim/StateWriter.cpp
   ${ZANBIT_ROOT}/tools/sim/TickTimings.cpp
+  ${ZANBIT_ROOT}/tools/sim/VideoExport.cpp
   ${ZANBIT_ROOT}/tools/sim/main.cpp)
 add_executable(zanbit-sim ${ZANBIT_SIM_SOURCES})
-target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_resources)
+target_link_libraries(zanbit-sim PRIVATE zanbit_core zanbit_video zanbit_resources)
 # --png, which the reference pictures (tests/sim/pictures) are drawn with.
 target_link_libraries(zanbit-sim PRIVATE zanbit_png)
 zanbit_warnings(zanbit-sim)

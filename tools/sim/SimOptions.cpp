@@ -84,7 +84,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                                 arg == "--png" || arg == "--png-ticks" || arg == "--audio-out" ||
                                 arg == "--record" || arg == "--replay" || arg == "--cpu" ||
                                 arg == "--cpu-seed" || arg == "--until-rounds" ||
-                                arg == "--net-host" || arg == "--net-join";
+                                arg == "--net-host" || arg == "--net-join" || arg == "--video";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
             return false;
@@ -146,6 +146,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             replay = argv[++i];
         } else if (arg == "--verify") {
             verify = true;
+        } else if (arg == "--video") {
+            video = argv[++i];
         } else if (arg == "--net-host") {
             if (!ParsePort(argv[++i], "--net-host", &netHostPort, problem)) {
                 return false;
@@ -167,8 +169,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
                 "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
                 "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
-                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, --help, "
-                "--version)";
+                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, "
+                "--video FILE, --help, --version)";
             return false;
         }
     }
@@ -178,6 +180,11 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     }
     if (!replay.empty() && (!input.empty() || ticksGiven || !record.empty())) {
         *problem = "--replay FILE plays the replay's own frames: no --input, --ticks or --record";
+        return false;
+    }
+    if (!video.empty() && (replay.empty() || verify || !state.empty() || !pngDir.empty() ||
+                           !audioOut.empty() || bench || checkAlloc || summary)) {
+        *problem = "--video FILE writes a replay as a video: it goes with --replay FILE alone";
         return false;
     }
     if (netHostPort != 0 || netJoinPort != 0) {

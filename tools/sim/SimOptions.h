@@ -21,6 +21,7 @@ struct SimOptions {
     std::string record; // --record FILE: the run's match as a replay
     std::string replay; // --replay FILE: plays a replay instead of the title and a script
     bool verify = false;
+    std::string video; // --video FILE: the replay as a video (.webm or .mp4) instead of a run
     // A net match: --net-host PORT waits for the other side, --net-join HOST:PORT reaches it.
     int netHostPort = 0;
     std::string netJoinHost;

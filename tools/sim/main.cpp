@@ -10,6 +10,7 @@
 //              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
 //   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
 //              [--state FILE|-] [--record FILE]
+//   zanbit-sim --replay FILE --video OUT
 //   zanbit-sim --help | --version
 //
 // --ticks takes at most 10000000000 (SimOptions::MAX_TICKS).
@@ -42,6 +43,10 @@
 // stalls S, rtt MS ms". Exit 5 on a desync, 6 when no connection was made or it was lost, 2
 // when the other side's game differs (version, "Enemy.dat", replay format).
 //
+// --video OUT writes the replay as a video instead (tools/sim/VideoExport.h): WebM or MP4 by
+// OUT's extension, 960x640 at 50 pictures a second with the game's sound, and a progress line
+// on stderr about once a second.
+//
 // Exit status: 0 done, 1 the game ended itself (a bad "Enemy.dat", a failed copy), 2 bad
 // options or input (a replay that cannot be read: one line naming it and what is wrong),
 // 3 --check-alloc found allocations during the match's ticks, 4 --verify found a desync.
@@ -51,6 +56,7 @@
 #include "tools/sim/NetPeer.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
+#include "tools/sim/VideoExport.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -69,6 +75,7 @@ const char USAGE[] =
     "                  [--audio-out FILE] [--bench] [--check-alloc]\n"
     "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
     "                  [--state FILE|-] [--record FILE]\n"
+    "       zanbit-sim --replay FILE --video OUT\n"
     "\n"
     "The game without a window, one tick of 10 ms at a time on a virtual clock, reading\n"
     "Zanbit.ini and Enemy.dat from the current folder.\n"
@@ -83,6 +90,8 @@ const char USAGE[] =
     "  --record FILE      the run's match as a replay (.zrp)\n"
     "  --replay FILE      play a replay (needs no Enemy.dat or Zanbit.ini)\n"
     "  --verify           with --replay: check every stored state hash\n"
+    "  --video OUT        with --replay: write it as a video, .webm (VP9, Opus) or .mp4\n"
+    "                     (H.264, AAC), 960x640 at 50 pictures a second\n"
     "  --cpu P=L          the CPU plays player P (1, 2) at strength L (1-%d; 0 random mover)\n"
     "  --cpu-seed S       the CPU players' own generator seed\n"
     "  --until-rounds N   stop when the N-th round has ended\n"
@@ -131,6 +140,9 @@ int main(int argc, char** argv) {
     if (!options.record.empty() && !RecordFolderWritable(options.record, &problem)) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
+    }
+    if (!options.video.empty()) {
+        return ExportVideo(options);
     }
     if (options.netHostPort != 0 || options.netJoinPort != 0) {
         NetPeer peer(options);

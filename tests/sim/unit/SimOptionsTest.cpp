@@ -62,6 +62,13 @@ TEST(SimOptionsTest, ReadsTheCpuOptions) {
     EXPECT_FALSE(none.options.summary);
 }
 
+TEST(SimOptionsTest, ReadsTheVideoOption) {
+    const ParseResult result = Parse({"--replay", "m.zrp", "--video", "out.webm"});
+    ASSERT_TRUE(result.ok) << result.problem;
+    EXPECT_EQ(result.options.replay, "m.zrp");
+    EXPECT_EQ(result.options.video, "out.webm");
+}
+
 TEST(SimOptionsTest, TheTickLimitItselfIsAccepted) {
     const ParseResult result = Parse({"--bench", "--ticks", std::to_string(SimOptions::MAX_TICKS)});
     ASSERT_TRUE(result.ok) << result.problem;
@@ -95,6 +102,11 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--cpu-seed", "4294967296"}, "--cpu-seed needs a whole number"},
         {{"--until-rounds", "0"}, "--until-rounds needs a number of rounds"},
         {{"--until-rounds", "two"}, "--until-rounds needs a number of rounds"},
+        {{"--video", "out.webm"}, "goes with --replay FILE alone"},
+        {{"--replay", "m.zrp", "--video"}, "--video needs a value"},
+        {{"--replay", "m.zrp", "--video", "o.mp4", "--verify"}, "goes with --replay FILE alone"},
+        {{"--replay", "m.zrp", "--video", "o.mp4", "--audio-out", "a.wav"}, "alone"},
+        {{"--replay", "m.zrp", "--video", "o.mp4", "--png", "p", "--png-ticks", "1"}, "alone"},
     };
     for (const auto& c : cases) {
         const ParseResult result = Parse(c.args);
