@@ -296,14 +296,14 @@ void CMainFrame::EndPlayback() {
 }
 
 void CMainFrame::SwitchScreen(bool toTitle) {
+    // The match being played ends here, whichever way: its replay is written at once.
+    m_recording.WriteNow();
     if (toTitle) {
         // A new match of its own follows the title.
         m_freshMatch.Restore(m_battle);
         m_title.Restart();
         m_music.Stop();
     } else {
-        // The match being played ends here: its replay is written first.
-        m_recording.WriteNow();
         if (m_titleActive) {
             m_title.FreePictures();
         }
@@ -498,7 +498,12 @@ void CMainFrame::OnGameMode(unsigned id) {
     if (id < ID_MODE_TWO_PLAYERS || id > ID_MODE_CPU_WATCH) {
         return;
     }
-    m_ext.m_mode = static_cast<std::int32_t>(id - ID_MODE_TWO_PLAYERS);
+    const std::int32_t mode = static_cast<std::int32_t>(id - ID_MODE_TWO_PLAYERS);
+    if (mode != m_ext.m_mode) {
+        // Who plays changes: the match so far is a replay of its own, the rest the next one.
+        m_recording.WriteNow();
+    }
+    m_ext.m_mode = mode;
     ApplyCpuMode();
     SaveExtSettings();
     StartTimer();
@@ -512,7 +517,12 @@ void CMainFrame::OnCpuLevel(unsigned id) {
     if (id < ID_CPU_LEVEL_1 || id > ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1) {
         return;
     }
-    m_ext.m_cpuLevel = static_cast<std::int32_t>(id - ID_CPU_LEVEL_1 + 1);
+    const std::int32_t level = static_cast<std::int32_t>(id - ID_CPU_LEVEL_1 + 1);
+    if (level != m_ext.m_cpuLevel && m_cpu.Any()) {
+        // A CPU's strength is part of what a replay says of its match: so is the change.
+        m_recording.WriteNow();
+    }
+    m_ext.m_cpuLevel = level;
     ApplyCpuMode();
     SaveExtSettings();
     StartTimer();

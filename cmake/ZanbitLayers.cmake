@@ -283,6 +283,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
+  ${ZANBIT_ROOT}/app/qt/CSignalCloser.cpp
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CVolumeDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CWarningDlg.cpp
@@ -300,6 +301,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
+  ${ZANBIT_ROOT}/app/qt/CSignalCloser.h
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CVolumeDlg.h
   ${ZANBIT_ROOT}/app/qt/CWarningDlg.h

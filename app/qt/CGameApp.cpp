@@ -28,6 +28,7 @@ CGameApp::~CGameApp() {
 }
 
 void CGameApp::DestroyMainWindow() {
+    m_signals.Uninstall();
     // The frame goes before the window it lives in.
     m_frame.reset();
     m_window.reset();
@@ -93,6 +94,20 @@ void CGameApp::CreateMainWindow() {
     }
     m_window->AttachFrame(m_frame.get());
     m_frame->SetFullscreenSetting(kept, false);
+    // From here on a logout or a terminal's end closes the game as its close box does.
+    connect(&m_signals, &CSignalCloser::Received, this, &CGameApp::OnClosingSignal);
+    if (!m_signals.Install()) {
+        std::fputs("zanbit: the game cannot close by itself on SIGTERM, SIGINT or SIGHUP\n",
+                   stderr);
+    }
+}
+
+void CGameApp::OnClosingSignal() {
+    if (m_window && m_window->IsCreated()) {
+        m_window->close(); // the match's replay is written, the lock released
+    }
+    // Also ends a dialog's own event loop (a file dialog, the net match's waiting).
+    QCoreApplication::quit();
 }
 
 void CGameApp::OnRaiseRequest() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/qt/CInstanceSocket.h"
+#include "app/qt/CSignalCloser.h"
 
 #include <QLockFile>
 #include <QObject>
@@ -41,6 +42,8 @@ public:
 
 private:
     void OnRaiseRequest();
+    // SIGTERM, SIGINT or SIGHUP: the window closes as by its close box, and the game ends.
+    void OnClosingSignal();
     void RemoveInstanceMark();
 
     QString m_programName;
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_socketPath;
     CInstanceSocket m_server;
+    CSignalCloser m_signals;
     std::unique_ptr<CMainWindow> m_window;
     std::unique_ptr<CMainFrame> m_frame;
 };
