@@ -122,8 +122,12 @@ def refused(sim, resdir, ini, nobody):
                                              cwd=os.path.join(work, "host"),
                                              stderr=subprocess.PIPE, text=True)
             time.sleep(0.3)
+        # A join that never reaches a match records nothing: no file rather than a replay of
+        # no frame that the reader refuses.
+        record = os.path.join(work, "join", "join.zrp")
         procs["join"] = subprocess.Popen([sim, "--net-join", f"127.0.0.1:{port}", "--ticks",
-                                          "100"], cwd=os.path.join(work, "join"),
+                                          "100", "--record", record],
+                                         cwd=os.path.join(work, "join"),
                                          stderr=subprocess.PIPE, text=True)
         want = (6, "the connection failed or was lost") if nobody else (2, "Enemy.dat differs")
         failed = []
@@ -132,6 +136,8 @@ def refused(sim, resdir, ini, nobody):
             print(f"{name} ({proc.returncode}): {err.strip()}")
             if proc.returncode != want[0] or want[1] not in err:
                 failed.append(f"{name}: status {proc.returncode}, want {want[0]} and '{want[1]}'")
+        if os.path.exists(record):
+            failed.append(f"join: wrote {os.path.getsize(record)} bytes of a match never begun")
         if failed:
             raise SystemExit("; ".join(failed))
     finally:

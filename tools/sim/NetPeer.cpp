@@ -208,5 +208,13 @@ bool NetPeer::WriteOutputs(std::string* problem) {
     if (m_options.record.empty()) {
         return true;
     }
-    return m_game->Finish(m_session.RecordEnd()).SaveFile(m_options.record, problem);
+    const CReplay& replay = m_game->Finish(m_session.RecordEnd());
+    if (m_game->Recorded() == 0) {
+        // The match never began (nobody answered): no replay, rather than one of no frame
+        // that no reader takes.
+        std::fprintf(stderr, "zanbit-sim: --record: the match never began, so nothing was "
+                             "recorded\n");
+        return true;
+    }
+    return replay.SaveFile(m_options.record, problem);
 }
