@@ -1,6 +1,7 @@
 #include "app/qt/CMainWindow.h"
 
 #include "app/CMainFrame.h"
+#include "app/PictureRect.h"
 #include "app/qt/CAboutDlg.h"
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
@@ -93,10 +94,14 @@ void CMainWindow::AttachFrame(CMainFrame* frame) {
     BuildMenu();
     const host::Rect rect = frame->WindowRect();
     m_frameRect = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    // The rectangle includes the window manager's frame, which is known only once the window
-    // is on the screen; until then the whole rectangle is taken as the window.
+    // The screen mode's rectangle gives the window's place and the picture's width: under the
+    // menu bar the picture shows at that width and its own 3:2 proportions (960x640, twice its
+    // size, by default), not squeezed into what is left of the rectangle once the window
+    // manager's frame and the menu bar are taken off it.
+    m_pictureSize =
+        QSize(m_frameRect.width(), m_frameRect.width() * PICTURE_HEIGHT / PICTURE_WIDTH);
     move(m_frameRect.topLeft());
-    resize(m_frameRect.size());
+    resize(m_pictureSize.width(), m_pictureSize.height() + menuBar()->sizeHint().height());
     ApplyLayout();
     show();
     m_created = true;
@@ -562,9 +567,10 @@ void CMainWindow::FitFrameToRect() {
         return; // not framed (yet)
     }
     m_frameFitted = true;
-    const int extraWidth = outer.width() - inner.width();
-    const int extraHeight = outer.height() - inner.height();
-    resize(m_frameRect.width() - extraWidth, m_frameRect.height() - extraHeight);
+    // The menu bar's height is known for sure only now that it is laid out on the screen.
+    const QSize view = m_view->size();
+    resize(width() + m_pictureSize.width() - view.width(),
+           height() + m_pictureSize.height() - view.height());
     move(m_frameRect.topLeft());
 }
 

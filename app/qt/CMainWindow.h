@@ -107,6 +107,7 @@ private:
     bool m_frameFitted = false;
     bool m_playback = false;
     QRect m_frameRect;
+    QSize m_pictureSize; // the view's size when the window opens
     QAction* m_levelActions[3] = {};
     QAction* m_viewActions[3] = {}; // fullscreen, proportions, whole multiples
     QString m_helpOpener = QStringLiteral("xdg-open");

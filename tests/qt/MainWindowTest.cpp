@@ -847,6 +847,23 @@ TEST_F(MainWindow, FailedCopyAfterAResizeShowsBlack) {
     EXPECT_EQ(DifferingPixels(after, black), 0) << "a new primary starts empty";
 }
 
+TEST_F(MainWindow, TheWindowOpensWithThePictureAtAWholeMultipleUnderTheMenuBar) {
+    // The default screen mode: twice the picture's size, 960x640, all of it the picture's.
+    EXPECT_EQ(m_window->View()->size(), QSize(2 * PICTURE_WIDTH, 2 * PICTURE_HEIGHT));
+    EXPECT_EQ(m_window->View()->PictureArea(), QRect(0, 0, 2 * PICTURE_WIDTH, 2 * PICTURE_HEIGHT));
+    EXPECT_EQ(m_window->height(), m_window->menuBar()->height() + 2 * PICTURE_HEIGHT);
+    // The small one (line 1 of "Zanbit.ini" set to 1): the picture at its own size.
+    m_frame.reset();
+    m_window.reset();
+    std::ofstream(m_folder.filePath("Zanbit.ini").toStdString())
+        << "1\n0\n1\n1\n17\n30\n32\n31\n46\n47\n48\n0\n200\n203\n205\n208\n51\n52\n53\n0\n2\n1\n";
+    m_window = std::make_unique<CMainWindow>();
+    m_frame = std::make_unique<CMainFrame>(m_window.get());
+    m_window->AttachFrame(m_frame.get());
+    ASSERT_TRUE(ShowAndWait(m_window.get()));
+    EXPECT_EQ(m_window->View()->size(), QSize(PICTURE_WIDTH, PICTURE_HEIGHT));
+}
+
 TEST_F(MainWindow, ResizingSplitsTheClientAreaInHalves) {
     m_window->resize(700, 500);
     QApplication::processEvents();
