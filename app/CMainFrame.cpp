@@ -532,6 +532,15 @@ bool CMainFrame::IsCpuLevelChecked(int level) const {
     return m_ext.m_cpuLevel == level;
 }
 
+void CMainFrame::OnMatchLength(unsigned id) {
+    if (id < ID_MATCH_LENGTH_FIRST || id >= ID_MATCH_LENGTH_FIRST + MATCH_LENGTH_CHOICES) {
+        return;
+    }
+    *m_ext.MatchLengthField(m_ext.m_mode) = MATCH_LENGTHS[id - ID_MATCH_LENGTH_FIRST];
+    SaveExtSettings();
+    StartTimer();
+}
+
 void CMainFrame::ApplyCpuMode() {
     m_ext.Clamp();
     const int level = m_ext.m_cpuLevel;

@@ -97,6 +97,9 @@ constexpr unsigned ID_MODE_CPU_WATCH = 33022;
 constexpr unsigned ID_CPU_LEVEL_1 = 33030; // + level - 1, room for ten levels
 constexpr unsigned ID_MODE_NET_HOST = 33040;
 constexpr unsigned ID_MODE_NET_JOIN = 33041;
+// "試合の長さ(&L)": + the length's place in MATCH_LENGTHS (arcade/CMatchScore.h).
+constexpr unsigned ID_MATCH_LENGTH_FIRST = 33050;
+constexpr unsigned ID_MODE_ARCADE = 33060;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
@@ -164,6 +167,10 @@ public:
     bool IsModeChecked(int mode) const;
     void OnCpuLevel(unsigned id);
     bool IsCpuLevelChecked(int level) const;
+    // "試合の長さ(&L)" › ID_MATCH_LENGTH_FIRST + its place: the length of a match in the mode
+    // chosen now, kept in "ZanbitEx.ini", from the next match on. MatchLength: the mode's.
+    void OnMatchLength(unsigned id);
+    int MatchLength() const { return m_ext.MatchLengthOf(m_ext.m_mode); }
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
     // then the session runs each tick. The UDP port and host are kept in "ZanbitEx.ini". False
     // (with a message box) when the UDP port cannot be opened or the host not resolved.

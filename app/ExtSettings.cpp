@@ -32,6 +32,9 @@ const IntKey INT_KEYS[] = {
     {"musicVolume", &ExtSettings::m_musicVolume, 0, 100},
     {"mode", &ExtSettings::m_mode, MODE_TWO_PLAYERS, MODE_CPU_WATCH},
     {"cpuLevel", &ExtSettings::m_cpuLevel, CPU_LEVEL_MIN, CPU_LEVEL_MAX},
+    {"matchLength", &ExtSettings::m_matchLength, 0, 7},
+    {"cpuMatchLength", &ExtSettings::m_cpuMatchLength, 0, 7},
+    {"watchMatchLength", &ExtSettings::m_watchMatchLength, 0, 7},
     {"netDelay", &ExtSettings::m_netDelay, 0, NET_MAX_DELAY},
     {"netPort", &ExtSettings::m_netPort, 1, 65535},
 };
@@ -69,10 +72,35 @@ bool UsableHost(const char* begin, const char* end) {
     return true;
 }
 
+// A match length is a choice too: one not listed is the default, never a near one.
+std::int32_t UsableLength(std::int32_t ExtSettings::*field, std::int32_t value) {
+    if (field == &ExtSettings::m_matchLength && !MatchLengthUsable(value)) {
+        return MATCH_LENGTH_DEFAULT_TWO_PLAYERS;
+    }
+    if (field == &ExtSettings::m_cpuMatchLength && !MatchLengthUsable(value)) {
+        return MATCH_LENGTH_DEFAULT_CPU;
+    }
+    if (field == &ExtSettings::m_watchMatchLength && !MatchLengthUsable(value)) {
+        return MATCH_ENDLESS;
+    }
+    return value;
+}
+
 } // namespace
 
 void ExtSettings::Reset() {
     *this = ExtSettings();
+}
+
+std::int32_t* ExtSettings::MatchLengthField(std::int32_t mode) {
+    if (mode == MODE_VERSUS_CPU) {
+        return &m_cpuMatchLength;
+    }
+    return mode == MODE_CPU_WATCH ? &m_watchMatchLength : &m_matchLength;
+}
+
+std::int32_t ExtSettings::MatchLengthOf(std::int32_t mode) const {
+    return *const_cast<ExtSettings*>(this)->MatchLengthField(mode);
 }
 
 void ExtSettings::Clamp() {
@@ -83,6 +111,7 @@ void ExtSettings::Clamp() {
     }
     for (const IntKey& key : INT_KEYS) {
         std::int32_t& value = this->*key.field;
+        value = UsableLength(key.field, value);
         if (value < key.low) {
             value = key.low;
         } else if (value > key.high) {
@@ -114,7 +143,7 @@ bool ExtSettings::ParseLine(const char* line) {
     for (const IntKey& key : INT_KEYS) {
         if (SameKey(begin, keyEnd, key.name)) {
             const std::string text(value, valueEnd);
-            std::int32_t number = SettingsFile::ParseValue(text.c_str());
+            std::int32_t number = UsableLength(key.field, SettingsFile::ParseValue(text.c_str()));
             if (key.field == &ExtSettings::m_mode && (number < key.low || number > key.high)) {
                 number = MODE_TWO_PLAYERS; // a choice, not an amount: see Clamp
             } else if (number < key.low) {

@@ -198,6 +198,21 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
         levelGroup->addAction(action);
         m_cpuLevelActions[level - 1] = action;
     }
+    // The length of a match in the mode chosen: each mode keeps its own.
+    QMenu* length = mode->addMenu(QStringLiteral("試合の長さ(&L)"));
+    auto* lengthGroup = new QActionGroup(length);
+    for (int i = 0; i < MATCH_LENGTH_CHOICES; ++i) {
+        const unsigned id = ID_MATCH_LENGTH_FIRST + static_cast<unsigned>(i);
+        const QString text = MATCH_LENGTHS[i] == MATCH_ENDLESS
+                                 ? QStringLiteral("無制限(&E)")
+                                 : QStringLiteral("%1本先取(&%1)").arg(MATCH_LENGTHS[i]);
+        QAction* action =
+            AddModeCommand(length, text, id, [this, id] { m_frame->OnMatchLength(id); });
+        action->setCheckable(true);
+        lengthGroup->addAction(action);
+        m_matchLengthActions[i] = action;
+    }
+    connect(length, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     mode->addSeparator();
     QMenu* view = mode->addMenu(QStringLiteral("表示(&V)"));
     m_viewActions[0] = AddModeCommand(view, QStringLiteral("全画面(&F)\tF11"), ID_VIEW_FULLSCREEN,
@@ -236,6 +251,9 @@ void CMainWindow::UpdateModeChecks() {
     }
     for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
         m_cpuLevelActions[level - 1]->setChecked(m_frame->IsCpuLevelChecked(level));
+    }
+    for (int i = 0; i < MATCH_LENGTH_CHOICES; ++i) {
+        m_matchLengthActions[i]->setChecked(m_frame->MatchLength() == MATCH_LENGTHS[i]);
     }
 }
 
@@ -331,6 +349,10 @@ void CMainWindow::StopFrameTimer() {
 }
 
 void CMainWindow::OpenReplay() {
+    if (!m_frame->MayEndMatch()) {
+        StartFrameTimer();
+        return;
+    }
     QString folder = QString::fromStdString(m_frame->ReplaysFolder());
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::currentPath();
@@ -585,6 +607,10 @@ void CMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void CMainWindow::OpenNetHost() {
+    if (!m_frame->MayEndMatch()) {
+        StartFrameTimer();
+        return;
+    }
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 ﾎｽﾄ"));
     auto* layout = new QFormLayout(&dialog);
@@ -607,6 +633,10 @@ void CMainWindow::OpenNetHost() {
 }
 
 void CMainWindow::OpenNetJoin() {
+    if (!m_frame->MayEndMatch()) {
+        StartFrameTimer();
+        return;
+    }
     QDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 接続"));
     auto* layout = new QFormLayout(&dialog);

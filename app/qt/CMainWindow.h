@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/IWindowHost.h"
+#include "arcade/CMatchScore.h"
 #include "cpu/CpuLevel.h"
 
 #include <QElapsedTimer>
@@ -113,6 +114,7 @@ private:
     QString m_helpOpener = QStringLiteral("xdg-open");
     QAction* m_modeActions[3] = {};
     QAction* m_cpuLevelActions[CPU_LEVEL_MAX] = {};
+    QAction* m_matchLengthActions[MATCH_LENGTH_CHOICES] = {};
     // Ticks per second to standard error, and how many of them were painted, when
     // ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;

@@ -37,6 +37,9 @@ void ExpectDefaults(const ExtSettings& s) {
     EXPECT_EQ(s.m_musicVolume, 100);
     EXPECT_EQ(s.m_mode, MODE_TWO_PLAYERS);
     EXPECT_EQ(s.m_cpuLevel, 3);
+    EXPECT_EQ(s.m_matchLength, MATCH_ENDLESS);
+    EXPECT_EQ(s.m_cpuMatchLength, 2);
+    EXPECT_EQ(s.m_watchMatchLength, MATCH_ENDLESS);
     EXPECT_EQ(s.m_netDelay, 2);
     EXPECT_EQ(s.m_netPort, 47800);
     EXPECT_STREQ(s.m_netHost, "");
@@ -79,6 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"mode=-1", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
                     LineCase{"cpuLevel=0", &ExtSettings::m_cpuLevel, 1},
                     LineCase{"cpuLevel=99", &ExtSettings::m_cpuLevel, CPU_LEVEL_MAX},
+                    LineCase{"matchLength=5", &ExtSettings::m_matchLength, 5},
+                    LineCase{"matchLength=7", &ExtSettings::m_matchLength, 7},
+                    // Not a length the menu offers: the default, not the nearest.
+                    LineCase{"matchLength=4", &ExtSettings::m_matchLength, MATCH_ENDLESS},
+                    LineCase{"matchLength=8", &ExtSettings::m_matchLength, MATCH_ENDLESS},
+                    LineCase{"matchLength=-1", &ExtSettings::m_matchLength, MATCH_ENDLESS},
+                    LineCase{"cpuMatchLength=0", &ExtSettings::m_cpuMatchLength, MATCH_ENDLESS},
+                    LineCase{"cpuMatchLength=6", &ExtSettings::m_cpuMatchLength, 2},
+                    LineCase{"cpuMatchLength=99", &ExtSettings::m_cpuMatchLength, 2},
+                    LineCase{"watchMatchLength=1", &ExtSettings::m_watchMatchLength, 1},
+                    LineCase{"watchMatchLength=6", &ExtSettings::m_watchMatchLength, 0},
                     LineCase{"netDelay=99", &ExtSettings::m_netDelay, NET_MAX_DELAY},
                     LineCase{"netPort=0", &ExtSettings::m_netPort, 1},
                     LineCase{"netPort=70000", &ExtSettings::m_netPort, 65535},
@@ -146,12 +160,16 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     s.m_musicVolume = 63;
     s.m_mode = MODE_VERSUS_CPU;
     s.m_cpuLevel = 5;
+    s.m_matchLength = 3;
+    s.m_cpuMatchLength = MATCH_ENDLESS;
+    s.m_watchMatchLength = 7;
     s.m_netDelay = 0;
     s.m_netPort = 65535;
     std::strcpy(s.m_netHost, "10.0.0.7");
     ASSERT_TRUE(s.Save(Path().c_str()));
     EXPECT_EQ(ReadText(Path()), "fullscreen=1\nkeepAspect=1\nintegerScale=1\neffectsVolume=0\n"
-                                "musicVolume=63\nmode=1\ncpuLevel=5\nnetDelay=0\n"
+                                "musicVolume=63\nmode=1\ncpuLevel=5\nmatchLength=3\n"
+                                "cpuMatchLength=0\nwatchMatchLength=7\nnetDelay=0\n"
                                 "netPort=65535\nnetHost=10.0.0.7\n");
     EXPECT_NE(access((Path() + ".tmp").c_str(), F_OK), 0) << "the new file was renamed";
 
@@ -164,6 +182,9 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.m_musicVolume, 63);
     EXPECT_EQ(back.m_mode, MODE_VERSUS_CPU);
     EXPECT_EQ(back.m_cpuLevel, 5);
+    EXPECT_EQ(back.m_matchLength, 3);
+    EXPECT_EQ(back.m_cpuMatchLength, MATCH_ENDLESS);
+    EXPECT_EQ(back.m_watchMatchLength, 7);
     EXPECT_EQ(back.m_netDelay, 0);
     EXPECT_EQ(back.m_netPort, 65535);
     EXPECT_STREQ(back.m_netHost, "10.0.0.7");
@@ -173,11 +194,15 @@ TEST_F(ExtSettingsFileTest, SaveHoldsValuesOutsideTheirRange) {
     ExtSettings s;
     s.m_effectsVolume = 250;
     s.m_cpuLevel = -4;
+    s.m_matchLength = 4;
+    s.m_cpuMatchLength = 100;
     ASSERT_TRUE(s.Save(Path().c_str()));
     ExtSettings back;
     ASSERT_TRUE(back.Load(Path().c_str()));
     EXPECT_EQ(back.m_effectsVolume, 100);
     EXPECT_EQ(back.m_cpuLevel, 1);
+    EXPECT_EQ(back.m_matchLength, MATCH_ENDLESS);
+    EXPECT_EQ(back.m_cpuMatchLength, 2);
 }
 
 TEST_F(ExtSettingsFileTest, BadLinesAndUnknownKeysAreSkippedAndMissingKeysKeepDefaults) {

@@ -458,6 +458,29 @@ TEST_F(MainFrameTest, LeavingAMatchBeingPlayedAsksFirstAndNothingElseDoes) {
     EXPECT_TRUE(frame.LocalMatchPlaying());
 }
 
+// "試合の長さ": each mode keeps its own length, in "ZanbitEx.ini".
+TEST_F(MainFrameTest, TheMatchLengthIsTheChosenModesOwnAndIsKept) {
+    WriteSettings(Settings({}));
+    CMainFrame& frame = MakeCreated();
+    EXPECT_EQ(frame.MatchLength(), MATCH_ENDLESS); // two players play on as they always did
+    frame.OnGameMode(ID_MODE_VERSUS_CPU);
+    EXPECT_EQ(frame.MatchLength(), 2);
+    frame.OnMatchLength(ID_MATCH_LENGTH_FIRST + 1); // first to 1
+    EXPECT_EQ(frame.MatchLength(), 1);
+    frame.OnMatchLength(ID_MATCH_LENGTH_FIRST + MATCH_LENGTH_CHOICES); // no such command
+    EXPECT_EQ(frame.MatchLength(), 1);
+    frame.OnGameMode(ID_MODE_TWO_PLAYERS);
+    EXPECT_EQ(frame.MatchLength(), MATCH_ENDLESS);
+    frame.OnMatchLength(ID_MATCH_LENGTH_FIRST + MATCH_LENGTH_CHOICES - 1); // first to 7
+
+    const std::string saved = ReadText(m_folder.File("ZanbitEx.ini"));
+    EXPECT_NE(saved.find("\nmatchLength=7\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\ncpuMatchLength=1\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nwatchMatchLength=0\n"), std::string::npos) << saved;
+    // Zanbit.ini keeps its 22 lines as they were.
+    EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({})));
+}
+
 // The mode menu: who plays, kept in "ZanbitEx.ini", in force from the next frame.
 TEST_F(MainFrameTest, TwoPlayersIsTheDefaultAndNoCpuPlays) {
     CMainFrame& frame = MakeCreated();
