@@ -35,7 +35,7 @@ const IntKey INT_KEYS[] = {
     {"matchLength", &ExtSettings::m_matchLength, 0, 7},
     {"cpuMatchLength", &ExtSettings::m_cpuMatchLength, 0, 7},
     {"watchMatchLength", &ExtSettings::m_watchMatchLength, 0, 7},
-    {"netDelay", &ExtSettings::m_netDelay, 0, NET_MAX_DELAY},
+    {"netDelay", &ExtSettings::m_netDelay, NET_DELAY_AUTO, NET_MAX_DELAY},
     {"netPort", &ExtSettings::m_netPort, 1, 65535},
 };
 const char* const NET_HOST_KEY = "netHost";

@@ -64,7 +64,7 @@ public:
     std::int32_t MatchLengthOf(std::int32_t mode) const;
     std::int32_t* MatchLengthField(std::int32_t mode);
     // Online play.
-    std::int32_t m_netDelay = 2;               // input delay in frames, 0 to NET_MAX_DELAY
-    std::int32_t m_netPort = 47800;            // 1 to 65535
+    std::int32_t m_netDelay = -1;   // input delay in frames, 0 to NET_MAX_DELAY; -1 from the ping
+    std::int32_t m_netPort = 47800; // 1 to 65535
     char m_netHost[EXT_NET_HOST_MAX + 1] = {}; // printable characters without spaces; "" when unset
 };

@@ -58,6 +58,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/input/KeyboardState.cpp
   ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
   ${ZANBIT_ROOT}/host/net/EnetTransport.cpp
+  ${ZANBIT_ROOT}/host/net/KeyedHash.cpp
   ${ZANBIT_ROOT}/host/net/LoopbackTransport.cpp)
 add_library(zanbit_host STATIC ${ZANBIT_HOST_SOURCES})
 target_include_directories(zanbit_host PUBLIC ${ZANBIT_ROOT})
@@ -65,7 +66,10 @@ find_package(Threads REQUIRED)
 # ENet carries the net match (host/net/EnetTransport).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
-target_link_libraries(zanbit_host PUBLIC zanbit_writers Threads::Threads PkgConfig::ENET)
+# nettle's HMAC answers the net start's challenge with the room password (host/net/KeyedHash).
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+target_link_libraries(zanbit_host PUBLIC zanbit_writers Threads::Threads PkgConfig::ENET
+  PkgConfig::NETTLE)
 zanbit_warnings(zanbit_host)
 
 # platform/: the game's own wrappers over host/.
@@ -137,6 +141,7 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/CMatchNetGame.cpp
   ${ZANBIT_ROOT}/net/CNetEndpoint.cpp
   ${ZANBIT_ROOT}/net/CNetInputQueue.cpp
+  ${ZANBIT_ROOT}/net/CNetStart.cpp
   ${ZANBIT_ROOT}/net/CNetTimeSync.cpp
   ${ZANBIT_ROOT}/net/CRollbackSession.cpp
   ${ZANBIT_ROOT}/net/NetPacket.cpp)

@@ -7,17 +7,6 @@ void CNetEndpoint::Begin(host::INetTransport* transport, int peer, const NetHell
     m_transport = transport;
     m_peer = peer;
     m_hello = hello;
-    m_helloSent = false;
-}
-
-void CNetEndpoint::Connected() {
-    if (m_helloSent) {
-        return;
-    }
-    std::uint8_t packet[NET_MAX_PACKET_BYTES];
-    const std::size_t size = EncodeHello(m_hello, packet);
-    m_transport->Send(m_peer, host::NET_CHANNEL_RELIABLE, packet, size);
-    m_helloSent = true;
 }
 
 bool CNetEndpoint::Decode(const host::NetEvent& event, NetMessage* message,

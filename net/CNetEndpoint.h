@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The protocol with one peer of the transport: this side's hello, sent once the connection
-// stands; the other side's hello held against it; the session's messages (inputs, state
-// hashes, the quit) encoded out on their channels and decoded in. Nothing a peer sends is
+// The protocol with one peer of the transport: the other side's hello held against this
+// side's (the start, CNetStart, sends them); the session's messages (inputs, state hashes,
+// the quit) encoded out on their channels and decoded in. Nothing a peer sends is
 // used before it decodes: what does not is dropped and counted by its decode result. The
 // rollback session talks to the other player through one; a later kind of peer (a spectator)
 // is another endpoint on another peer of the same transport.
@@ -18,9 +18,6 @@ public:
 
     int Peer() const { return m_peer; }
     const NetHello& OwnHello() const { return m_hello; }
-    bool HelloSent() const { return m_helloSent; }
-    // The connection to the peer stands: this side's hello goes out, once.
-    void Connected();
     // A message the peer sent; false, counted in dropped by its result, when it does not
     // decode.
     bool Decode(const host::NetEvent& event, NetMessage* message,
@@ -39,5 +36,4 @@ private:
     host::INetTransport* m_transport = nullptr;
     int m_peer = 0;
     NetHello m_hello;
-    bool m_helloSent = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -9,7 +10,17 @@ int Slot(std::uint32_t frame) {
     return static_cast<int>(frame % NET_STATE_SLOTS);
 }
 
+// A challenge no one can guess, new for every start.
+std::uint64_t NewChallenge() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
 } // namespace
+
+void CRollbackSession::SetPassword(const char* password) {
+    std::snprintf(m_password, sizeof(m_password), "%s", password ? password : "");
+}
 
 void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, const NetHello& hello,
                              int delay, std::uint32_t lastFrame, std::int64_t nowMs) {
@@ -18,11 +29,12 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
     NetHello own = hello;
     // Called before the match's first frame: the state now is the one it starts from.
     own.startHash = game->StartHash();
+    m_hello = own;
     m_peer.Begin(transport, 0, own);
+    m_start.Begin(transport, own, m_password, delay, NewChallenge(), nowMs);
     m_localPlayer = hello.role == NET_ROLE_HOST ? 0 : 1;
-    m_delay = delay < 0 ? 0 : (delay > NET_MAX_DELAY ? NET_MAX_DELAY : delay);
+    m_delay = 0; // until the start agrees on one
     m_lastFrame = lastFrame;
-    m_connected = false;
     m_playing = false;
     m_peerFinished = false;
     m_endNamed = false;
@@ -36,6 +48,7 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
     m_firstWrong = 0;
     m_desyncFrame = 0;
     m_lastHeardMs = nowMs;
+    m_nowMs = nowMs;
     m_queues[0].Reset();
     m_queues[1].Reset();
     m_sync.Reset();
@@ -48,17 +61,39 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
     if (m_end != NET_END_NONE || !m_transport) {
         return;
     }
+    m_nowMs = nowMs;
     Receive(nowMs);
     if (m_end != NET_END_NONE) {
         return;
     }
-    if (m_connected && !m_peerFinished && nowMs - m_lastHeardMs > NET_TIMEOUT_MS) {
-        SetProblem("no message from the other side for 5 seconds");
-        End(NET_END_LOST);
-        return;
-    }
+    m_start.Tick(nowMs);
     if (!m_playing) {
-        m_transport->Flush();
+        switch (m_start.State()) {
+        case NET_START_READY:
+            Started(nowMs);
+            break;
+        case NET_START_REFUSED:
+        case NET_START_PASSWORD:
+            SetProblem(m_start.Problem());
+            End(NET_END_MISMATCH);
+            break;
+        case NET_START_TIMEOUT:
+            SetProblem(m_start.Problem());
+            End(NET_END_LOST);
+            break;
+        case NET_START_WAITING:
+            break;
+        }
+        m_stats.sentAway = m_start.Dropped();
+        m_stats.foreign = m_transport->Foreign();
+        if (!m_playing) {
+            m_transport->Flush();
+            return;
+        }
+    }
+    m_stats.foreign = m_transport->Foreign();
+    if (!m_peerFinished && nowMs - m_lastHeardMs > NET_TIMEOUT_MS) {
+        EndLost("no message from the other side for 15 seconds");
         return;
     }
     Rollback();
@@ -114,6 +149,35 @@ int CRollbackSession::ConfirmedSlot() const {
     return m_confirmed + 1 < m_nextFrame ? Slot(m_confirmed + 1) : NET_CONFIRMED_NOW;
 }
 
+void CRollbackSession::Started(std::int64_t nowMs) {
+    m_peer.Begin(m_transport, m_start.Peer(), m_hello);
+    m_delay = m_start.Delay();
+    m_level = m_start.Level();
+    m_playing = true;
+    m_lastHeardMs = nowMs;
+}
+
+std::uint32_t CRollbackSession::RoundTripMs() const {
+    return m_playing ? m_peer.RoundTripMs() : m_start.RoundTripMs();
+}
+
+void CRollbackSession::EndLost(const char* text) {
+    // Neither side can tell the other where its record ends, so each takes the last frame
+    // both had confirmed as far as it knows, down to a multiple of the hash period: the last
+    // messages the two heard differ by a few frames at most, and seldom straddle one.
+    const std::uint32_t remoteFrame = m_sync.RemoteFrame();
+    std::uint32_t end = m_remoteAck < remoteFrame ? m_remoteAck : remoteFrame;
+    if (end > m_confirmed) {
+        end = m_confirmed;
+    }
+    if (!m_endNamed) {
+        m_recordEnd = end - end % NET_HASH_PERIOD;
+        m_endNamed = true;
+    }
+    SetProblem(text);
+    End(NET_END_LOST);
+}
+
 void CRollbackSession::Close() {
     if (m_end != NET_END_NONE || !m_transport) {
         return;
@@ -136,21 +200,21 @@ void CRollbackSession::Close() {
 void CRollbackSession::Receive(std::int64_t nowMs) {
     host::NetEvent event;
     while (m_end == NET_END_NONE && m_transport->Poll(&event)) {
-        if (event.peer != m_peer.Peer()) {
-            ++m_stats.unexpected; // no other peer takes part in the match
-            continue;
-        }
+        const bool fromPeer = m_playing && event.peer == m_peer.Peer();
         switch (event.type) {
         case host::NetEventType::CONNECTED:
-            m_connected = true;
-            m_lastHeardMs = nowMs;
-            m_peer.Connected();
+            if (!m_playing) {
+                m_start.Connected(event.peer, nowMs);
+            }
             break;
         case host::NetEventType::DISCONNECTED:
-            if (!m_peerFinished) {
-                SetProblem(m_connected ? "the connection was closed"
-                                       : "the connection could not be made");
-                End(NET_END_LOST);
+            if (!m_playing) {
+                if (!m_start.Disconnected(event.peer)) {
+                    SetProblem("the connection could not be made");
+                    End(NET_END_LOST);
+                }
+            } else if (fromPeer && !m_peerFinished) {
+                EndLost("the connection was closed");
             }
             break;
         case host::NetEventType::RECEIVED: {
@@ -158,7 +222,29 @@ void CRollbackSession::Receive(std::int64_t nowMs) {
             if (!m_peer.Decode(event, &message, m_stats.dropped)) {
                 break;
             }
+            if (message.type == NET_MSG_HELLO) {
+                if (!m_playing) {
+                    m_start.Heard(event.peer, message.hello, nowMs);
+                } else if (fromPeer) {
+                    m_lastHeardMs = nowMs; // sent again before it heard the start: harmless
+                }
+                break;
+            }
+            if (!m_playing) {
+                if (message.type == NET_MSG_QUIT && m_start.State() == NET_START_WAITING &&
+                    m_hello.role == NET_ROLE_JOIN) {
+                    OnMessage(message, nowMs); // the host refused us
+                } else {
+                    ++m_stats.unexpected; // inputs ahead of the start: sent again later
+                }
+                break;
+            }
+            if (!fromPeer) {
+                ++m_stats.unexpected; // no other peer takes part in the match
+                break;
+            }
             m_lastHeardMs = nowMs;
+            m_start.JoinerStarted();
             OnMessage(message, nowMs);
             break;
         }
@@ -169,11 +255,8 @@ void CRollbackSession::Receive(std::int64_t nowMs) {
 }
 
 void CRollbackSession::OnMessage(const NetMessage& message, std::int64_t nowMs) {
+    (void)nowMs;
     switch (message.type) {
-    case NET_MSG_HELLO:
-        OnHello(message.hello);
-        m_lastHeardMs = nowMs;
-        break;
     case NET_MSG_INPUTS:
         OnInputs(message.inputs);
         break;
@@ -195,6 +278,10 @@ void CRollbackSession::OnMessage(const NetMessage& message, std::int64_t nowMs) 
             }
             End(NET_END_MISMATCH);
             break;
+        case NET_QUIT_PASSWORD:
+            SetProblem("the host refused the match: the room password differs");
+            End(NET_END_MISMATCH);
+            break;
         case NET_QUIT_CLOSED:
             // Its record ends on the frame it names; ours too (a frame we have not
             // confirmed cannot be ours: then ours ends where it is).
@@ -213,25 +300,6 @@ void CRollbackSession::OnMessage(const NetMessage& message, std::int64_t nowMs) 
         ++m_stats.unexpected;
         break;
     }
-}
-
-void CRollbackSession::OnHello(const NetHello& hello) {
-    if (m_playing || !m_peer.HelloSent()) {
-        ++m_stats.unexpected;
-        return;
-    }
-    char text[sizeof(m_problem)];
-    if (!m_peer.Agrees(hello, text, sizeof(text))) {
-        SetProblem(text);
-        m_peer.SendQuit(NET_QUIT_MISMATCH, 0);
-        m_transport->Flush();
-        End(NET_END_MISMATCH);
-        return;
-    }
-    if (hello.role == NET_ROLE_HOST) {
-        m_level = hello.level;
-    }
-    m_playing = true;
 }
 
 void CRollbackSession::OnInputs(const NetInputs& inputs) {

@@ -11,14 +11,20 @@
 //   session.Begin(&transport, &game, hello, delay, lastFrame, nowMs);
 //   every tick (10 ms):  session.Tick(localInput, nowMs);   until session.Ended()
 //
-// The hellos are exchanged first: a different net protocol (read from the prefix every
+// The hellos are exchanged first (CNetStart: sent again until the match starts, the host
+// hearing every peer until one answers): a different net protocol (read from the prefix every
 // version's hello keeps), game version, "Enemy.dat", replay format or start state (the game's
-// StartHash when Begin is called) ends the session on both sides at once (NET_END_MISMATCH). Then
-// both start at frame 1, the host's level applied at it. At most NET_MAX_PREDICTION frames run
+// StartHash when Begin is called) ends the session on both sides at once (NET_END_MISMATCH), as
+// does another room password on the joiner's side. Then both start at frame 1 with the delay
+// the start agreed, the host's level applied at it. At most NET_MAX_PREDICTION frames run
 // ahead of the other's input; past that the tick stalls. The side ahead skips a tick now and then
 // so that neither stalls on a steady link. Every NET_HASH_PERIOD confirmed frames the two compare
 // state hashes: a difference ends both with NET_END_DESYNC at that frame. No message for
-// NET_TIMEOUT_MS, or the other side closing, ends it with NET_END_LOST.
+// NET_STALL_MS shows as Waiting(); the match goes on when messages come again. No message for
+// NET_TIMEOUT_MS, or the other side closing, ends it with NET_END_LOST; a silence that long
+// ends both records on the last multiple of NET_HASH_PERIOD both sides had confirmed as far as
+// each knows, so the two records end on the same frame unless the last messages each heard
+// straddle such a frame.
 //
 // Everything a peer sends is checked before it is used: packets that do not decode, or whose
 // frames are far outside the window, are dropped and counted in stats. Nothing is allocated.
@@ -26,6 +32,7 @@
 #include "host/net/INetTransport.h"
 #include "net/CNetEndpoint.h"
 #include "net/CNetInputQueue.h"
+#include "net/CNetStart.h"
 #include "net/CNetTimeSync.h"
 #include "net/INetGame.h"
 #include "net/NetPacket.h"
@@ -33,12 +40,13 @@
 #include <cstdint>
 
 constexpr int NET_MAX_PREDICTION = 8;
-constexpr int NET_MAX_DELAY = 8;
 constexpr int NET_STATE_SLOTS = 16; // states before the last frames, by frame % slots
 constexpr int NET_WINDOW = 64;      // remote frames taken at most this far past ours
 constexpr std::uint32_t NET_HASH_PERIOD = 60;
 constexpr int NET_HASH_SLOTS = 8;
-constexpr std::int64_t NET_TIMEOUT_MS = 5000;
+constexpr std::int64_t NET_TIMEOUT_MS = 15000;
+constexpr std::int64_t NET_STALL_MS = 500;
+static_assert(NET_MAX_DELAY <= NET_STATE_SLOTS, "the delay is capped at the rollback's states");
 
 enum NetEnd {
     NET_END_NONE = 0,
@@ -60,11 +68,17 @@ struct NetStats {
     std::uint64_t stale = 0;       // inputs packets with nothing new (late, duplicated, replayed)
     std::uint64_t gaps = 0;        // inputs that start past the next frame wanted
     std::uint64_t outOfWindow = 0; // frames far outside the window, acks of frames never sent
-    std::uint64_t unexpected = 0;  // a message out of its place (a hello while playing, ...)
+    std::uint64_t unexpected = 0;  // a message out of its place (inputs before the start, ...)
+    std::uint64_t foreign = 0;     // datagrams from no peer of the match (the transport's count)
+    std::uint64_t sentAway = 0;    // peers dropped at the start: silent, half-open, wrong password
 };
 
 class CRollbackSession {
 public:
+    // The room password both sides must know (empty: none), kept for the next Begin.
+    void SetPassword(const char* password);
+    // delay: frames (0 to NET_MAX_DELAY) or NET_DELAY_AUTO, this side's wish; the two sides
+    // play with the one the start agrees (Delay()).
     void Begin(host::INetTransport* transport, INetGame* game, const NetHello& hello, int delay,
                std::uint32_t lastFrame, std::int64_t nowMs);
     // One tick: the network is read, a rollback done if one is due, and the next frame run
@@ -75,6 +89,11 @@ public:
     void Close();
 
     bool Playing() const { return m_playing; }
+    // Playing, but nothing heard from the other side for NET_STALL_MS.
+    bool Waiting() const { return m_playing && m_nowMs - m_lastHeardMs > NET_STALL_MS; }
+    // How long nothing has been heard, in milliseconds (while playing).
+    std::int64_t SilentMs() const { return m_playing ? m_nowMs - m_lastHeardMs : 0; }
+    int Delay() const { return m_delay; }
     NetEnd Ended() const { return m_end; }
     int LocalPlayer() const { return m_localPlayer; }
     std::uint32_t NextFrame() const { return m_nextFrame; }
@@ -91,12 +110,15 @@ public:
     std::uint8_t Level() const { return m_level; }
     const char* Problem() const { return m_problem; }
     const NetStats& Stats() const { return m_stats; }
-    std::uint32_t RoundTripMs() const { return m_peer.RoundTripMs(); }
+    // The transport's measure while playing, the start's before.
+    std::uint32_t RoundTripMs() const;
+    std::uint32_t StartRoundTripMs() const { return m_start.RoundTripMs(); }
 
 private:
     void Receive(std::int64_t nowMs);
     void OnMessage(const NetMessage& message, std::int64_t nowMs);
-    void OnHello(const NetHello& hello);
+    void Started(std::int64_t nowMs);
+    void EndLost(const char* text);
     void OnInputs(const NetInputs& inputs);
     void OnHash(const NetHashReport& hash);
     void CheckHash(std::uint32_t frame);
@@ -113,12 +135,14 @@ private:
 
     host::INetTransport* m_transport = nullptr;
     INetGame* m_game = nullptr;
-    // The other player, peer 0 of the transport.
+    // The other player, the transport's peer the start chose.
     CNetEndpoint m_peer;
+    CNetStart m_start;
+    NetHello m_hello;
+    char m_password[NET_PASSWORD_CHARS + 1] = {};
     int m_localPlayer = 0;
     int m_delay = 2;
     std::uint32_t m_lastFrame = 0; // 0: no end
-    bool m_connected = false;
     bool m_playing = false;
     bool m_peerFinished = false;
     bool m_endNamed = false; // a side closed the match at m_recordEnd
@@ -133,6 +157,7 @@ private:
     std::uint32_t m_firstWrong = 0; // 0: no wrong prediction
     std::uint32_t m_desyncFrame = 0;
     std::int64_t m_lastHeardMs = 0;
+    std::int64_t m_nowMs = 0;
 
     // Each player's inputs, by player (this side's is m_localPlayer's), and the time sync.
     CNetInputQueue m_queues[2];

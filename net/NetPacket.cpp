@@ -7,8 +7,8 @@ namespace {
 constexpr std::uint8_t MAGIC0 = 'Z';
 constexpr std::uint8_t MAGIC1 = 'N';
 constexpr std::size_t HEADER_BYTES = 3;
-constexpr std::size_t HELLO_BYTES =
-    HEADER_BYTES + 4 + 1 + NET_VERSION_CHARS + 8 + 4 + 4 + 8 + 1 + 1;
+constexpr std::size_t HELLO_BYTES = HEADER_BYTES + 4 + 1 + NET_VERSION_CHARS + 8 + 4 + 4 + 8 + 1 +
+                                    1 + 4 + 4 + 2 + 8 + 1 + 1 + 2 + NET_AUTH_BYTES;
 constexpr std::size_t INPUTS_FIXED_BYTES = HEADER_BYTES + 4 + 4 + 1 + 4 + 1;
 constexpr std::size_t INPUT_BYTES = 3;
 static_assert(INPUTS_FIXED_BYTES + NET_MAX_INPUTS * INPUT_BYTES <= NET_MAX_PACKET_BYTES);
@@ -21,6 +21,10 @@ class Writer {
 public:
     explicit Writer(std::uint8_t* out) : m_out(out) {}
     void U8(std::uint8_t v) { m_out[m_size++] = v; }
+    void U16(std::uint16_t v) {
+        U8(static_cast<std::uint8_t>(v));
+        U8(static_cast<std::uint8_t>(v >> 8));
+    }
     void U32(std::uint32_t v) {
         for (int i = 0; i < 4; ++i) {
             U8(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -52,6 +56,10 @@ public:
             return 0;
         }
         return m_data[m_pos++];
+    }
+    std::uint16_t U16() {
+        const std::uint16_t low = U8();
+        return static_cast<std::uint16_t>(low | (U8() << 8));
     }
     std::uint32_t U32() {
         std::uint32_t v = 0;
@@ -113,12 +121,29 @@ NetDecodeResult ReadHello(Reader& reader, NetHello* hello) {
     hello->startHash = reader.U64();
     hello->role = reader.U8();
     hello->level = reader.U8();
+    hello->sentMs = reader.U32();
+    hello->echoMs = reader.U32();
+    hello->echoHeldMs = reader.U16();
+    hello->challenge = reader.U64();
+    hello->flags = reader.U8();
+    hello->delay = reader.U8();
+    hello->roundTripMs = reader.U16();
+    for (std::size_t i = 0; i < NET_AUTH_BYTES; ++i) {
+        hello->auth[i] = reader.U8();
+    }
     const NetDecodeResult result = Finish(reader);
     if (result != NET_DECODE_OK) {
         return result;
     }
     if (hello->role > NET_ROLE_JOIN || hello->level > 3 ||
         (hello->role == NET_ROLE_HOST) != (hello->level != 0)) {
+        return NET_DECODE_MALFORMED;
+    }
+    // Only the host starts the match, with a delay the session can play.
+    const bool starts = (hello->flags & NET_HELLO_START) != 0;
+    if ((hello->flags & ~NET_HELLO_FLAGS) != 0 || (starts && hello->role != NET_ROLE_HOST) ||
+        (starts && hello->delay > NET_MAX_DELAY) ||
+        (hello->delay > NET_MAX_DELAY && hello->delay != NET_DELAY_WISH_AUTO)) {
         return NET_DECODE_MALFORMED;
     }
     return NET_DECODE_OK;
@@ -174,6 +199,16 @@ std::size_t EncodeHello(const NetHello& hello, std::uint8_t* out) {
     writer.U64(hello.startHash);
     writer.U8(hello.role);
     writer.U8(hello.level);
+    writer.U32(hello.sentMs);
+    writer.U32(hello.echoMs);
+    writer.U16(hello.echoHeldMs);
+    writer.U64(hello.challenge);
+    writer.U8(hello.flags);
+    writer.U8(hello.delay);
+    writer.U16(hello.roundTripMs);
+    for (std::size_t i = 0; i < NET_AUTH_BYTES; ++i) {
+        writer.U8(hello.auth[i]);
+    }
     return writer.Size();
 }
 

@@ -17,7 +17,11 @@
 //
 //   hello   the sender's game version, its "Enemy.dat" hash, the replay format and match state
 //           layout, the hash of the state its match starts from, its role and, from the host,
-//           the level the match is played at
+//           the level the match is played at; then the start's own fields: the sender's
+//           clock and the other's clock last heard (with how long it was held) for the round
+//           trip, the sender's challenge, its answer to the other's (a keyed hash with the room
+//           password), what it has heard, the input delay it wants or (from the host, once
+//           the match starts) the one both play with, and the round trip it measured
 //   inputs  the sender's ack (the last of our frames it holds, all before it too), the frame it
 //           runs now, its frame advantage, and its controls for frames start .. start+count-1
 //   hash    the state hash of a confirmed frame (every NET_HASH_PERIOD frames)
@@ -26,11 +30,15 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr std::uint32_t NET_PROTOCOL_VERSION = 2;
+constexpr std::uint32_t NET_PROTOCOL_VERSION = 3;
 constexpr std::size_t NET_HELLO_PREFIX_BYTES = 7; // "ZN", type, protocol: kept by every version
-constexpr int NET_MAX_INPUTS = 64;                // inputs one packet carries at most
+constexpr int NET_MAX_INPUTS = 78;                // inputs one packet carries at most
 constexpr std::size_t NET_VERSION_CHARS = 15;     // the game version's text, at most
 constexpr std::size_t NET_MAX_PACKET_BYTES = 256;
+constexpr std::size_t NET_AUTH_BYTES = 32;        // HMAC-SHA256
+constexpr std::uint8_t NET_DELAY_WISH_AUTO = 255; // the hello's delay: chosen from the ping
+// The input delay, in frames, at most: as many as the rollback keeps states for.
+constexpr int NET_MAX_DELAY = 16;
 
 enum NetMessageType : std::uint8_t {
     NET_MSG_HELLO = 1,
@@ -44,7 +52,8 @@ enum NetQuitReason : std::uint8_t {
     NET_QUIT_CLOSED = 2,   // the player left
     NET_QUIT_DESYNC = 3,   // the states differ at the frame given
     NET_QUIT_MISMATCH = 4, // the hellos did not agree
-    NET_QUIT_REASON_MAX = 4,
+    NET_QUIT_PASSWORD = 5, // the answer to the challenge was wrong: another room password
+    NET_QUIT_REASON_MAX = 5,
 };
 
 enum NetRole : std::uint8_t {
@@ -72,6 +81,22 @@ struct NetHello {
     std::uint64_t startHash = 0; // INetGame::StartHash (CRollbackSession::Begin fills it in)
     std::uint8_t role = NET_ROLE_HOST;
     std::uint8_t level = 0; // 1 to 3 from the host, 0 from the joiner
+    // The start (CNetStart): filled in by each hello sent.
+    std::uint32_t sentMs = 0;                 // the sender's clock
+    std::uint32_t echoMs = 0;                 // the other's sentMs last heard (with NET_HELLO_ECHO)
+    std::uint16_t echoHeldMs = 0;             // how long the sender held it before this hello
+    std::uint64_t challenge = 0;              // the sender's, new for every start
+    std::uint8_t flags = 0;                   // NET_HELLO_...
+    std::uint8_t delay = NET_DELAY_WISH_AUTO; // wished, or with NET_HELLO_START the one played
+    std::uint16_t roundTripMs = 0;            // the sender's measure so far (0: none)
+    std::uint8_t auth[NET_AUTH_BYTES] = {};   // the answer to the other's challenge
+};
+
+enum NetHelloFlag : std::uint8_t {
+    NET_HELLO_ECHO = 1,   // echoMs holds the other's clock
+    NET_HELLO_ANSWER = 2, // auth answers the other's challenge
+    NET_HELLO_START = 4,  // from the host: the match starts, with the delay given
+    NET_HELLO_FLAGS = 7,
 };
 
 struct NetInputs {

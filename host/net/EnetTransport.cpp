@@ -4,22 +4,16 @@
 
 namespace host {
 
-namespace {
-
-constexpr std::uint32_t CONNECT_TIMEOUT_MS = 5000;
-
-} // namespace
-
 EnetTransport::EnetTransport() {
     m_initialised = enet_initialize() == 0;
 }
 
 EnetTransport::~EnetTransport() {
     ReleasePacket();
-    if (m_peer) {
-        enet_peer_reset(m_peer);
-    }
     if (m_host) {
+        for (std::size_t i = 0; i < m_host->peerCount; ++i) {
+            enet_peer_reset(&m_host->peers[i]);
+        }
         enet_host_destroy(m_host);
     }
     if (m_initialised) {
@@ -35,7 +29,8 @@ bool EnetTransport::Host(std::uint16_t port, std::string* problem) {
     ENetAddress address;
     address.host = ENET_HOST_ANY;
     address.port = port;
-    m_host = enet_host_create(&address, 1, NET_CHANNELS, 0, 0);
+    m_hosting = true;
+    m_host = enet_host_create(&address, HOST_PEERS, NET_CHANNELS, 0, 0);
     if (!m_host) {
         *problem = "cannot listen on port " + std::to_string(port) + " (is it in use?)";
         return false;
@@ -53,19 +48,41 @@ bool EnetTransport::Connect(const std::string& hostName, std::uint16_t port, std
         *problem = "cannot find the host " + hostName;
         return false;
     }
-    address.port = port;
-    m_host = enet_host_create(nullptr, 1, NET_CHANNELS, 0, 0);
+    m_hosting = false;
+    m_address = address.host;
+    m_port = port;
+    m_host = enet_host_create(nullptr, CONNECT_TRIES, NET_CHANNELS, 0, 0);
     if (!m_host) {
         *problem = "cannot open a network socket";
         return false;
     }
-    m_peer = enet_host_connect(m_host, &address, NET_CHANNELS, 0);
-    if (!m_peer) {
+    TryConnect();
+    if (m_triesMade == 0) {
         *problem = "cannot start connecting to " + hostName;
         return false;
     }
-    enet_peer_timeout(m_peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
     return true;
+}
+
+void EnetTransport::TryConnect() {
+    ENetAddress address;
+    address.host = m_address;
+    address.port = m_port;
+    ENetPeer* peer = enet_host_connect(m_host, &address, NET_CHANNELS, 0);
+    m_lastTryMs = enet_time_get();
+    if (!peer) {
+        return;
+    }
+    enet_peer_timeout(peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
+    m_tries[m_triesMade++] = peer;
+}
+
+int EnetTransport::IndexOf(const _ENetPeer* peer) const {
+    if (m_hosting) {
+        const int index = static_cast<int>(peer->incomingPeerID);
+        return index < HOST_PEERS && m_peers[index] == peer ? index : -1;
+    }
+    return m_peers[0] == peer ? 0 : -1;
 }
 
 void EnetTransport::ReleasePacket() {
@@ -80,36 +97,79 @@ bool EnetTransport::Poll(NetEvent* event) {
     if (!m_host) {
         return false;
     }
+    if (!m_hosting && !m_peers[0] && m_triesMade > 0 && m_triesMade < CONNECT_TRIES &&
+        enet_time_get() - m_lastTryMs >= CONNECT_RETRY_MS) {
+        TryConnect();
+    }
     ENetEvent e;
     while (enet_host_service(m_host, &e, 0) > 0) {
         switch (e.type) {
-        case ENET_EVENT_TYPE_CONNECT:
-            if (m_peer && e.peer != m_peer) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            int index = -1;
+            if (m_hosting) {
+                index = static_cast<int>(e.peer->incomingPeerID);
+                if (index >= HOST_PEERS || (m_kept >= 0 && index != m_kept)) {
+                    index = -1;
+                }
+            } else if (!m_peers[0]) {
+                index = 0;
+            }
+            if (index < 0) {
                 ++m_foreign;
                 enet_peer_reset(e.peer);
                 break;
             }
-            m_peer = e.peer;
-            enet_peer_timeout(m_peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
-            *event = NetEvent{NetEventType::CONNECTED, 0, 0, nullptr, 0};
+            if (!m_hosting) {
+                // The first connect to stand is the one: the others are given up.
+                for (int i = 0; i < m_triesMade; ++i) {
+                    if (m_tries[i] != e.peer) {
+                        enet_peer_reset(m_tries[i]);
+                    }
+                    m_tries[i] = nullptr;
+                }
+            }
+            m_peers[index] = e.peer;
+            enet_peer_timeout(e.peer, 0, LINK_TIMEOUT_MS, LINK_TIMEOUT_MS);
+            *event = NetEvent{NetEventType::CONNECTED, index, 0, nullptr, 0};
             return true;
-        case ENET_EVENT_TYPE_DISCONNECT:
-            if (e.peer != m_peer) {
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            const int index = IndexOf(e.peer);
+            if (index < 0) {
+                if (!m_hosting && !m_peers[0]) {
+                    // A connect that timed out: the start goes on while others try; with
+                    // none left, the connection could not be made.
+                    bool trying = false;
+                    for (int i = 0; i < m_triesMade; ++i) {
+                        if (m_tries[i] == e.peer) {
+                            m_tries[i] = nullptr;
+                        }
+                        trying = trying || m_tries[i] != nullptr;
+                    }
+                    if (!trying && m_triesMade == CONNECT_TRIES) {
+                        m_triesMade = 0;
+                        *event = NetEvent{NetEventType::DISCONNECTED, 0, 0, nullptr, 0};
+                        return true;
+                    }
+                }
                 break;
             }
-            m_peer = nullptr;
-            *event = NetEvent{NetEventType::DISCONNECTED, 0, 0, nullptr, 0};
+            m_peers[index] = nullptr;
+            *event = NetEvent{NetEventType::DISCONNECTED, index, 0, nullptr, 0};
             return true;
-        case ENET_EVENT_TYPE_RECEIVE:
-            if (e.peer != m_peer) {
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            const int index = IndexOf(e.peer);
+            if (index < 0 || (m_kept >= 0 && index != m_kept)) {
                 ++m_foreign;
                 enet_packet_destroy(e.packet);
                 break;
             }
             m_packet = e.packet;
-            *event = NetEvent{NetEventType::RECEIVED, 0, e.channelID, m_packet->data,
+            *event = NetEvent{NetEventType::RECEIVED, index, e.channelID, m_packet->data,
                               m_packet->dataLength};
             return true;
+        }
         case ENET_EVENT_TYPE_NONE:
             break;
         }
@@ -118,7 +178,8 @@ bool EnetTransport::Poll(NetEvent* event) {
 }
 
 bool EnetTransport::Send(int peer, int channel, const std::uint8_t* data, std::size_t size) {
-    if (peer != 0 || !m_peer || m_peer->state != ENET_PEER_STATE_CONNECTED) {
+    if (peer < 0 || peer >= MaxPeers() || !m_peers[peer] ||
+        m_peers[peer]->state != ENET_PEER_STATE_CONNECTED) {
         return false;
     }
     const bool reliable = channel == NET_CHANNEL_RELIABLE;
@@ -126,7 +187,7 @@ bool EnetTransport::Send(int peer, int channel, const std::uint8_t* data, std::s
     if (!packet) {
         return false;
     }
-    if (enet_peer_send(m_peer, static_cast<enet_uint8>(channel), packet) != 0) {
+    if (enet_peer_send(m_peers[peer], static_cast<enet_uint8>(channel), packet) != 0) {
         enet_packet_destroy(packet);
         return false;
     }
@@ -140,8 +201,27 @@ void EnetTransport::Flush() {
 }
 
 void EnetTransport::Disconnect() {
-    if (m_peer) {
-        enet_peer_disconnect_later(m_peer, 0);
+    for (ENetPeer* peer : m_peers) {
+        if (peer) {
+            enet_peer_disconnect_later(peer, 0);
+        }
+    }
+}
+
+void EnetTransport::Drop(int peer) {
+    if (peer < 0 || peer >= MaxPeers() || !m_peers[peer]) {
+        return;
+    }
+    enet_peer_disconnect_now(m_peers[peer], 0);
+    m_peers[peer] = nullptr;
+}
+
+void EnetTransport::Keep(int peer) {
+    m_kept = peer;
+    for (int i = 0; i < MaxPeers(); ++i) {
+        if (i != peer) {
+            Drop(i);
+        }
     }
 }
 
@@ -151,20 +231,29 @@ void EnetTransport::Linger(std::uint32_t ms) {
     }
     ReleasePacket();
     ENetEvent e;
-    for (std::uint32_t waited = 0; waited < ms && m_peer; waited += 10) {
+    for (std::uint32_t waited = 0; waited < ms; waited += 10) {
+        bool holding = false;
+        for (ENetPeer* peer : m_peers) {
+            holding = holding || peer != nullptr;
+        }
+        if (!holding) {
+            return;
+        }
         while (enet_host_service(m_host, &e, 10) > 0) {
             if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 enet_packet_destroy(e.packet);
-            } else if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == m_peer) {
-                m_peer = nullptr;
-                return;
+            } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                const int index = IndexOf(e.peer);
+                if (index >= 0) {
+                    m_peers[index] = nullptr;
+                }
             }
         }
     }
 }
 
 std::uint32_t EnetTransport::RoundTripMs(int peer) const {
-    return peer == 0 && m_peer ? m_peer->roundTripTime : 0;
+    return peer >= 0 && peer < MaxPeers() && m_peers[peer] ? m_peers[peer]->roundTripTime : 0;
 }
 
 } // namespace host

@@ -1,9 +1,11 @@
 #pragma once
 
-// The net session's transport over ENet (UDP): one peer, channel 0 reliable, channel 1
-// unreliable. Host() waits for one peer on a port; Connect() reaches a host by name or
-// address. Events from any other peer are dropped and counted, and a second peer that tries
-// to connect is sent away.
+// The net session's transport over ENet (UDP): channel 0 reliable, channel 1 unreliable.
+// Host() waits on a port and hears up to HOST_PEERS peers at once (numbered by their ENet
+// slot) until the match keeps one; Connect() reaches a host by name or address, trying a new
+// connection every CONNECT_RETRY_MS while none stands (a lost connect costs a new try, not
+// ENet's doubling wait), and is peer 0. Events from a peer no longer held are dropped and
+// counted; a peer that connects after Keep is sent away.
 
 #include "host/net/INetTransport.h"
 
@@ -18,6 +20,14 @@ namespace host {
 
 class EnetTransport : public INetTransport {
 public:
+    static constexpr int HOST_PEERS = 8;
+    static constexpr int CONNECT_TRIES = 3;
+    static constexpr std::uint32_t CONNECT_RETRY_MS = 3000;
+    // How long ENet keeps a connection whose reliable messages go unanswered: the start's
+    // timeout for a connect, and past the match's own silence rule once it stands.
+    static constexpr std::uint32_t CONNECT_TIMEOUT_MS = 15000;
+    static constexpr std::uint32_t LINK_TIMEOUT_MS = 20000;
+
     EnetTransport();
     ~EnetTransport() override;
     EnetTransport(const EnetTransport&) = delete;
@@ -28,10 +38,12 @@ public:
     bool Connect(const std::string& hostName, std::uint16_t port, std::string* problem);
 
     bool Poll(NetEvent* event) override;
-    int MaxPeers() const override { return 1; }
+    int MaxPeers() const override { return m_hosting ? HOST_PEERS : 1; }
     bool Send(int peer, int channel, const std::uint8_t* data, std::size_t size) override;
     void Flush() override;
     void Disconnect() override;
+    void Drop(int peer) override;
+    void Keep(int peer) override;
     std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return m_foreign; }
 
@@ -40,9 +52,19 @@ public:
 
 private:
     void ReleasePacket();
+    // The peer's number, or -1 for one this transport does not hold.
+    int IndexOf(const _ENetPeer* peer) const;
+    void TryConnect();
 
     _ENetHost* m_host = nullptr;
-    _ENetPeer* m_peer = nullptr;
+    _ENetPeer* m_peers[HOST_PEERS] = {};
+    _ENetPeer* m_tries[CONNECT_TRIES] = {}; // the joiner's connects while none stands
+    int m_triesMade = 0;
+    std::uint32_t m_lastTryMs = 0;
+    std::uint32_t m_address = 0;
+    std::uint16_t m_port = 0;
+    int m_kept = -1;
+    bool m_hosting = false;
     _ENetPacket* m_packet = nullptr;
     std::uint64_t m_foreign = 0;
     bool m_initialised = false;

@@ -2,9 +2,10 @@
 
 // What the net session needs of the network: peers, numbered from 0, each with datagram-like
 // messages on a reliable (ordered, resent until delivered) and an unreliable channel, and the
-// connections' events, each naming its peer. A transport holds up to MaxPeers() of them; the
-// match's other side is peer 0. The ENet implementation is host/net/EnetTransport; tests use
-// LoopbackTransport; both hold the one peer a match needs.
+// connections' events, each naming its peer. A transport holds up to MaxPeers() of them: a
+// host hears every peer that connects until the match keeps one (Keep), so a connection that
+// never speaks the game's hello cannot take the real one's place. The ENet implementation is
+// host/net/EnetTransport; tests use LoopbackTransport, which holds one peer.
 //
 // Poll hands out one event at a time; a received message's bytes stay valid until the next
 // Poll. Only the peers it holds are ever reported: anything else is dropped (and counted in
@@ -42,6 +43,11 @@ public:
     virtual void Flush() = 0;
     // Ends every connection politely (queued reliable messages go first).
     virtual void Disconnect() = 0;
+    // Ends one peer's connection at once, without a word; its place is free again.
+    virtual void Drop(int peer) = 0;
+    // The match is with this peer: every other is dropped, and any later one sent away (and
+    // counted in Foreign()).
+    virtual void Keep(int peer) = 0;
     // The round trip to a peer as measured now, in milliseconds (0 for no such peer).
     virtual std::uint32_t RoundTripMs(int peer) const = 0;
     // Datagrams from anyone but the peers it holds, dropped.

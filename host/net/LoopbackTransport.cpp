@@ -25,7 +25,7 @@ bool LoopbackTransport::Poll(NetEvent* event) {
         *event = NetEvent{NetEventType::RECEIVED, 0, channel, m_current.data(), m_current.size()};
         return true;
     }
-    if (m_disconnectedEvent) {
+    if (m_disconnectedEvent && m_disconnectedDue <= m_link->m_now) {
         m_disconnectedEvent = false;
         *event = NetEvent{NetEventType::DISCONNECTED, 0, 0, nullptr, 0};
         return true;
@@ -42,7 +42,16 @@ bool LoopbackTransport::Send(int peer, int channel, const std::uint8_t* data, st
 }
 
 void LoopbackTransport::Disconnect() {
-    m_link->m_ends[1 - m_side].m_disconnectedEvent = true;
+    LoopbackTransport& other = m_link->m_ends[1 - m_side];
+    other.m_disconnectedEvent = true;
+    other.m_disconnectedDue =
+        std::max(m_link->m_now + m_link->m_delay, m_link->m_lastReliableDue[m_side]);
+}
+
+void LoopbackTransport::Drop(int peer) {
+    if (peer == 0) {
+        Disconnect();
+    }
 }
 
 std::uint32_t LoopbackTransport::RoundTripMs(int peer) const {
@@ -73,6 +82,13 @@ std::uint32_t LoopbackLink::Next() {
 void LoopbackLink::Deliver(int from, int channel, const std::uint8_t* data, std::size_t size) {
     const int jitter = m_jitter > 0 ? static_cast<int>(Next() % (2 * m_jitter + 1)) - m_jitter : 0;
     std::int64_t due = m_now + std::max(0, m_delay + jitter);
+    const bool dark = m_now >= m_blackoutFrom && m_now < m_blackoutTo;
+    if (dark && channel == NET_CHANNEL_RELIABLE) {
+        due = std::max(due, m_blackoutTo + m_delay);
+    } else if (dark) {
+        ++m_lost;
+        return;
+    }
     if (channel == NET_CHANNEL_RELIABLE) {
         // Resent until it arrives, and in order.
         due = std::max(due, m_lastReliableDue[from]);

@@ -3,7 +3,8 @@
 // Two ends of a pretend network in one process, for tests: what one end sends, the other
 // receives after a delay, on a clock the test sets. The unreliable channel takes a seeded
 // schedule of jitter (which reorders) and loss; the reliable channel is delayed alike but
-// keeps its order and loses nothing.
+// keeps its order and loses nothing. A blackout loses every unreliable datagram sent in it and
+// holds the reliable ones back until it ends (as a resending transport would deliver them).
 //
 //   LoopbackLink link(seed, delayMs, jitterMs, lossPercent);
 //   link.End(0) and link.End(1) are the two transports; link.Connect(); link.SetNow(ms)
@@ -25,6 +26,8 @@ public:
     bool Send(int peer, int channel, const std::uint8_t* data, std::size_t size) override;
     void Flush() override {}
     void Disconnect() override;
+    void Drop(int peer) override;
+    void Keep(int peer) override { (void)peer; }
     std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return 0; }
 
@@ -41,6 +44,7 @@ private:
     int m_side = 0;
     bool m_connectedEvent = false;
     bool m_disconnectedEvent = false;
+    std::int64_t m_disconnectedDue = 0; // it travels as a datagram does
     std::vector<Datagram> m_incoming;
     std::vector<std::uint8_t> m_current;
 };
@@ -52,6 +56,11 @@ public:
     // Both ends see their connection.
     void Connect();
     void SetNow(std::int64_t ms) { m_now = ms; }
+    // Nothing gets through from fromMs until toMs.
+    void SetBlackout(std::int64_t fromMs, std::int64_t toMs) {
+        m_blackoutFrom = fromMs;
+        m_blackoutTo = toMs;
+    }
     std::int64_t Now() const { return m_now; }
     std::uint64_t Lost() const { return m_lost; }
 
@@ -69,6 +78,8 @@ private:
     std::int64_t m_lastReliableDue[2] = {0, 0};
     std::uint64_t m_order = 0;
     std::uint64_t m_lost = 0;
+    std::int64_t m_blackoutFrom = 0;
+    std::int64_t m_blackoutTo = 0;
 };
 
 } // namespace host

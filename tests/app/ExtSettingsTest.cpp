@@ -40,7 +40,7 @@ void ExpectDefaults(const ExtSettings& s) {
     EXPECT_EQ(s.m_matchLength, MATCH_ENDLESS);
     EXPECT_EQ(s.m_cpuMatchLength, 2);
     EXPECT_EQ(s.m_watchMatchLength, MATCH_ENDLESS);
-    EXPECT_EQ(s.m_netDelay, 2);
+    EXPECT_EQ(s.m_netDelay, NET_DELAY_AUTO);
     EXPECT_EQ(s.m_netPort, 47800);
     EXPECT_STREQ(s.m_netHost, "");
 }
@@ -94,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"watchMatchLength=1", &ExtSettings::m_watchMatchLength, 1},
                     LineCase{"watchMatchLength=6", &ExtSettings::m_watchMatchLength, 0},
                     LineCase{"netDelay=99", &ExtSettings::m_netDelay, NET_MAX_DELAY},
+                    LineCase{"netDelay=-9", &ExtSettings::m_netDelay, NET_DELAY_AUTO},
                     LineCase{"netPort=0", &ExtSettings::m_netPort, 1},
                     LineCase{"netPort=70000", &ExtSettings::m_netPort, 65535},
                     // Keys are exact: another case or a prefix is another key.
@@ -222,7 +223,7 @@ TEST_F(ExtSettingsFileTest, BadLinesAndUnknownKeysAreSkippedAndMissingKeysKeepDe
     EXPECT_EQ(s.m_effectsVolume, 55);
     EXPECT_EQ(s.m_fullscreen, 0);
     EXPECT_EQ(s.m_netPort, 47800);
-    EXPECT_EQ(s.m_netDelay, 2);
+    EXPECT_EQ(s.m_netDelay, NET_DELAY_AUTO);
     EXPECT_STREQ(s.m_netHost, "");
 }
 

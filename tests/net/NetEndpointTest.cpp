@@ -11,34 +11,6 @@
 
 namespace {
 
-TEST(NetEndpoint, TheHelloGoesOutOnceTheConnectionStandsAndOnlyOnce) {
-    host::LoopbackLink link(1, 0, 0, 0);
-    CNetEndpoint host;
-    host.Begin(&link.End(0), 0, TestHello(NET_ROLE_HOST));
-    link.Connect();
-    EXPECT_FALSE(host.HelloSent());
-    host.Connected();
-    host.Connected();
-    EXPECT_TRUE(host.HelloSent());
-
-    CNetEndpoint join;
-    join.Begin(&link.End(1), 0, TestHello(NET_ROLE_JOIN));
-    host::NetEvent event;
-    int hellos = 0;
-    std::uint64_t dropped[NET_DECODE_RESULTS] = {};
-    while (link.End(1).Poll(&event)) {
-        EXPECT_EQ(event.peer, 0);
-        NetMessage message;
-        if (event.type == host::NetEventType::RECEIVED && join.Decode(event, &message, dropped)) {
-            EXPECT_EQ(message.type, NET_MSG_HELLO);
-            char problem[160];
-            EXPECT_TRUE(join.Agrees(message.hello, problem, sizeof(problem))) << problem;
-            ++hellos;
-        }
-    }
-    EXPECT_EQ(hellos, 1);
-}
-
 TEST(NetEndpoint, AHelloThatDiffersSaysHowAndTheProtocolFirst) {
     const struct {
         const char* what;

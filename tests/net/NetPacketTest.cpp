@@ -35,7 +35,17 @@ TEST(NetPacket, EveryMessageReadsBackAsWritten) {
     std::uint8_t buffer[NET_MAX_PACKET_BYTES];
     NetMessage message;
 
-    const NetHello hello = SampleHello();
+    NetHello hello = SampleHello();
+    hello.sentMs = 0xFEDCBA98u;
+    hello.echoMs = 0x01020304u;
+    hello.echoHeldMs = 0xABCD;
+    hello.challenge = 0x1122334455667788ull;
+    hello.flags = NET_HELLO_ECHO | NET_HELLO_ANSWER | NET_HELLO_START;
+    hello.delay = NET_MAX_DELAY;
+    hello.roundTripMs = 0x4321;
+    for (std::size_t i = 0; i < NET_AUTH_BYTES; ++i) {
+        hello.auth[i] = static_cast<std::uint8_t>(0xF0 ^ i);
+    }
     ASSERT_EQ(DecodeMessage(buffer, EncodeHello(hello, buffer), &message), NET_DECODE_OK);
     EXPECT_EQ(message.type, NET_MSG_HELLO);
     EXPECT_STREQ(message.hello.gameVersion, "1.0");
@@ -43,6 +53,14 @@ TEST(NetPacket, EveryMessageReadsBackAsWritten) {
     EXPECT_EQ(message.hello.startHash, hello.startHash);
     EXPECT_EQ(message.hello.protocol, NET_PROTOCOL_VERSION);
     EXPECT_EQ(message.hello.level, 2);
+    EXPECT_EQ(message.hello.sentMs, hello.sentMs);
+    EXPECT_EQ(message.hello.echoMs, hello.echoMs);
+    EXPECT_EQ(message.hello.echoHeldMs, hello.echoHeldMs);
+    EXPECT_EQ(message.hello.challenge, hello.challenge);
+    EXPECT_EQ(message.hello.flags, hello.flags);
+    EXPECT_EQ(message.hello.delay, hello.delay);
+    EXPECT_EQ(message.hello.roundTripMs, hello.roundTripMs);
+    EXPECT_EQ(std::memcmp(message.hello.auth, hello.auth, NET_AUTH_BYTES), 0);
 
     NetInputs inputs;
     inputs.ack = 41;
@@ -138,6 +156,35 @@ TEST(NetPacket, BadValuesAreRefused) {
     EXPECT_EQ(DecodeMessage(buffer, size, &message), NET_DECODE_MALFORMED);
     buffer[3 + 4] = NET_VERSION_CHARS + 1; // a version longer than its field
     EXPECT_EQ(DecodeMessage(buffer, size, &message), NET_DECODE_MALFORMED);
+
+    // The start's fields: only the host starts, with a delay the session plays; a wish is
+    // such a delay or "auto"; no flag past the known ones.
+    const struct {
+        const char* what;
+        std::uint8_t role, flags, delay;
+        NetDecodeResult want;
+    } starts[] = {
+        {"the host starts at the largest delay", NET_ROLE_HOST, NET_HELLO_START, NET_MAX_DELAY,
+         NET_DECODE_OK},
+        {"the host starts past it", NET_ROLE_HOST, NET_HELLO_START, NET_MAX_DELAY + 1,
+         NET_DECODE_MALFORMED},
+        {"the host starts on auto", NET_ROLE_HOST, NET_HELLO_START, NET_DELAY_WISH_AUTO,
+         NET_DECODE_MALFORMED},
+        {"the joiner starts", NET_ROLE_JOIN, NET_HELLO_START, 2, NET_DECODE_MALFORMED},
+        {"the joiner wishes auto", NET_ROLE_JOIN, 0, NET_DELAY_WISH_AUTO, NET_DECODE_OK},
+        {"the joiner wishes past the largest", NET_ROLE_JOIN, 0, NET_MAX_DELAY + 1,
+         NET_DECODE_MALFORMED},
+        {"an unknown flag", NET_ROLE_JOIN, NET_HELLO_FLAGS + 1, 2, NET_DECODE_MALFORMED},
+    };
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.what);
+        hello = SampleHello();
+        hello.role = c.role;
+        hello.level = c.role == NET_ROLE_HOST ? 2 : 0;
+        hello.flags = c.flags;
+        hello.delay = c.delay;
+        EXPECT_EQ(DecodeMessage(buffer, EncodeHello(hello, buffer), &message), c.want);
+    }
 }
 
 // A replay of one frame whose keys for both players are the given byte.
@@ -210,15 +257,20 @@ TEST(NetPacket, AHelloOfAnotherVersionIsKnownByItsPrefixAlone) {
     const Case cases[] = {
         // Version 1's hello had no start state hash: 41 bytes.
         {"version 1, shorter", OtherHello(1, 41, 0), NET_DECODE_OK, 1},
-        {"a later version, longer", OtherHello(3, ours + 30, 0xEE), NET_DECODE_OK, 3},
+        {"a later version, longer", OtherHello(NET_PROTOCOL_VERSION + 1, ours + 30, 0xEE),
+         NET_DECODE_OK, NET_PROTOCOL_VERSION + 1},
         {"a later version, as long as ours", OtherHello(7, ours, 0xEE), NET_DECODE_OK, 7},
-        {"a later version, the prefix alone", OtherHello(3, NET_HELLO_PREFIX_BYTES, 0),
-         NET_DECODE_OK, 3},
-        {"a later version, up to the packet limit", OtherHello(3, NET_MAX_PACKET_BYTES, 0xFF),
-         NET_DECODE_OK, 3},
+        // Version 2's hello had none of the start's fields: 49 bytes.
+        {"version 2, shorter", OtherHello(2, 49, 0), NET_DECODE_OK, 2},
+        {"a later version, the prefix alone",
+         OtherHello(NET_PROTOCOL_VERSION + 1, NET_HELLO_PREFIX_BYTES, 0), NET_DECODE_OK,
+         NET_PROTOCOL_VERSION + 1},
+        {"a later version, up to the packet limit",
+         OtherHello(NET_PROTOCOL_VERSION + 1, NET_MAX_PACKET_BYTES, 0xFF), NET_DECODE_OK,
+         NET_PROTOCOL_VERSION + 1},
         {"the largest version", OtherHello(0xFFFFFFFFu, 20, 0x41), NET_DECODE_OK, 0xFFFFFFFFu},
-        {"over the packet limit", OtherHello(3, NET_MAX_PACKET_BYTES + 1, 0), NET_DECODE_OVERSIZED,
-         0},
+        {"over the packet limit", OtherHello(NET_PROTOCOL_VERSION + 1, NET_MAX_PACKET_BYTES + 1, 0),
+         NET_DECODE_OVERSIZED, 0},
         {"the prefix cut in its version", OtherHello(1, NET_HELLO_PREFIX_BYTES - 1, 0),
          NET_DECODE_TRUNCATED, 0},
         {"the type byte alone", OtherHello(1, 3, 0), NET_DECODE_TRUNCATED, 0},

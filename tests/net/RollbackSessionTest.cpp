@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,7 +152,9 @@ TEST(RollbackSession, BothSidesConfirmTheSameFramesOnEveryLink) {
         {"30 ms +- 10, 2 % loss", 30, 10, 2, 2, 2, 0, true},
         {"80 ms, 10 % loss", 80, 0, 10, 2, 2, 0, true},
         {"80 ms +- 30, 10 % loss, no input delay", 80, 30, 10, 0, 0, 0, true},
-        {"different delays, joiner paused for 7 ticks", 30, 10, 2, 8, 1, 7, true},
+        // The two sides wish for different delays: both play the greater, so the joiner's
+        // late inputs still come before their frames run.
+        {"different delays, joiner paused for 7 ticks", 30, 10, 2, 8, 1, 7, false},
     };
     constexpr std::uint32_t FRAMES = 900;
     for (const Case& c : cases) {
@@ -168,6 +171,8 @@ TEST(RollbackSession, BothSidesConfirmTheSameFramesOnEveryLink) {
         EXPECT_EQ(pair.games[0].m_hashes, pair.games[1].m_hashes);
         EXPECT_EQ(pair.games[0].m_hashes, Offline(pair.games[0].m_inputs));
         EXPECT_EQ(pair.games[0].m_inputs[0].level, 3) << "the host's level at the first frame";
+        EXPECT_EQ(pair.sessions[0].Delay(), std::max(c.inputDelay0, c.inputDelay1));
+        EXPECT_EQ(pair.sessions[1].Delay(), pair.sessions[0].Delay());
         const std::uint64_t rollbacks =
             pair.sessions[0].Stats().rollbacks + pair.sessions[1].Stats().rollbacks;
         EXPECT_EQ(rollbacks > 0, c.rollsBack) << rollbacks;
@@ -321,7 +326,7 @@ TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
 
 TEST(RollbackSession, AnotherNetProtocolIsRefusedAtOnceOnBothSides) {
     // Two builds that speak different net protocols: each side reads of the other's hello
-    // only the version, and refuses naming both, long before the 5 s without a message.
+    // only the version, and refuses naming both, long before the silence rule.
     struct Case {
         const char* what;
         int side;               // whose build is the other one
@@ -392,12 +397,12 @@ TEST(RollbackSession, AnOldBuildsShorterHelloIsRefusedAtOnce) {
             }
         }
         EXPECT_EQ(session.Ended(), NET_END_MISMATCH);
-        EXPECT_STREQ(session.Problem(), "the other side speaks net protocol 1, this side 2");
+        EXPECT_STREQ(session.Problem(), "the other side speaks net protocol 1, this side 3");
         EXPECT_LT(tick, 20);
         ASSERT_EQ(heard.size(), 2u);
-        // Our hello, which that build cannot read (it is 49 bytes where its own are 41), then
+        // Our hello, which that build cannot read (it is longer than its own 41 bytes), then
         // the refusal, which it reads as every build does.
-        EXPECT_EQ(heard[0].size(), 49u);
+        EXPECT_EQ(heard[0].size(), EncodeHello(TestHello(NET_ROLE_HOST), hello));
         EXPECT_EQ(heard[0][2], NET_MSG_HELLO);
         NetMessage quit;
         ASSERT_EQ(DecodeMessage(heard[1].data(), heard[1].size(), &quit), NET_DECODE_OK);
@@ -406,7 +411,7 @@ TEST(RollbackSession, AnOldBuildsShorterHelloIsRefusedAtOnce) {
     }
 }
 
-TEST(RollbackSession, SilenceForFiveSecondsEndsTheMatch) {
+TEST(RollbackSession, SilenceForTheTimeoutEndsTheMatch) {
     Pair pair(9, 10, 0, 0);
     pair.Begin(2, 2, 0);
     pair.Run(100);
@@ -414,7 +419,7 @@ TEST(RollbackSession, SilenceForFiveSecondsEndsTheMatch) {
     const std::uint32_t frame = pair.sessions[0].NextFrame();
     // The joiner goes quiet: the host stalls after the prediction window, then gives up.
     int tick = 100;
-    for (; tick < 1000 && !pair.sessions[0].Ended(); ++tick) {
+    for (; tick < 2000 && !pair.sessions[0].Ended(); ++tick) {
         pair.link.SetNow(tick * 10);
         pair.sessions[0].Tick({}, tick * 10);
     }
@@ -464,6 +469,251 @@ TEST(RollbackSession, GarbageAndForgedPacketsChangeNothing) {
     EXPECT_GT(stats.dropped[NET_DECODE_OVERSIZED], 0u);
     EXPECT_GT(stats.dropped[NET_DECODE_MALFORMED] + stats.dropped[NET_DECODE_TRUNCATED], 0u);
     EXPECT_GT(stats.outOfWindow, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Ticks both sides of a pair at 10 ms until both ended or maxTicks passed; the tick count.
+int RunUntilEnded(Pair& pair, int maxTicks) {
+    int tick = 0;
+    for (; tick < maxTicks && !(pair.sessions[0].Ended() && pair.sessions[1].Ended()); ++tick) {
+        pair.link.SetNow(tick * 10);
+        for (int side = 0; side < 2; ++side) {
+            pair.sessions[side].Tick(pair.players[side].Next(), tick * 10);
+        }
+    }
+    return tick;
+}
+
+TEST(RollbackSessionStart, StartsThroughHeavyLossOnTheirOwnRetries) {
+    // The hellos go on the lossy channel and are sent again every tenth of a second: twenty
+    // seeds at each loss, and every match that starts ends the same way on both sides.
+    for (const int loss : {20, 30}) {
+        int finished = 0;
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << loss << " % loss, seed " << seed);
+            Pair pair(seed * 7919u, 40, 10, loss);
+            pair.Begin(NET_DELAY_AUTO, NET_DELAY_AUTO, 300);
+            RunUntilEnded(pair, 3000);
+            EXPECT_EQ(pair.sessions[0].Ended(), pair.sessions[1].Ended());
+            if (pair.sessions[0].Ended() == NET_END_FINISHED &&
+                pair.sessions[1].Ended() == NET_END_FINISHED) {
+                EXPECT_EQ(pair.games[0].m_hashes, pair.games[1].m_hashes);
+                EXPECT_EQ(pair.sessions[0].Delay(), pair.sessions[1].Delay());
+                ++finished;
+            }
+        }
+        EXPECT_GE(finished, 19) << loss << " % loss";
+    }
+}
+
+TEST(RollbackSessionStart, BothSidesPlayOneDelayFromTheRoundTripOrTheGreaterWish) {
+    struct Case {
+        const char* what;
+        int delayMs, wish0, wish1;
+        int lowest, highest; // the delay both must play
+    };
+    const Case cases[] = {
+        {"same machine, auto", 0, NET_DELAY_AUTO, NET_DELAY_AUTO, 0, 1},
+        {"30 ms, auto", 30, NET_DELAY_AUTO, NET_DELAY_AUTO, 3, 4},
+        {"150 ms, auto", 150, NET_DELAY_AUTO, NET_DELAY_AUTO, 15, 16},
+        {"250 ms, auto: capped", 250, NET_DELAY_AUTO, NET_DELAY_AUTO, NET_MAX_DELAY, NET_MAX_DELAY},
+        {"30 ms, the host wishes 8", 30, 8, NET_DELAY_AUTO, 8, 8},
+        {"30 ms, the joiner wishes 8", 30, NET_DELAY_AUTO, 8, 8, 8},
+        {"150 ms, the joiner wishes 1: auto is more", 150, NET_DELAY_AUTO, 1, 15, 16},
+        {"fixed 6 and 3", 30, 6, 3, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(3, c.delayMs, 0, 0);
+        pair.Begin(c.wish0, c.wish1, 200);
+        RunUntilEnded(pair, 5000);
+        ASSERT_EQ(pair.sessions[0].Ended(), NET_END_FINISHED);
+        ASSERT_EQ(pair.sessions[1].Ended(), NET_END_FINISHED);
+        EXPECT_EQ(pair.sessions[0].Delay(), pair.sessions[1].Delay());
+        EXPECT_GE(pair.sessions[0].Delay(), c.lowest);
+        EXPECT_LE(pair.sessions[0].Delay(), c.highest);
+        // The round trip the start measured, ticks of 10 ms on each side included.
+        EXPECT_GE(pair.sessions[0].StartRoundTripMs(), static_cast<std::uint32_t>(2 * c.delayMs));
+        EXPECT_LE(pair.sessions[0].StartRoundTripMs(),
+                  static_cast<std::uint32_t>(2 * c.delayMs + 30));
+    }
+}
+
+TEST(RollbackSessionStart, TheAutomaticDelayKeepsTheGameNearItsSpeedOnAFarLink) {
+    // Simulated time: 3,000 frames are 3,000 ticks of 10 ms on a perfect link. The stalls a
+    // far link costs stay within a tenth at 150 ms each way and a quarter at 250 ms.
+    struct Case {
+        int delayMs;
+        double slowest;
+    };
+    for (const Case& c : {Case{150, 1.10}, Case{250, 1.25}}) {
+        SCOPED_TRACE(c.delayMs);
+        Pair pair(17, c.delayMs, 5, 0);
+        pair.Begin(NET_DELAY_AUTO, NET_DELAY_AUTO, 3000);
+        int started = -1;
+        int tick = 0;
+        for (; tick < 20000 && !(pair.sessions[0].Ended() && pair.sessions[1].Ended()); ++tick) {
+            pair.link.SetNow(tick * 10);
+            for (int side = 0; side < 2; ++side) {
+                pair.sessions[side].Tick(pair.players[side].Next(), tick * 10);
+            }
+            if (started < 0 && pair.sessions[0].Playing() && pair.sessions[1].Playing()) {
+                started = tick;
+            }
+        }
+        ASSERT_EQ(pair.sessions[0].Ended(), NET_END_FINISHED);
+        ASSERT_EQ(pair.sessions[1].Ended(), NET_END_FINISHED);
+        EXPECT_EQ(pair.sessions[0].Delay(), pair.sessions[1].Delay());
+        EXPECT_EQ(pair.games[0].m_hashes, pair.games[1].m_hashes);
+        const int ticks = tick - started;
+        std::printf("%d ms each way: delay %d, 3000 frames in %d ticks (%.1f s)\n", c.delayMs,
+                    pair.sessions[0].Delay(), ticks, ticks / 100.0);
+        EXPECT_LE(ticks, static_cast<int>(3000 * c.slowest));
+    }
+}
+
+TEST(RollbackSessionStart, TheRoomPasswordMustBeTheSameOnBothSides) {
+    struct Case {
+        const char* host;
+        const char* join;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"", "", true},        {"zanbit", "zanbit", true}, {"zanbit", "zanbiT", false},
+        {"", "zanbit", false}, {"zanbit", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << c.host << "' and '" << c.join << "'");
+        Pair pair(5, 30, 0, 0);
+        pair.sessions[0].SetPassword(c.host);
+        pair.sessions[1].SetPassword(c.join);
+        pair.Begin(2, 2, 100);
+        RunUntilEnded(pair, 300);
+        if (c.starts) {
+            EXPECT_EQ(pair.sessions[0].Ended(), NET_END_FINISHED);
+            EXPECT_EQ(pair.sessions[1].Ended(), NET_END_FINISHED);
+            continue;
+        }
+        // The joiner is told; the host sends it away and waits on for the right one.
+        EXPECT_EQ(pair.sessions[1].Ended(), NET_END_MISMATCH);
+        EXPECT_NE(std::strstr(pair.sessions[1].Problem(), "password"), nullptr)
+            << pair.sessions[1].Problem();
+        EXPECT_EQ(pair.sessions[0].Ended(), NET_END_NONE);
+        EXPECT_FALSE(pair.sessions[0].Playing());
+        EXPECT_EQ(pair.sessions[0].Stats().sentAway, 1u);
+        EXPECT_TRUE(pair.games[0].m_inputs.empty());
+    }
+}
+
+TEST(RollbackSessionStart, APeerThatSaysNoHelloIsSentAwayAndTheHostWaitsOn) {
+    Pair pair(5, 30, 0, 0);
+    pair.Begin(2, 2, 100);
+    // The joiner's end is connected but never speaks.
+    int tick = 0;
+    for (; tick * 10 <= NET_CANDIDATE_MS + 200; ++tick) {
+        pair.link.SetNow(tick * 10);
+        pair.sessions[0].Tick({}, tick * 10);
+    }
+    EXPECT_EQ(pair.sessions[0].Ended(), NET_END_NONE);
+    EXPECT_EQ(pair.sessions[0].Stats().sentAway, 1u);
+    // Sent away: its end of the link heard the connection go.
+    host::NetEvent event;
+    bool closed = false;
+    while (pair.link.End(1).Poll(&event)) {
+        closed = closed || event.type == host::NetEventType::DISCONNECTED;
+    }
+    EXPECT_TRUE(closed);
+}
+
+TEST(RollbackSessionStart, AJoinerNobodyAnswersGivesUpAfterTheStartTimeout) {
+    Pair pair(5, 30, 0, 0);
+    pair.link.SetBlackout(0, 1000000);
+    pair.Begin(2, 2, 100);
+    int tick = 0;
+    for (; tick < 3000 && !pair.sessions[1].Ended(); ++tick) {
+        pair.link.SetNow(tick * 10);
+        pair.sessions[1].Tick({}, tick * 10);
+    }
+    EXPECT_EQ(pair.sessions[1].Ended(), NET_END_LOST);
+    EXPECT_GE(tick * 10, NET_START_TIMEOUT_MS);
+    EXPECT_LE(tick * 10, NET_START_TIMEOUT_MS + 50);
+    EXPECT_NE(std::strstr(pair.sessions[1].Problem(), "15 seconds"), nullptr);
+}
+
+TEST(RollbackSessionBlackout, AShortBlackoutIsWaitedOutAndTheMatchGoesOn) {
+    struct Case {
+        const char* what;
+        int delayMs, jitterMs, loss;
+    };
+    const Case cases[] = {
+        {"same machine", 0, 0, 0},
+        {"30 ms +- 10, 2 % loss", 30, 10, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(41, c.delayMs, c.jitterMs, c.loss);
+        pair.link.SetBlackout(5000, 15000);
+        pair.Begin(NET_DELAY_AUTO, NET_DELAY_AUTO, 2000);
+        bool waited[2] = {false, false};
+        int tick = 0;
+        for (; tick < 30000 && !(pair.sessions[0].Ended() && pair.sessions[1].Ended()); ++tick) {
+            pair.link.SetNow(tick * 10);
+            for (int side = 0; side < 2; ++side) {
+                pair.sessions[side].Tick(pair.players[side].Next(), tick * 10);
+                waited[side] = waited[side] || pair.sessions[side].Waiting();
+            }
+            if (tick == 1000) {
+                ASSERT_EQ(pair.sessions[0].Ended(), NET_END_NONE);
+                EXPECT_TRUE(pair.sessions[0].Waiting() && pair.sessions[1].Waiting());
+                EXPECT_GE(pair.sessions[0].SilentMs(), 4900);
+            }
+        }
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_TRUE(waited[side]) << side;
+            ASSERT_EQ(pair.sessions[side].Ended(), NET_END_FINISHED) << side;
+            EXPECT_FALSE(pair.sessions[side].Waiting());
+        }
+        EXPECT_EQ(pair.games[0].m_hashes, pair.games[1].m_hashes);
+        EXPECT_EQ(pair.games[0].m_hashes, Offline(pair.games[0].m_inputs));
+    }
+}
+
+TEST(RollbackSessionBlackout, ALongBlackoutEndsBothRecordsOnTheSameFrame) {
+    struct Case {
+        const char* what;
+        std::uint32_t seed;
+        int delayMs, jitterMs, loss;
+        std::int64_t from;
+    };
+    const Case cases[] = {
+        {"same machine", 1, 0, 0, 0, 5000},
+        {"same machine, later", 2, 0, 0, 0, 7770},
+        {"30 ms +- 10, 2 % loss", 3, 30, 10, 2, 5000},
+        {"80 ms, 10 % loss", 4, 80, 0, 10, 6130},
+        {"150 ms", 5, 150, 0, 0, 5500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(c.seed, c.delayMs, c.jitterMs, c.loss);
+        pair.link.SetBlackout(c.from, c.from + 20000);
+        pair.Begin(NET_DELAY_AUTO, NET_DELAY_AUTO, 0);
+        const int ticks = RunUntilEnded(pair, 5000);
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_EQ(pair.sessions[side].Ended(), NET_END_LOST) << side;
+            EXPECT_NE(std::strstr(pair.sessions[side].Problem(), "15 seconds"), nullptr);
+        }
+        EXPECT_LE(ticks * 10, c.from + NET_TIMEOUT_MS + 1000);
+        const std::uint32_t end = pair.sessions[0].RecordEnd();
+        EXPECT_EQ(pair.sessions[1].RecordEnd(), end);
+        EXPECT_GT(end, 0u);
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_LE(end, pair.games[side].m_hashes.size()) << side;
+        }
+        EXPECT_EQ(pair.games[0].m_hashes[end - 1], pair.games[1].m_hashes[end - 1]);
+    }
 }
 
 } // namespace

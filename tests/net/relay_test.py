@@ -7,6 +7,16 @@ files must be identical, equal to an offline replay of either side's recording, 
   relay_test.py SIM RESDIR ZANBIT_INI refused      the joiner's Enemy.dat differs: both
                                                    sides refuse the match (status 2)
   relay_test.py SIM RESDIR ZANBIT_INI nobody       nobody hosts: the joiner gives up (6)
+  relay_test.py SIM RESDIR ZANBIT_INI forged       before the joiner, a forged ENet connect
+                                                   that never answers and one that completes
+                                                   ENet's handshake but says nothing: the real
+                                                   joiner still plays the match
+  relay_test.py SIM RESDIR ZANBIT_INI forgedack    the forged connect that completes alone
+  relay_test.py SIM RESDIR ZANBIT_INI blackout10   nothing gets through for 10 s mid-match:
+                                                   the match goes on (a run of ~25 s)
+  relay_test.py SIM RESDIR ZANBIT_INI blackout20   20 s: both sides end, on the same frame
+  relay_test.py SIM RESDIR ZANBIT_INI starts LOSS N  N starts at LOSS percent, each of 100
+                                                   frames, four at a time: how many finished
 """
 import heapq
 import os
@@ -14,6 +24,7 @@ import random
 import select
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -25,7 +36,13 @@ SETTINGS = {
     "lan": (0, 0, 0, 1000),
     "wan": (30, 10, 2, 1000),
     "far": (80, 0, 10, 800),
+    "forged": (10, 0, 0, 300),
+    "forgedack": (10, 0, 0, 300),
+    "blackout10": (20, 0, 0, 1500),
+    "blackout20": (20, 0, 0, 0),
 }
+# (from, to) seconds after the joiner's first datagram in which nothing gets through
+BLACKOUTS = {"blackout10": (4.0, 14.0), "blackout20": (4.0, 24.0)}
 # Player 1's keys in the test settings: W A S D, C V B as DIK codes.
 KEYS = [17, 30, 31, 32, 46, 47, 48]
 
@@ -34,7 +51,7 @@ class Relay(threading.Thread):
     """Joiner <-> front socket | back socket <-> host. Each datagram is dropped or delayed
     by the next draw of a seeded generator; jitter reorders them."""
 
-    def __init__(self, host_port, delay, jitter, loss, seed):
+    def __init__(self, host_port, delay, jitter, loss, seed, blackout=None):
         super().__init__(daemon=True)
         self.front = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.front.bind(("127.0.0.1", 0))
@@ -49,9 +66,15 @@ class Relay(threading.Thread):
         self.order = 0
         self.stop = False
         self.counts = {"passed": 0, "dropped": 0}
+        self.blackout = blackout
+        self.first = None
 
     def schedule(self, sock, addr, data):
-        if self.loss and self.random.random() * 100 < self.loss:
+        now = time.monotonic()
+        if self.first is None:
+            self.first = now
+        dark = self.blackout and self.blackout[0] <= now - self.first < self.blackout[1]
+        if dark or (self.loss and self.random.random() * 100 < self.loss):
             self.counts["dropped"] += 1
             return
         wait = self.delay + (self.random.uniform(-self.jitter, self.jitter) if self.jitter else 0)
@@ -78,6 +101,51 @@ class Relay(threading.Thread):
                     self.schedule(self.back, self.host_addr, data)
                 else:
                     self.schedule(self.front, self.joiner, data)
+
+
+# ENet's wire format (big-endian), as much of it as a forger needs.
+ENET_SENT_TIME = 0x8000
+ENET_MAX_PEER_ID = 0xFFF
+ENET_CONNECT, ENET_VERIFY_CONNECT, ENET_ACKNOWLEDGE = 2, 3, 1
+ENET_COMMAND_ACK_FLAG = 0x80
+
+
+def forged_connect(sock, host_addr, connect_id):
+    """A 52-byte ENet connect from sock: header, command header, the connect."""
+    datagram = struct.pack(">HH", ENET_MAX_PEER_ID | ENET_SENT_TIME, 1)
+    datagram += struct.pack(">BBH", ENET_CONNECT | ENET_COMMAND_ACK_FLAG, 0xFF, 1)
+    datagram += struct.pack(">HBBIIIIIIIIII", 0, 0xFF, 0xFF, 1400, 32768, 2, 0, 0, 5000, 2, 2,
+                            connect_id, 0)
+    sock.sendto(datagram, host_addr)
+
+
+def forged_acknowledgement(sock, host_addr, timeout):
+    """Waits for the host's verify of a forged connect and acknowledges it, so that the host
+    holds a connection that stands; true once sent."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        ready, _, _ = select.select([sock], [], [], 0.05)
+        if not ready:
+            continue
+        data, _ = sock.recvfrom(65536)
+        peer_id, = struct.unpack_from(">H", data, 0)
+        pos = 4 if peer_id & ENET_SENT_TIME else 2
+        sent_time = struct.unpack_from(">H", data, 2)[0] if pos == 4 else 0
+        while pos + 4 <= len(data):
+            command, channel, sequence = struct.unpack_from(">BBH", data, pos)
+            kind = command & 0x0F
+            if kind == ENET_ACKNOWLEDGE:
+                pos += 8
+            elif kind == ENET_VERIFY_CONNECT:
+                host_peer, _, out_session = struct.unpack_from(">HBB", data, pos + 4)
+                ack = struct.pack(">HH", host_peer | (out_session << 12) | ENET_SENT_TIME, 2)
+                ack += struct.pack(">BBHHH", ENET_ACKNOWLEDGE, channel, sequence, sequence,
+                                   sent_time)
+                sock.sendto(ack, host_addr)
+                return True
+            else:
+                break
+    return False
 
 
 def free_udp_port():
@@ -144,10 +212,57 @@ def refused(sim, resdir, ini, nobody):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def starts(sim, resdir, ini, loss, count):
+    """count short matches at loss percent each way, four at a time: how many both sides
+    finished, and the time each start took."""
+    finished = 0
+    pending = list(range(count))
+    while pending:
+        batch, pending = pending[:4], pending[4:]
+        runs = []
+        for seed in batch:
+            work = tempfile.mkdtemp()
+            prepare(work, resdir, ini)
+            port = free_udp_port()
+            relay = Relay(port, 20, 5, loss, seed=9000 + seed)
+            relay.start()
+            common = ["--ticks", "100", "--state", "state.jsonl"]
+            host = subprocess.Popen([sim, "--net-host", str(port)] + common,
+                                    cwd=os.path.join(work, "host"), stderr=subprocess.PIPE,
+                                    text=True)
+            time.sleep(0.2)
+            began = time.monotonic()
+            join = subprocess.Popen([sim, "--net-join", f"127.0.0.1:{relay.port}"] + common,
+                                    cwd=os.path.join(work, "join"), stderr=subprocess.PIPE,
+                                    text=True)
+            runs.append((seed, work, relay, host, join, began))
+        for seed, work, relay, host, join, began in runs:
+            codes = []
+            for proc in (host, join):
+                try:
+                    proc.communicate(timeout=90)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.communicate()
+                codes.append(proc.returncode)
+            took = time.monotonic() - began
+            relay.stop = True
+            same = (codes == [0, 0] and open(os.path.join(work, "host", "state.jsonl"), "rb").read()
+                    == open(os.path.join(work, "join", "state.jsonl"), "rb").read())
+            finished += 1 if same else 0
+            print(f"loss {loss} % seed {seed}: status {codes}, {took:.1f} s"
+                  f"{'' if same else ' FAILED'}")
+            shutil.rmtree(work, ignore_errors=True)
+    print(f"loss {loss} %: {finished} of {count} matches finished on both sides")
+
+
 def main():
     sim, resdir, ini, setting = sys.argv[1:5]
     if setting in ("refused", "nobody"):
         refused(sim, resdir, ini, setting == "nobody")
+        return
+    if setting == "starts":
+        starts(sim, resdir, ini, float(sys.argv[5]), int(sys.argv[6]))
         return
     delay, jitter, loss, frames = SETTINGS[setting]
     work = tempfile.mkdtemp()
@@ -158,27 +273,41 @@ def main():
             write_script(os.path.join(work, side, "input.txt"), 1 if side == "host" else 2,
                          frames)
         host_port = free_udp_port()
-        relay = Relay(host_port, delay, jitter, loss, seed=1300 + len(setting))
+        relay = Relay(host_port, delay, jitter, loss, seed=1300 + len(setting),
+                      blackout=BLACKOUTS.get(setting))
         relay.start()
         common = ["--ticks", str(frames), "--input", "input.txt", "--state", "state.jsonl",
                   "--record", "match.zrp"]
         host = subprocess.Popen([sim, "--net-host", str(host_port)] + common,
                                 cwd=os.path.join(work, "host"), stderr=subprocess.PIPE, text=True)
         time.sleep(0.3)
+        forgers = []
+        if setting in ("forged", "forgedack"):
+            # One connect that never answers the host's verify, and one that does and then
+            # says nothing (or that one alone), from addresses of their own, before the
+            # real joiner.
+            for answer in (False, True) if setting == "forged" else (True,):
+                forger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                forger.bind(("127.0.0.1", 0))
+                forged_connect(forger, ("127.0.0.1", host_port), 0x5A4E0000 + answer)
+                if answer and not forged_acknowledgement(forger, ("127.0.0.1", host_port), 2.0):
+                    failed.append("the host never answered the forged connect")
+                forgers.append(forger)
         join = subprocess.Popen([sim, "--net-join", f"127.0.0.1:{relay.port}"] + common,
                                 cwd=os.path.join(work, "join"), stderr=subprocess.PIPE, text=True)
         outs = {}
         for name, proc in (("host", host), ("join", join)):
             try:
-                _, err = proc.communicate(timeout=100)
+                _, err = proc.communicate(timeout=150)
             except subprocess.TimeoutExpired:
                 proc.kill()
                 _, err = proc.communicate()
                 failed.append(f"{name} did not finish")
             outs[name] = err
             print(f"{setting} {name}: {err.strip()}")
-            if proc.returncode != 0:
-                failed.append(f"{name} exited with {proc.returncode}")
+            want = 6 if setting == "blackout20" else 0
+            if proc.returncode != want:
+                failed.append(f"{name} exited with {proc.returncode}, want {want}")
         relay.stop = True
         print(f"{setting} relay: {relay.counts['passed']} datagrams passed, "
               f"{relay.counts['dropped']} dropped")
@@ -190,19 +319,32 @@ def main():
                 return f.read()
 
         host_state = read("host", "state.jsonl")
-        if host_state != read("join", "state.jsonl"):
+        lost = frames == 0
+        if not lost and host_state != read("join", "state.jsonl"):
             failed.append("the two sides' --state files differ")
         lines = host_state.count(b"\n")
-        if lines != frames + 1:
+        if not lost and lines != frames + 1:
             failed.append(f"--state has {lines} lines for {frames} frames")
+        offline = {}
         for side in ("host", "join"):
             play = subprocess.run([sim, "--replay", os.path.join(work, side, "match.zrp"),
                                    "--verify", "--state", "offline.jsonl"],
                                   cwd=os.path.join(work, "play"), capture_output=True, text=True)
             if play.returncode != 0:
                 failed.append(f"the {side}'s replay does not verify: {play.stderr.strip()}")
-            elif read("play", "offline.jsonl") != host_state:
+                continue
+            offline[side] = read("play", "offline.jsonl")
+            if not lost and offline[side] != host_state:
                 failed.append(f"the {side}'s replay played offline differs from the net match")
+        if lost and len(offline) == 2:
+            # Each side's --state holds every frame it confirmed; the replays end on the
+            # frame both had, the same on both sides.
+            frames = offline["host"].count(b"\n") - 1
+            if offline["host"] != offline["join"]:
+                other = offline["join"].count(b"\n") - 1
+                failed.append(f"the replays end on frames {frames} and {other}")
+            elif not host_state.startswith(offline["host"]):
+                failed.append("the replays differ from the frames the match confirmed")
         if failed:
             raise SystemExit("; ".join(failed))
         print(f"{setting}: both sides and both replays agree on {frames} frames")
