@@ -387,10 +387,6 @@ bool CBattle::KeyDown(int code) const {
     return (m_input->m_keyState[code] & 0x80) != 0;
 }
 
-bool CBattle::ButtonDown(int button) const {
-    return (m_input->m_joyState.rgbButtons[button] & 0x80) != 0;
-}
-
 void CBattle::ProcessControls() {
     ApplyControls(ReadControls());
 }
@@ -398,6 +394,8 @@ void CBattle::ProcessControls() {
 FrameInput CBattle::ReadControls() {
     m_input->ReadDevices();
     FrameInput input;
+    const bool player1Uses = m_keys[0].m_useJoystick != 0;
+    const bool player2Uses = m_keys[1].m_useJoystick != 0;
     for (int i = 0; i < PLAYERS; ++i) {
         const KeyBindings& keys = m_keys[i];
         PlayerInput& out = input.players[i];
@@ -416,7 +414,9 @@ FrameInput CBattle::ReadControls() {
                 out.keys |= key.bit;
             }
         }
-        if (keys.m_useJoystick == 0 || !m_input->m_hasJoystick) {
+        // Each player's own pad, or the one joystick of the one who plays with it.
+        const int slot = m_input->JoystickSlotOf(i, player1Uses, player2Uses);
+        if (slot < 0) {
             continue;
         }
         const struct {
@@ -427,12 +427,12 @@ FrameInput CBattle::ReadControls() {
                           {JOY_LEFT, INPUT_JOY_LEFT},
                           {JOY_RIGHT, INPUT_JOY_RIGHT}};
         for (const auto& direction : directions) {
-            if (m_input->TestJoystick(direction.code)) {
+            if (m_input->TestJoystick(slot, direction.code)) {
                 out.joystick |= direction.bit;
             }
         }
         for (int b = 0; b < 4; ++b) {
-            if (ButtonDown(b)) {
+            if (m_input->JoystickButton(slot, b)) {
                 out.joystick |= static_cast<std::uint8_t>(INPUT_JOY_BUTTON0 << b);
             }
         }

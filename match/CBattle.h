@@ -127,7 +127,6 @@ public:
 
 private:
     bool KeyDown(int code) const;
-    bool ButtonDown(int button) const;
     void EndOfRound();
     int StepFrame(const FrameInput* input);
     // The phases of a frame, in their order (see StepFrame): the first frame's preparation

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "host/input/Joystick.h"
 #include "platform/CDirectXErrorReporter.h"
 
 #include <cstdint>
-
-namespace host {
-class IJoystick;
-}
 
 constexpr int JOY_UP = 1;
 constexpr int JOY_DOWN = 2;
@@ -21,7 +18,7 @@ struct JoystickState {
     std::uint8_t rgbButtons[32] = {};
 };
 
-// Keyboard and at most one joystick, shared by both players.
+// Keyboard and a joystick for each player (or one shared, as before).
 //
 // The keyboard is the window's key state (host::KeyboardState), copied once per ReadDevices.
 // The joystick is the device installed with host::SetJoystick when CreateJoystick runs (the
@@ -43,11 +40,20 @@ public:
     void ReadDevices();
     // JOY_UP, JOY_DOWN, JOY_LEFT, JOY_RIGHT; false for other codes and without a joystick.
     bool TestJoystick(int code) const;
+    // The same of the device in one slot (host::JOYSTICK_SLOTS), false for an empty one.
+    bool TestJoystick(int slot, int code) const;
+    bool JoystickButton(int slot, int button) const;
+    // Which slot player 0 or 1 reads, by who plays with a joystick (host::JoystickSlotOf);
+    // -1 for none.
+    int JoystickSlotOf(int player, bool player1Uses, bool player2Uses) const;
 
     bool m_hasKeyboard = false;
-    bool m_hasJoystick = false;
+    bool m_hasJoystick = false; // any device in use
     std::uint8_t m_keyState[256] = {};
-    JoystickState m_joyState;
+    JoystickState m_joyState; // the first device in use, as one joystick reads
+    bool m_slotInUse[host::JOYSTICK_SLOTS] = {};
+    bool m_secondSeen = false; // a second device was in use since CreateJoystick
+    JoystickState m_slotState[host::JOYSTICK_SLOTS];
     host::IJoystick* m_joystick = nullptr; // the device set up by CreateJoystick; not owned
 
 private:

@@ -47,4 +47,31 @@ int ScaleAxis(int raw, int minimum, int maximum) {
     return static_cast<int>(scaled);
 }
 
+void PadButtonsToGame(unsigned pad, bool (&buttons)[JOYSTICK_BUTTONS]) {
+    const bool activation = (pad & PAD_SHOULDER) != 0;
+    const bool a = (pad & PAD_A) != 0;
+    const bool b = (pad & PAD_B) != 0;
+    buttons[0] = a && !activation;
+    buttons[1] = b && !activation;
+    buttons[2] = (pad & PAD_X) != 0 || (b && activation);
+    buttons[3] = (pad & PAD_Y) != 0 || (a && activation);
+}
+
+int JoystickSlotOf(int player, bool player1Uses, bool player2Uses,
+                   const bool (&inUse)[JOYSTICK_SLOTS], bool secondSeen) {
+    const bool uses = player == 0 ? player1Uses : player2Uses;
+    if (!uses) {
+        return -1;
+    }
+    if (player1Uses && player2Uses && secondSeen) {
+        return inUse[player] ? player : -1;
+    }
+    for (int slot = 0; slot < JOYSTICK_SLOTS; ++slot) {
+        if (inUse[slot]) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 } // namespace host

@@ -80,7 +80,7 @@ TEST_F(SdlJoystickTest, AxesReadWithTheDeadZoneAndButtonsZeroToThree) {
     EXPECT_FALSE(stick.Poll());
 }
 
-TEST_F(SdlJoystickTest, TheLastJoystickThatSetsUpIsTheOneRead) {
+TEST_F(SdlJoystickTest, JoysticksThereAtTheStartTakeASlotEachInTheirOrder) {
     if (m_realJoysticks > 0) {
         GTEST_SKIP() << "a real joystick is attached";
     }
@@ -91,22 +91,36 @@ TEST_F(SdlJoystickTest, TheLastJoystickThatSetsUpIsTheOneRead) {
     SDL_JoystickSetVirtualAxis(first, 0, 32767);
     SDL_JoystickSetVirtualAxis(second, 1, 32767);
     ASSERT_TRUE(stick.Poll());
-    EXPECT_EQ(stick.Read().x, 0);
-    EXPECT_EQ(stick.Read().y, 1000);
+    EXPECT_TRUE(stick.SlotInUse(0));
+    EXPECT_TRUE(stick.SlotInUse(1));
+    EXPECT_EQ(stick.ReadSlot(0).x, 1000);
+    EXPECT_EQ(stick.ReadSlot(0).y, 0);
+    EXPECT_EQ(stick.ReadSlot(1).x, 0);
+    EXPECT_EQ(stick.ReadSlot(1).y, 1000);
+    // Read is the first slot's, as the one joystick read.
+    EXPECT_EQ(stick.Read().x, 1000);
 }
 
-TEST_F(SdlJoystickTest, AJoystickWithoutTwoAxesEndsTheSearch) {
+TEST_F(SdlJoystickTest, AJoystickWithoutTwoAxesIsPassedOver) {
     if (m_realJoysticks > 0) {
         GTEST_SKIP() << "a real joystick is attached";
     }
     SDL_Joystick* good = Attach(2, 4);
-    Attach(1, 4);
-    Attach(2, 4);
+    // Not a game controller to SDL either, so that it is read raw.
+    const int oneAxis = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 1, 4, 0);
+    ASSERT_GE(oneAxis, 0) << SDL_GetError();
+    m_virtual.push_back(oneAxis);
+    SDL_Joystick* third = Attach(2, 4);
     host::SdlJoystick stick;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(stick.Open());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("has no X and Y axes"), std::string::npos) << said;
     SDL_JoystickSetVirtualAxis(good, 0, -32768);
+    SDL_JoystickSetVirtualAxis(third, 1, -32768);
     ASSERT_TRUE(stick.Poll());
-    EXPECT_EQ(stick.Read().x, -1000);
+    EXPECT_EQ(stick.ReadSlot(0).x, -1000);
+    EXPECT_EQ(stick.ReadSlot(1).y, -1000);
 }
 
 TEST_F(SdlJoystickTest, NoJoystickMeansNoneToOpen) {
@@ -199,21 +213,23 @@ TEST_F(SdlJoystickTest, AJoystickPluggedInPulledOutAndPluggedInAgainIsTakenUpEac
     stick.Close();
 }
 
-TEST_F(SdlJoystickTest, WhenTheJoystickInUseGoesAnotherOneStillThereTakesOver) {
+TEST_F(SdlJoystickTest, AThirdJoystickWaitsForAFreeSlotAndTheOtherKeepsItsOwn) {
     if (m_realJoysticks > 0) {
         GTEST_SKIP() << "a real joystick is attached";
     }
     SDL_Joystick* first = Attach(2, 4);
+    SDL_Joystick* second = Attach(2, 4);
     host::SdlJoystick stick;
     ASSERT_TRUE(stick.Open());
-    const int second = PlugIn();
+    const int third = PlugIn();
     testing::internal::CaptureStderr();
     EXPECT_TRUE(stick.TrackDevices());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the one in use stays";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "both slots are taken";
     SDL_JoystickSetVirtualAxis(first, 0, 32767);
-    Push(second, -32768, 0, false);
+    SDL_JoystickSetVirtualAxis(second, 1, 32767);
+    Push(third, -32768, 0, false);
     ASSERT_TRUE(stick.Poll());
-    EXPECT_EQ(stick.Read().x, 1000) << "still the first";
+    EXPECT_EQ(stick.ReadSlot(0).x, 1000) << "still the first";
     // The first goes (the fixture's list is no use after this: it is emptied).
     ASSERT_EQ(SDL_JoystickDetachVirtual(m_virtual[0]), 0);
     m_virtual.clear();
@@ -223,8 +239,12 @@ TEST_F(SdlJoystickTest, WhenTheJoystickInUseGoesAnotherOneStillThereTakesOver) {
     EXPECT_EQ(Count(said, "disconnected"), 1) << said;
     EXPECT_EQ(Count(said, "connected\n"), 1) << said;
     ASSERT_TRUE(stick.Poll());
-    EXPECT_EQ(stick.Read().x, -1000) << "now the second";
-    PullOut(SDL_NumJoysticks() - 1);
+    EXPECT_EQ(stick.ReadSlot(0).x, -1000) << "now the third, in the slot set free";
+    EXPECT_EQ(stick.ReadSlot(1).y, 1000) << "the second keeps its slot";
+    stick.Close();
+    while (SDL_NumJoysticks() > 0) {
+        PullOut(SDL_NumJoysticks() - 1);
+    }
 }
 
 TEST_F(SdlJoystickTest, TheGameTakesUpAJoystickThatComesBackAtTheNextFrame) {
