@@ -137,6 +137,9 @@ zanbit_layer(zanbit_replay LIBS zanbit_match ZLIB::ZLIB SOURCES
   ${ZANBIT_ROOT}/replay/CReplayFolder.cpp
   ${ZANBIT_ROOT}/replay/CReplayPlayer.cpp
   ${ZANBIT_ROOT}/replay/CReplayRecorder.cpp)
+# A replay (and a net match's hello) names the game's version: the project's one.
+set_source_files_properties(${ZANBIT_ROOT}/replay/CReplay.cpp PROPERTIES
+  COMPILE_DEFINITIONS ZANBIT_VERSION="${PROJECT_VERSION}")
 zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/CMatchNetGame.cpp
   ${ZANBIT_ROOT}/net/CNetEndpoint.cpp

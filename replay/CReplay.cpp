@@ -451,7 +451,8 @@ bool CReplay::StateUsable(const CMatchState& s, std::string* problem) {
 }
 
 const char* CReplay::GameVersion() {
-    return "1.0";
+    // The text is informative only: a reader takes any, so replays of "1.0" still play.
+    return ZANBIT_VERSION;
 }
 
 void CReplay::BeginRecording(const std::int32_t (&settings)[SETTINGS_COUNT],
