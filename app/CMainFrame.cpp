@@ -219,7 +219,21 @@ void CMainFrame::StepMatch(FrameInput input) {
     if (m_recording.Waiting()) {
         std::int32_t settings[SETTINGS_COUNT];
         CurrentSettings(settings);
-        m_recording.Begin(&m_battle, settings);
+        // What the list of replays shows of the match: who plays and how strong, the level.
+        CReplay::Facts facts;
+        const bool cpu1 = m_cpu.Plays(0);
+        const bool cpu2 = m_cpu.Plays(1);
+        facts.mode = cpu1 && cpu2   ? REPLAY_MODE_CPU_WATCH
+                     : cpu1 || cpu2 ? REPLAY_MODE_VERSUS_CPU
+                                    : REPLAY_MODE_TWO_PLAYERS;
+        for (int side = 0; side < 2; ++side) {
+            const int level = m_cpu.Plays(side) ? m_cpu.LevelOf(side) : 0;
+            facts.cpuLevel[side] =
+                static_cast<std::uint8_t>(level >= 0 && level <= REPLAY_MAX_CPU_LEVEL ? level : 0);
+        }
+        facts.gameLevel =
+            m_gameLevel >= 1 && m_gameLevel <= 3 ? static_cast<std::uint8_t>(m_gameLevel) : 0;
+        m_recording.Begin(&m_battle, settings, facts);
     }
     input = m_recording.Record(input);
     m_lastInput = input;
@@ -654,7 +668,7 @@ void CMainFrame::TickNet() {
     const bool playing = m_net->Tick(devices, spaceDowns, &ended);
     // An hour of a net match is a part of its own, as offline; the next part began now.
     if (const CReplay* part = m_net->Game().TakeFullPart()) {
-        m_recording.WriteNetPart(*part, false);
+        m_recording.WriteNetPart(*part, false, NetFacts());
     }
     if (!playing) {
         EndNet(ended);
@@ -665,12 +679,25 @@ void CMainFrame::EndNet(const std::string& message) {
     std::unique_ptr<CNetMatch> net = std::move(m_net);
     const CReplay& replay = net->Game().Finish(net->Session().RecordEnd());
     if (net->Game().Recorded() > 0) {
-        m_recording.WriteNetPart(replay, true);
+        m_recording.WriteNetPart(replay, true, NetFacts());
     }
     net->Leave();
     net.reset();
     SwitchScreen(true);
     m_netMessage = message;
+}
+
+CReplay::Facts CMainFrame::NetFacts() const {
+    CReplay::Facts facts;
+    facts.gameLevel =
+        m_gameLevel >= 1 && m_gameLevel <= 3 ? static_cast<std::uint8_t>(m_gameLevel) : 0;
+    for (int side = 0; side < 2; ++side) {
+        const int wins = m_battle.m_ships[side].m_wins;
+        facts.wins[side] = static_cast<std::uint16_t>(wins < 0                 ? 0
+                                                      : wins > REPLAY_MAX_WINS ? REPLAY_MAX_WINS
+                                                                               : wins);
+    }
+    return facts;
 }
 
 std::string CMainFrame::NetStatus() const {

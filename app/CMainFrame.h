@@ -309,6 +309,8 @@ private:
     // The net match ends: its replay written, the window back at the title, message kept for
     // TakeNetMessage.
     void EndNet(const std::string& message);
+    // What a net match's replay part says beside its frames: the level, the rounds won.
+    CReplay::Facts NetFacts() const;
     void NoteLevelForMatch();
     void StepMatch(FrameInput input);
     void EndPlayback();

@@ -11,7 +11,8 @@ void CMatchRecording::Enable(const std::string& folder, std::size_t framesPerPar
     m_recorder = std::make_unique<CReplayRecorder>(nullptr, framesPerPart);
 }
 
-void CMatchRecording::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT]) {
+void CMatchRecording::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+                            const CReplay::Facts& facts) {
     std::string problem;
     if (!CReplayRecorder::ReadEnemyDataInUse(&m_enemyData, &problem)) {
         Off(problem);
@@ -19,6 +20,9 @@ void CMatchRecording::Begin(CBattle* battle, const std::int32_t (&settings)[SETT
     }
     m_recorder->Begin(battle, settings, m_enemyData.data(), m_enemyData.size());
     m_began = std::time(nullptr);
+    CReplay::Facts began = facts;
+    began.began = static_cast<std::int64_t>(m_began);
+    m_recorder->SetFacts(began);
 }
 
 FrameInput CMatchRecording::Record(const FrameInput& input) {
@@ -43,8 +47,20 @@ void CMatchRecording::WriteNow() {
     }
 }
 
-void CMatchRecording::WriteNetPart(const CReplay& part, bool last) {
-    Write(part);
+void CMatchRecording::WriteNetPart(const CReplay& part, bool last, const CReplay::Facts& facts) {
+    if (!m_recorder) {
+        return; // recording is off
+    }
+    // The net match's recorder knows its frames, not what the list of replays shows: a copy
+    // says it (written at a part's end, when writing allocates anyway).
+    CReplay told = part;
+    told.m_facts = facts;
+    told.m_facts.known = true;
+    told.m_facts.mode = REPLAY_MODE_NET;
+    told.m_facts.began = static_cast<std::int64_t>(m_began);
+    told.m_facts.winner = CReplay::WinnerOf(told.m_facts.wins);
+    told.m_facts.frames = static_cast<std::uint32_t>(told.m_frames.size());
+    Write(told);
     if (!last) {
         m_began = std::time(nullptr);
     }

@@ -28,7 +28,9 @@ public:
     // A local match's frame input passes here before CBattle::Step: a part begins at the first
     // frame (with the settings as the game holds them), and its frames are recorded.
     bool Waiting() const { return m_recorder && !m_recorder->Recording(); }
-    void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT]);
+    // facts: who plays and the level (the time it began is the recording's own).
+    void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+               const CReplay::Facts& facts);
     FrameInput Record(const FrameInput& input);
     // After the frame: a whole part is written; the next frame begins the next.
     void AfterFrame();
@@ -38,7 +40,8 @@ public:
     // A net match's parts, recorded by the net match itself: the first began at began; each
     // part written stamps the next with now.
     void BeginNet(std::time_t began) { m_began = began; }
-    void WriteNetPart(const CReplay& part, bool last);
+    // facts: the level and the rounds won as the battle stands when the part is written.
+    void WriteNetPart(const CReplay& part, bool last, const CReplay::Facts& facts);
 
 private:
     void Write(const CReplay& replay);

@@ -17,6 +17,11 @@ namespace {
 
 constexpr char MAGIC[8] = {'Z', 'A', 'N', 'B', 'I', 'T', 'R', 'P'};
 constexpr std::size_t MAX_VERSION_TEXT = 32;
+// Format 2's facts in the header: 22 bytes and their CRC-32.
+constexpr std::size_t FACTS_BYTES = 22;
+constexpr std::size_t FACTS_BLOCK = FACTS_BYTES + 4;
+// The longest header before the payload's sizes: magic, format, version, facts.
+constexpr std::size_t MAX_HEADER_BYTES = 8 + 4 + 2 + MAX_VERSION_TEXT + 2 + FACTS_BLOCK;
 constexpr int INPUT_PLANES = 6; // p1 keys, p1 joystick, p2 keys, p2 joystick, Space, level
 
 // Little-endian values into a growing block.
@@ -114,6 +119,94 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     // zlib takes at most 4 GiB at a time; a replay is far smaller.
     crc = crc32(crc, data, static_cast<uInt>(size));
     return static_cast<std::uint32_t>(crc);
+}
+
+// The facts as format 2 stores them, with frames the replay's own count.
+void WriteFacts(Writer& w, const CReplay::Facts& f, std::uint32_t frames) {
+    std::vector<std::uint8_t> block;
+    Writer b(&block);
+    b.U64(static_cast<std::uint64_t>(f.began));
+    b.U8(f.mode);
+    b.U8(f.cpuLevel[0]);
+    b.U8(f.cpuLevel[1]);
+    b.U8(f.gameLevel);
+    b.U16(f.wins[0]);
+    b.U16(f.wins[1]);
+    b.U8(CReplay::WinnerOf(f.wins));
+    b.U8(0);
+    b.U32(frames);
+    w.U16(static_cast<std::uint16_t>(FACTS_BLOCK));
+    w.Bytes(block.data(), block.size());
+    w.U32(Crc32(block.data(), block.size()));
+}
+
+// The header up to the payload's sizes: its format, game version and (format 2) facts.
+bool ReadHeader(Reader& r, std::uint32_t* format, std::string* version, CReplay::Facts* facts,
+                std::string* problem) {
+    const std::uint8_t* magic = r.Bytes(sizeof MAGIC);
+    if (!magic || std::memcmp(magic, MAGIC, sizeof MAGIC) != 0) {
+        *problem = "not a replay";
+        return false;
+    }
+    *format = r.U32();
+    if (!r.Ok()) {
+        *problem = "cut short in its header";
+        return false;
+    }
+    if (*format == 0 || *format > REPLAY_FORMAT_VERSION) {
+        *problem = "made by a newer game (replay format " + std::to_string(*format) +
+                   ", this game reads up to " + std::to_string(REPLAY_FORMAT_VERSION) + ")";
+        return false;
+    }
+    const std::uint16_t versionSize = r.U16();
+    if (r.Ok() && versionSize > MAX_VERSION_TEXT) {
+        *problem = "damaged (its game version is too long)";
+        return false;
+    }
+    const std::uint8_t* versionText = r.Bytes(versionSize);
+    if (!r.Ok()) {
+        *problem = "cut short in its header";
+        return false;
+    }
+    version->assign(reinterpret_cast<const char*>(versionText), versionSize);
+    *facts = CReplay::Facts();
+    if (*format < 2) {
+        return true; // format 1 says nothing of the match
+    }
+    const std::uint16_t blockSize = r.U16();
+    const std::uint8_t* block = r.Bytes(FACTS_BLOCK);
+    if (!r.Ok()) {
+        *problem = "cut short in its header";
+        return false;
+    }
+    if (blockSize != FACTS_BLOCK ||
+        host::ReadLe32(block + FACTS_BYTES) != Crc32(block, FACTS_BYTES)) {
+        *problem = "damaged (its facts)";
+        return false;
+    }
+    Reader b(block, FACTS_BYTES);
+    CReplay::Facts f;
+    f.known = true;
+    f.began = static_cast<std::int64_t>(b.U64());
+    f.mode = b.U8();
+    f.cpuLevel[0] = b.U8();
+    f.cpuLevel[1] = b.U8();
+    f.gameLevel = b.U8();
+    f.wins[0] = b.U16();
+    f.wins[1] = b.U16();
+    const std::uint8_t winner = b.U8();
+    const std::uint8_t reserved = b.U8();
+    f.frames = b.U32();
+    if (f.mode > REPLAY_MODE_LAST || f.cpuLevel[0] > REPLAY_MAX_CPU_LEVEL ||
+        f.cpuLevel[1] > REPLAY_MAX_CPU_LEVEL || f.gameLevel > 3 || f.wins[0] > REPLAY_MAX_WINS ||
+        f.wins[1] > REPLAY_MAX_WINS || winner != CReplay::WinnerOf(f.wins) || reserved != 0 ||
+        f.frames > REPLAY_MAX_FRAMES) {
+        *problem = "damaged (its facts say what no match is)";
+        return false;
+    }
+    f.winner = winner;
+    *facts = f;
+    return true;
 }
 
 // The ranges play gives the numbers of a match state between two frames (when a recorder or
@@ -464,6 +557,8 @@ void CReplay::BeginRecording(const std::int32_t (&settings)[SETTINGS_COUNT],
     m_enemyData.assign(enemyData, enemyData + enemyDataSize);
     m_frames.clear();
     m_hashes.clear();
+    m_facts = Facts();
+    m_facts.known = true;
 }
 
 bool CReplay::SettingsUsable(const std::int32_t (&settings)[SETTINGS_COUNT], std::string* problem) {
@@ -545,6 +640,7 @@ void CReplay::Encode(std::vector<std::uint8_t>* out) const {
     const std::string version = m_gameVersion.substr(0, MAX_VERSION_TEXT);
     w.U16(static_cast<std::uint16_t>(version.size()));
     w.Bytes(version.data(), version.size());
+    WriteFacts(w, m_facts, static_cast<std::uint32_t>(m_frames.size()));
     w.U32(static_cast<std::uint32_t>(payload.size()));
     w.U32(static_cast<std::uint32_t>(packed.size()));
     w.U32(Crc32(payload.data(), payload.size()));
@@ -553,27 +649,12 @@ void CReplay::Encode(std::vector<std::uint8_t>* out) const {
 
 bool CReplay::Decode(const std::uint8_t* data, std::size_t size, std::string* problem) {
     Reader r(data, size);
-    const std::uint8_t* magic = r.Bytes(sizeof MAGIC);
-    if (!magic || std::memcmp(magic, MAGIC, sizeof MAGIC) != 0) {
-        *problem = "not a replay";
+    std::uint32_t format = 0;
+    std::string versionText;
+    Facts facts;
+    if (!ReadHeader(r, &format, &versionText, &facts, problem)) {
         return false;
     }
-    const std::uint32_t format = r.U32();
-    if (!r.Ok()) {
-        *problem = "cut short in its header";
-        return false;
-    }
-    if (format == 0 || format > REPLAY_FORMAT_VERSION) {
-        *problem = "made by a newer game (replay format " + std::to_string(format) +
-                   ", this game reads up to " + std::to_string(REPLAY_FORMAT_VERSION) + ")";
-        return false;
-    }
-    const std::uint16_t versionSize = r.U16();
-    if (r.Ok() && versionSize > MAX_VERSION_TEXT) {
-        *problem = "damaged (its game version is too long)";
-        return false;
-    }
-    const std::uint8_t* versionText = r.Bytes(versionSize);
     const std::uint32_t payloadSize = r.U32();
     const std::uint32_t packedSize = r.U32();
     const std::uint32_t crc = r.U32();
@@ -614,7 +695,8 @@ bool CReplay::Decode(const std::uint8_t* data, std::size_t size, std::string* pr
 
     Reader p(payload.data(), payload.size());
     CReplay read;
-    read.m_gameVersion.assign(reinterpret_cast<const char*>(versionText), versionSize);
+    read.m_gameVersion = versionText;
+    read.m_facts = facts;
     for (std::int32_t& v : read.m_settings) {
         v = static_cast<std::int32_t>(p.U32());
     }
@@ -638,6 +720,10 @@ bool CReplay::Decode(const std::uint8_t* data, std::size_t size, std::string* pr
     if (!p.Ok() || frames > REPLAY_MAX_FRAMES ||
         !p.Has(static_cast<std::size_t>(frames) * INPUT_PLANES)) {
         *problem = "damaged (its frame count)";
+        return false;
+    }
+    if (facts.known && facts.frames != frames) {
+        *problem = "damaged (its facts and its frames disagree)";
         return false;
     }
     read.m_frames.resize(frames);
@@ -692,6 +778,29 @@ bool CReplay::SaveFile(const std::string& path, std::string* problem) const {
     host::FileError error;
     if (!host::WriteFileSafely(path.c_str(), bytes.data(), bytes.size(), &error)) {
         *problem = host::DescribeFileError(path.c_str(), error);
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t CReplay::WinnerOf(const std::uint16_t (&wins)[2]) {
+    return wins[0] > wins[1] ? 1 : wins[1] > wins[0] ? 2 : 0;
+}
+
+bool CReplay::ReadFacts(const std::string& path, Facts* facts, std::string* problem) {
+    std::uint8_t head[MAX_HEADER_BYTES];
+    std::size_t size = 0;
+    host::FileError error;
+    if (!host::ReadFileBounded(path.c_str(), sizeof head, head, &size, &error)) {
+        *problem = host::DescribeFileError(path.c_str(), error);
+        return false;
+    }
+    Reader r(head, size);
+    std::uint32_t format = 0;
+    std::string version;
+    std::string why;
+    if (!ReadHeader(r, &format, &version, facts, &why)) {
+        *problem = path + ": " + why;
         return false;
     }
     return true;

@@ -18,6 +18,11 @@ void CReplayRecorder::Begin(CBattle* battle, const std::int32_t (&settings)[SETT
     m_replay.BeginRecording(settings, enemyData, enemyDataSize);
 }
 
+void CReplayRecorder::SetFacts(const CReplay::Facts& facts) {
+    m_replay.m_facts = facts;
+    m_replay.m_facts.known = true;
+}
+
 FrameInput CReplayRecorder::NextInput(const FrameInput& devices) {
     const FrameInput input = m_inner ? m_inner->NextInput(devices) : devices;
     if (!m_battle || Full()) {
@@ -47,6 +52,17 @@ const CReplay& CReplayRecorder::Finish() {
     } else if (m_battle) {
         // Nothing was played: the replay is the state as it stands.
         m_replay.m_start.Save(*m_battle);
+    }
+    if (m_battle) {
+        CReplay::Facts& facts = m_replay.m_facts;
+        for (int p = 0; p < 2; ++p) {
+            const int wins = m_battle->m_ships[p].m_wins;
+            facts.wins[p] = static_cast<std::uint16_t>(wins < 0                 ? 0
+                                                       : wins > REPLAY_MAX_WINS ? REPLAY_MAX_WINS
+                                                                                : wins);
+        }
+        facts.winner = CReplay::WinnerOf(facts.wins);
+        facts.frames = static_cast<std::uint32_t>(m_replay.m_frames.size());
     }
     m_battle = nullptr;
     m_started = false;

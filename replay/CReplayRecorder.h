@@ -30,8 +30,12 @@ public:
     // A new recording of the battle's match from its next frame; what was recorded is dropped.
     void Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                const std::uint8_t* enemyData, std::size_t enemyDataSize);
+    // What the recording's owner knows of the match: when it began, who plays, the level.
+    // The frames, the rounds won and the winner are filled in by Finish.
+    void SetFacts(const CReplay::Facts& facts);
     FrameInput NextInput(const FrameInput& devices) override;
-    // The recording with the hash of the state now, at its last frame. Recording stops.
+    // The recording with the hash of the state now, at its last frame, and the rounds each
+    // side had won then. Recording stops.
     const CReplay& Finish();
 
     bool Recording() const { return m_battle != nullptr; }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -259,6 +260,48 @@ TEST_F(ReplayFrameTest, ALongMatchIsWrittenInPartsThatEachPlayOnTheirOwn) {
     for (std::size_t i = 0; i < replayed.size(); ++i) {
         ASSERT_EQ(replayed[i], played[150 + i]) << "frame " << 151 + i;
     }
+}
+
+TEST_F(ReplayFrameTest, WhoPlaysChangingEndsAReplayAndEachSaysWhoPlayedAndTheLevel) {
+    CMainFrame& frame = Make();
+    frame.OnGameLevel(ID_GAME_LEVEL_EASY);
+    frame.OnGameMode(ID_MODE_VERSUS_CPU);
+    frame.OnCpuLevel(ID_CPU_LEVEL_1 + 3);
+    const std::time_t before = std::time(nullptr);
+    std::vector<std::uint64_t> played;
+    PlayAMatch(120, &played);
+    ASSERT_EQ(Replays().size(), 0u);
+    frame.OnGameMode(ID_MODE_CPU_WATCH);
+    ASSERT_EQ(Replays().size(), 1u) << "the match so far is written at the change";
+    const std::size_t first = played.size();
+    for (int t = 0; t < 80; ++t) {
+        Tick();
+    }
+    frame.OnGameMode(ID_MODE_CPU_WATCH); // no change: nothing written
+    ASSERT_EQ(Replays().size(), 1u);
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 2u);
+
+    CReplay::Facts facts[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string problem;
+        ASSERT_TRUE(CReplay::ReadFacts(m_folder.File("replays/" + names[i]), &facts[i], &problem))
+            << problem;
+        EXPECT_TRUE(facts[i].known);
+        EXPECT_GE(facts[i].began, static_cast<std::int64_t>(before));
+        EXPECT_LE(facts[i].began, static_cast<std::int64_t>(std::time(nullptr)));
+        EXPECT_EQ(facts[i].gameLevel, 1);
+        EXPECT_EQ(facts[i].winner, CReplay::WinnerOf(facts[i].wins));
+    }
+    EXPECT_EQ(facts[0].mode, REPLAY_MODE_VERSUS_CPU);
+    EXPECT_EQ(facts[0].cpuLevel[0], 0);
+    EXPECT_EQ(facts[0].cpuLevel[1], 4);
+    EXPECT_EQ(facts[0].frames, first);
+    EXPECT_EQ(facts[1].mode, REPLAY_MODE_CPU_WATCH);
+    EXPECT_EQ(facts[1].cpuLevel[0], 4);
+    EXPECT_EQ(facts[1].cpuLevel[1], 4);
+    EXPECT_EQ(facts[1].frames, 80u);
 }
 
 TEST_F(ReplayFrameTest, OnlyTheNewestHundredAreKept) {

@@ -19,9 +19,12 @@ def frame_keys(path):
     if data[:8] != b"ZANBITRP":
         raise ValueError("not a replay: " + path)
     version, text_length = struct.unpack_from("<IH", data, 8)
-    if version != 1:
-        raise ValueError("replay format %d, this reader knows 1: %s" % (version, path))
+    if version not in (1, 2):
+        raise ValueError("replay format %d, this reader knows 1 and 2: %s" % (version, path))
     at = 14 + text_length
+    if version == 2:
+        facts_size, = struct.unpack_from("<H", data, at)
+        at += 2 + facts_size  # the facts, which this reader does not need
     payload_size, packed_size, _ = struct.unpack_from("<III", data, at)
     payload = zlib.decompress(data[at + 12:at + 12 + packed_size])
     if len(payload) != payload_size:

@@ -43,6 +43,17 @@ frames=$($tool info "$stored" | sed -n 's/^frames //p')
 lines=$(wc -l < "$work/play/state.jsonl")
 [ "$lines" -eq $((frames + 1)) ] || fail "--state wrote $lines lines for $frames frames"
 
+# A recording says its frames in its facts, and format 1 (no facts) still plays.
+facts=$($tool info "$work/record/match.zrp" | sed -n 's/^facts //p')
+recorded=$($tool info "$work/record/match.zrp" | sed -n 's/^frames //p')
+case " $facts " in
+*" frames=$recorded "*) ;;
+*) fail "the recording's facts do not say its $recorded frames: $facts" ;;
+esac
+$tool edit "$work/record/match.zrp" "$work/format1.zrp" --format 1
+play "$work/format1.zrp" --verify
+[ "$got" -eq 0 ] || { fail "the recording as format 1 does not verify (status $got)"; cat "$work/play/err.txt"; }
+
 # One input changed: the first stored hash after it differs.
 for case in "1050 0 4 1100" "2000 3 4 2000" "3959 0 4 3959"; do
     set -- $case
@@ -69,7 +80,12 @@ python3 -c "
 import sys
 d = bytearray(open(sys.argv[1], 'rb').read()); d[len(d) // 2] ^= 0x55
 open(sys.argv[2], 'wb').write(d)" "$good" "$work/flipped.zrp"
-$tool edit "$good" "$work/newer.zrp" --format 2
+$tool edit "$good" "$work/newer.zrp" --format 3
+# Format 2's facts: their check sum, a winner the rounds do not give, a frame count that is
+# not the replay's.
+$tool edit "$good" "$work/factsum.zrp" --facts-crc 0
+$tool edit "$good" "$work/factwinner.zrp" --fact winner 2
+$tool edit "$good" "$work/factframes.zrp" --fact frames 5
 $tool edit "$good" "$work/badkey.zrp" --setting 4 300
 # The first record's frame count becomes 200, more than a type has.
 $tool edit "$good" "$work/badenemy.zrp" --enemy-byte 1 $(( (200 & 255) ^ 0x5A ^ 0xC3 ))
@@ -79,6 +95,8 @@ $tool edit "$good" "$work/badstate.zrp" --state-word 108 99
 mkdir "$work/folder.zrp"
 for case in "text:not a replay" "empty:not a replay" "header-cut:cut short" "cut:cut short" \
     "trailing:damaged" "flipped:damaged" "newer:newer" "badkey:key code" \
+    "factsum:damaged (its facts)" "factwinner:damaged (its facts say" \
+    "factframes:its facts and its frames disagree" \
     "badenemy:enemy data" "badstate:state" "folder:" "missing:"; do
     name=${case%%:*} words=${case#*:}
     play "$work/$name.zrp" --verify

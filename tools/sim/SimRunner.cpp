@@ -206,6 +206,23 @@ bool SimRunner::RunTick(long tick, std::string* problem) {
         }
         m_recorder.Begin(&m_frame->Battle(), settings, m_recordEnemyData.data(),
                          m_recordEnemyData.size());
+        // Who plays and the level, for a list of replays; no date, so that a run's replay is
+        // the same bytes each time.
+        CReplay::Facts facts;
+        const bool cpu1 = m_options.cpuLevel[0] >= 0;
+        const bool cpu2 = m_options.cpuLevel[1] >= 0;
+        facts.mode = cpu1 && cpu2   ? REPLAY_MODE_CPU_WATCH
+                     : cpu1 || cpu2 ? REPLAY_MODE_VERSUS_CPU
+                                    : REPLAY_MODE_TWO_PLAYERS;
+        for (int side = 0; side < 2; ++side) {
+            const int level = m_options.cpuLevel[side];
+            facts.cpuLevel[side] =
+                static_cast<std::uint8_t>(level > 0 && level <= REPLAY_MAX_CPU_LEVEL ? level : 0);
+        }
+        const int gameLevel = m_frame->GameLevel();
+        facts.gameLevel =
+            static_cast<std::uint8_t>(gameLevel >= 1 && gameLevel <= 3 ? gameLevel : 0);
+        m_recorder.SetFacts(facts);
         m_recording = true;
     }
     const TickInput& input = m_script.ForTick(tick);
