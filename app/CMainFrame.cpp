@@ -593,6 +593,12 @@ void CMainFrame::SplitClientRect(int clientWidth, int clientHeight) {
     m_rightRect.left = middle;
 }
 
+void CMainFrame::SetNetOptions(int delay, const std::string& password) {
+    m_ext.m_netDelay = delay;
+    m_ext.Clamp();
+    m_netPassword = password;
+}
+
 bool CMainFrame::OnNetHost(int port) {
     m_ext.m_netPort = port;
     m_ext.Clamp();
@@ -637,6 +643,7 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
 
     std::int32_t settings[SETTINGS_COUNT];
     CurrentSettings(settings);
+    net->Session().SetPassword(m_netPassword.c_str());
     net->Start(&m_battle, settings, enemyData, m_gameLevel, m_ext.m_netDelay);
     m_recording.BeginNet(net->Began());
     m_net = std::move(net);

@@ -178,6 +178,9 @@ public:
     bool OnNetJoin(const std::string& hostName, int port);
     // The waiting was cancelled, or the window leaves the match: back to the title, quietly.
     void CancelNet();
+    // The next net match's input delay wish (NET_DELAY_AUTO or frames, kept in ZanbitEx.ini
+    // by the start) and room password (for this run only: never written to a file).
+    void SetNetOptions(int delay, const std::string& password);
     bool NetActive() const { return m_net != nullptr; }
     bool NetPlaying() const { return m_net && m_net->Session().Playing(); }
     // What the window's title shows of the net match ("" when there is none).
@@ -303,6 +306,7 @@ private:
     // The net match, while one waits or is played.
     std::unique_ptr<CNetMatch> m_net;
     std::string m_netMessage;
+    std::string m_netPassword;
 
     bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
     void TickNet();

@@ -59,6 +59,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
   ${ZANBIT_ROOT}/host/net/EnetTransport.cpp
   ${ZANBIT_ROOT}/host/net/KeyedHash.cpp
+  ${ZANBIT_ROOT}/host/net/LocalAddresses.cpp
   ${ZANBIT_ROOT}/host/net/LoopbackTransport.cpp)
 add_library(zanbit_host STATIC ${ZANBIT_HOST_SOURCES})
 target_include_directories(zanbit_host PUBLIC ${ZANBIT_ROOT})

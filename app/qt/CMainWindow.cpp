@@ -10,14 +10,17 @@
 #include "app/qt/CWarningDlg.h"
 #include "app/qt/ScanCodeTable.h"
 #include "host/input/KeyboardState.h"
+#include "host/net/LocalAddresses.h"
 #include "host/resources/ResourceTable.h"
 #include "host/ui/MessageBox.h"
+#include "net/CNetStart.h"
 #include "platform/GameIds.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -47,6 +50,44 @@ namespace {
 
 constexpr int FRAME_TIMER_MS = 10;
 const char* const HELP_DOCUMENT = "Zanbit.html";
+
+// The rows both net dialogs share: the input delay (自動, from the ping, or a number of frames)
+// and the room password, which is never shown nor written to a file.
+void AddNetOptions(QDialog* dialog, QFormLayout* layout, int delay, QComboBox** delayBox,
+                   QLineEdit** password) {
+    *delayBox = new QComboBox(dialog);
+    (*delayBox)->setObjectName(QStringLiteral("netDelay"));
+    (*delayBox)->addItem(QStringLiteral("自動"), NET_DELAY_AUTO);
+    for (int frames = 0; frames <= NET_MAX_DELAY; ++frames) {
+        (*delayBox)->addItem(QString::number(frames), frames);
+    }
+    const int index = (*delayBox)->findData(delay);
+    (*delayBox)->setCurrentIndex(index < 0 ? 0 : index);
+    layout->addRow(QStringLiteral("入力遅延(&D):"), *delayBox);
+    *password = new QLineEdit(dialog);
+    (*password)->setObjectName(QStringLiteral("netPassword"));
+    (*password)->setEchoMode(QLineEdit::Password);
+    (*password)->setMaxLength(static_cast<int>(NET_PASSWORD_CHARS));
+    (*password)->setPlaceholderText(QStringLiteral("なし"));
+    layout->addRow(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ(&W):"), *password);
+}
+
+// The host's waiting box: where the one who joins finds this machine.
+QString HostWaitingText(int port) {
+    char addresses[8][host::LocalAddresses::CHARS];
+    const int count = host::LocalAddresses::List(addresses, 8);
+    QString text = QStringLiteral("接続を待っています...\n\nこのﾏｼﾝのｱﾄﾞﾚｽ:");
+    for (int i = 0; i < count; ++i) {
+        text += QStringLiteral("\n    ") + QString::fromLatin1(addresses[i]);
+    }
+    if (count == 0) {
+        text += QStringLiteral("\n    (見つかりません)");
+    }
+    text +=
+        QStringLiteral("\nﾎﾟｰﾄ: %1 (UDP)\n\nｲﾝﾀｰﾈｯﾄ越しなら、ﾙｰﾀｰでこのﾎﾟｰﾄを転送してください。")
+            .arg(port);
+    return text;
+}
 
 QIcon IconResource(int id) {
     host::ResourceData resource;
@@ -619,6 +660,9 @@ void CMainWindow::OpenNetHost() {
     port->setRange(1, 65535);
     port->setValue(m_frame->Ext().m_netPort);
     layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
+    QComboBox* delay = nullptr;
+    QLineEdit* password = nullptr;
+    AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -627,8 +671,12 @@ void CMainWindow::OpenNetHost() {
         StartFrameTimer();
         return;
     }
+    m_frame->SetNetOptions(delay->currentData().toInt(), password->text().toStdString());
     if (m_frame->OnNetHost(port->value())) {
         ShowNetWaiting();
+        if (m_netWaiting) {
+            m_netWaiting->setLabelText(HostWaitingText(port->value()));
+        }
     }
 }
 
@@ -652,6 +700,9 @@ void CMainWindow::OpenNetJoin() {
     port->setRange(1, 65535);
     port->setValue(m_frame->Ext().m_netPort);
     layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
+    QComboBox* delay = nullptr;
+    QLineEdit* password = nullptr;
+    AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -660,6 +711,7 @@ void CMainWindow::OpenNetJoin() {
         StartFrameTimer();
         return;
     }
+    m_frame->SetNetOptions(delay->currentData().toInt(), password->text().toStdString());
     if (m_frame->OnNetJoin(hostName->text().trimmed().toStdString(), port->value())) {
         ShowNetWaiting();
     }
