@@ -6,8 +6,9 @@ namespace lobby {
 
 CLobbyClient::~CLobbyClient() {
     if (m_state == LobbyClientState::WAITING || m_state == LobbyClientState::OPEN) {
+        // One goodbye datagram, sent now; were it lost, the lobby's timeout ends the room.
         m_transport.Disconnect();
-        m_transport.Linger(200);
+        m_transport.Flush();
     }
 }
 

@@ -87,7 +87,8 @@ void CLobbyServer::Service(std::uint32_t waitMs) {
         case ENET_EVENT_TYPE_NONE:
             break;
         }
-        got = enet_host_service(m_host, &e, 0);
+        // What the one service call took in, without sending and receiving again for each.
+        got = enet_host_check_events(m_host, &e);
     }
     RoomCode code;
     LobbyCandidates joiner;
