@@ -753,3 +753,47 @@ std::uint64_t CMainFrame::MatchHash() const {
     state->Save(m_battle);
     return state->Hash();
 }
+
+void CMainFrame::SetCpuStrength(int level) {
+    if (level < CPU_LEVEL_MIN || level > CPU_LEVEL_MAX) {
+        return;
+    }
+    // The menu's command, which resumes a game its menu paused; the pause menu's leaves the
+    // Escape pause as it is.
+    OnCpuLevel(ID_CPU_LEVEL_1 + static_cast<unsigned>(level - 1));
+    if (m_timerRunning == 0) {
+        StopTimer();
+    }
+}
+
+void CMainFrame::RestartMatch() {
+    if (m_net || m_playback.Active() || m_titleActive) {
+        return;
+    }
+    m_recording.WriteNow();
+    // The new match goes on from the generator's draws, as one after the title does, instead
+    // of meeting the first match's enemies again.
+    const std::uint32_t rand = m_battle.m_rand.State();
+    m_freshMatch.Restore(m_battle);
+    m_battle.m_rand.SetState(rand);
+    m_music.Stop();
+    m_matchActive = 1;
+    m_pendingSpaceDowns = 0;
+    m_battle.SetLevel(m_gameLevel);
+    NoteLevelForMatch();
+    FrameSounds::Forget();
+    m_timerRunning = 1;
+    StartTimer();
+}
+
+void CMainFrame::LeaveMatch() {
+    if (m_net || m_playback.Active()) {
+        return;
+    }
+    if (!m_titleActive) {
+        m_recording.WriteNow();
+        SwitchScreen(true);
+    }
+    m_timerRunning = 1;
+    StartTimer();
+}

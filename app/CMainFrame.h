@@ -155,6 +155,7 @@ public:
     void OnClose();
     bool PlaybackActive() const { return m_playback.Active(); }
     bool PlaybackPaused() const { return m_playback.Paused(); }
+    const CPlaybackSession& Playback() const { return m_playback; }
     // A match at this keyboard is being played: not the title, a playback or a net match.
     bool LocalMatchPlaying() const;
     // Before a command that leaves the match being played (a replay, a net match, the
@@ -167,6 +168,13 @@ public:
     bool IsModeChecked(int mode) const;
     void OnCpuLevel(unsigned id);
     bool IsCpuLevelChecked(int level) const;
+    // The pause menu's commands (the window's overlay). RestartMatch: the local match being
+    // played is written and starts again from its first frame, the title unseen; LeaveMatch:
+    // it is written and the title shows. Both resume the game. SetCpuStrength: the CPU's
+    // strength as OnCpuLevel sets it, leaving the game paused.
+    void RestartMatch();
+    void LeaveMatch();
+    void SetCpuStrength(int level);
     // "試合の長さ(&L)" › ID_MATCH_LENGTH_FIRST + its place: the length of a match in the mode
     // chosen now, kept in "ZanbitEx.ini", from the next match on. MatchLength: the mode's.
     void OnMatchLength(unsigned id);
@@ -183,6 +191,10 @@ public:
     void SetNetOptions(int delay, const std::string& password);
     bool NetActive() const { return m_net != nullptr; }
     bool NetPlaying() const { return m_net && m_net->Session().Playing(); }
+    // The net match's round trip in ms (-1 while none is played).
+    int NetRoundTripMs() const {
+        return NetPlaying() ? static_cast<int>(m_net->Session().RoundTripMs()) : -1;
+    }
     // What the window's title shows of the net match ("" when there is none).
     std::string NetStatus() const;
     // Why the last net match ended, once (false when there is nothing to say).

@@ -34,6 +34,9 @@ public:
     bool Active() const { return m_active; }
     bool Paused() const { return m_paused; }
     void TogglePause() { m_paused = !m_paused; }
+    // Frames of the replay played so far, and all it has.
+    std::size_t Played() const { return m_player.Played(); }
+    std::size_t Length() const { return m_replay.m_frames.size(); }
     // 0 when every hash it stores and reached matched (the last one too once it was played to
     // its end), else the first frame that did not; 0 when none runs.
     std::uint32_t Check();

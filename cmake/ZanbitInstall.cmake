@@ -82,10 +82,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries it links come from dpkg-shlibdeps; the fonts draw the Japanese menus and
-# dialogs, a General MIDI SoundFont plays the music, and Qt's Japanese catalogue translates
-# Qt's own dialogs (the file dialog).
+# dialogs, unifont's bitmap glyphs the lettering over the picture (pause menu, labels), a
+# General MIDI SoundFont plays the music, and Qt's Japanese catalogue translates Qt's own
+# dialogs (the file dialog).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, unifont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fluid-soundfont-gm | timgm6mb-soundfont, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)

@@ -155,6 +155,8 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
   ${ZANBIT_ROOT}/app/CMatchRecording.cpp
   ${ZANBIT_ROOT}/app/CNetMatch.cpp
+  ${ZANBIT_ROOT}/app/COverlayDirector.cpp
+  ${ZANBIT_ROOT}/app/CPixelFont.cpp
   ${ZANBIT_ROOT}/app/CPlaybackSession.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
@@ -291,6 +293,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CInstanceSocket.cpp
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
+  ${ZANBIT_ROOT}/app/qt/COverlayPainter.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
   ${ZANBIT_ROOT}/app/qt/CSignalCloser.cpp
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.cpp
@@ -309,6 +312,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CInstanceSocket.h
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
+  ${ZANBIT_ROOT}/app/qt/COverlayPainter.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
   ${ZANBIT_ROOT}/app/qt/CSignalCloser.h
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.h

@@ -1,7 +1,11 @@
 #include "app/qt/CGameView.h"
 
 #include "app/CMainFrame.h"
+#include "app/CPixelFont.h"
 #include "app/PictureRect.h"
+#include "app/qt/COverlayPainter.h"
+#include "cpu/CpuLevel.h"
+#include "host/input/Joystick.h"
 #include "host/video/Display.h"
 
 #include <QBackingStore>
@@ -13,6 +17,50 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// The overlay's lettering, read once for every view of the process.
+const CPixelFont& OverlayFont() {
+    static CPixelFont font;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        std::string problem;
+        if (!font.LoadSystem(&problem)) {
+            std::fprintf(stderr, "overlay font: %s; the overlay shows no lettering\n",
+                         problem.c_str());
+        }
+    }
+    return font;
+}
+
+// Frames (100 a second) as minutes and seconds.
+std::string PlayTime(std::uint32_t frames) {
+    const unsigned seconds = frames / 100;
+    char text[16];
+    std::snprintf(text, sizeof(text), "%u:%02u", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::string PauseItemText(int item, int cpuLevel) {
+    switch (item) {
+    case PAUSE_RESUME:
+        return "ｹﾞｰﾑに戻る";
+    case PAUSE_RESTART:
+        return "最初からやり直す";
+    case PAUSE_CPU_LEVEL:
+        return std::string("CPUの強さ ") + (cpuLevel > CPU_LEVEL_MIN ? "◀" : " ") + " Lv" +
+               std::to_string(cpuLevel) + " " + (cpuLevel < CPU_LEVEL_MAX ? "▶" : " ");
+    case PAUSE_TITLE:
+        return "ﾀｲﾄﾙに戻る";
+    default:
+        return "";
+    }
+}
+
+} // namespace
 
 CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     // Every paint covers the whole area, so Qt need not clear it first.
@@ -27,6 +75,9 @@ CGameView::CGameView(QWidget* parent) : QWidget(parent) {
     m_presentTimer.setTimerType(Qt::PreciseTimer);
     m_presentTimer.setSingleShot(true);
     connect(&m_presentTimer, &QTimer::timeout, this, &CGameView::PresentDue);
+    m_menuTimer.setInterval(10);
+    connect(&m_menuTimer, &QTimer::timeout, this, &CGameView::PollMenuJoystick);
+    OverlayFont();
 }
 
 void CGameView::SetRefreshRate(double refreshRate) {
@@ -43,6 +94,9 @@ void CGameView::SetRefreshRate(double refreshRate) {
 }
 
 void CGameView::PaintTick() {
+    if (m_frame) {
+        m_overlay.Follow(*m_frame);
+    }
     // The picture of this tick goes into the buffer at the next refresh; the game itself ticks
     // on as always. Skip leaves the presenter as if it had been shown.
     if (m_refreshNs > 0 && m_frame && m_direct && isVisible() && m_presenter.Skip(*m_frame)) {
@@ -166,7 +220,7 @@ bool CGameView::PresentDirect(QPainter& painter) {
     const bool backing =
         store && store->paintDevice() == image && handle && !handle->format().hasAlpha();
     const qint64 key = image->cacheKey() >> 32;
-    const bool kept = backing && key == m_bufferKey;
+    const bool kept = backing && key == m_bufferKey && !m_overlayDrawn;
     m_bufferKey = backing ? key : -1;
     return m_presenter.Present(*m_frame, target, kept);
 }
@@ -203,14 +257,193 @@ void CGameView::paintEvent(QPaintEvent*) {
     if (m_lastDirect) {
         const host::PixelSurface* primary = m_frame->Display().Surface();
         FillAround(painter, primary->Width(), primary->Height());
+    } else {
+        if (m_frame) {
+            m_presenter.ComposePrimary(*m_frame);
+        }
+        ConvertPrimary();
+        painter.drawImage(m_pictureRect.left, m_pictureRect.top, m_picture);
+        FillAround(painter, m_picture.width(), m_picture.height());
+    }
+    m_overlayDrawn = DrawOverlay(painter);
+}
+
+void CGameView::SetTicking(bool ticking) {
+    if (ticking == m_ticking) {
         return;
     }
-    if (m_frame) {
-        m_presenter.ComposePrimary(*m_frame);
+    m_ticking = ticking;
+    if (ticking) {
+        m_menuTimer.stop();
+    } else {
+        m_menuTimer.start();
+        update(); // the pause menu shows at once
     }
-    ConvertPrimary();
-    painter.drawImage(m_pictureRect.left, m_pictureRect.top, m_picture);
-    FillAround(painter, m_picture.width(), m_picture.height());
+}
+
+OverlayModel CGameView::Overlay() const {
+    return m_frame ? m_overlay.Model(*m_frame, m_ticking) : OverlayModel();
+}
+
+bool CGameView::OverlayKey(int key) {
+    int command = MENU_NONE;
+    switch (key) {
+    case Qt::Key_Up:
+        command = MENU_UP;
+        break;
+    case Qt::Key_Down:
+        command = MENU_DOWN;
+        break;
+    case Qt::Key_Left:
+        command = MENU_LEFT;
+        break;
+    case Qt::Key_Right:
+        command = MENU_RIGHT;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        command = MENU_CHOOSE;
+        break;
+    default:
+        return false;
+    }
+    if (!m_frame || !m_overlay.Command(*m_frame, m_ticking, command)) {
+        return false;
+    }
+    update();
+    return true;
+}
+
+void CGameView::PollMenuJoystick() {
+    host::IJoystick* joystick = host::GetJoystick();
+    if (!m_frame || !joystick || !m_frame->HasJoystick() || !Overlay().pause.shown) {
+        return;
+    }
+    if (!joystick->Poll()) {
+        return;
+    }
+    const int command = m_overlay.JoystickCommand(joystick->Read());
+    if (command != MENU_NONE && m_overlay.Command(*m_frame, m_ticking, command)) {
+        update();
+    }
+}
+
+bool CGameView::DrawOverlay(QPainter& painter) {
+    const OverlayModel model = Overlay();
+    if (model.Empty()) {
+        return false;
+    }
+    const QRect picture = PictureArea();
+    COverlayPainter overlay(painter, OverlayFont(), COverlayPainter::UnitFor(picture));
+    const int u = overlay.Unit();
+    // A place in the game's picture (480 by 320) in the view's pixels.
+    auto gx = [&](int x) {
+        return picture.left() + x * picture.width() / COverlayPainter::GAME_WIDTH;
+    };
+    auto gy = [&](int y) {
+        return picture.top() + y * picture.height() / COverlayPainter::GAME_HEIGHT;
+    };
+    const int line = overlay.TextHeight();
+
+    // Who flies which ship, under the wins at the top of each field.
+    const QColor labelColours[4] = {COverlayPainter::TEXT, QColor(120, 190, 255),
+                                    QColor(255, 140, 150), QColor(255, 176, 64)};
+    for (int side = 0; side < 2; ++side) {
+        const OverlayLabel& label = model.labels[side];
+        if (label.kind == LABEL_NONE) {
+            continue;
+        }
+        const std::string text = label.kind == LABEL_PLAYER1 ? "1P"
+                                 : label.kind == LABEL_PLAYER2
+                                     ? "2P"
+                                     : "CPU Lv" + std::to_string(label.cpuLevel);
+        const int cx = gx(side == 0 ? 120 : 360);
+        const int width = overlay.TextWidth(text) + 8 * u;
+        const QRect box(cx - width / 2, gy(26), width, line + 6 * u);
+        overlay.Panel(box);
+        overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text, labelColours[label.kind]);
+    }
+
+    // The playback's bar, above the fields' status line.
+    if (model.playback.shown) {
+        const OverlayPlayback& play = model.playback;
+        const QRect box(gx(8), gy(278), gx(472) - gx(8), line + 8 * u);
+        overlay.Panel(box);
+        int x = box.left() + 4 * u;
+        const int textY = box.top() + 4 * u;
+        const int mark = play.paused      ? COverlayPainter::MARK_PAUSE
+                         : play.speed > 1 ? COverlayPainter::MARK_FAST
+                                          : COverlayPainter::MARK_PLAY;
+        overlay.Mark(x, textY + 4 * u, mark,
+                     play.paused ? COverlayPainter::HIGHLIGHT : COverlayPainter::TEXT);
+        x += (COverlayPainter::MARK_SIZE + 4) * u;
+        x += overlay.Text(x, textY, PlayTime(play.played) + " / " + PlayTime(play.length),
+                          COverlayPainter::TEXT);
+        x += 6 * u;
+        x += overlay.Text(x, textY, "x" + std::to_string(play.speed),
+                          play.speed > 1 ? COverlayPainter::HIGHLIGHT : COverlayPainter::DIM);
+        x += 6 * u;
+        const int right = box.right() + 1 - 4 * u;
+        if (right - x > 8 * u) {
+            const double fraction =
+                play.length > 0 ? static_cast<double>(play.played) / play.length : 0.0;
+            overlay.Bar(QRect(x, textY + 5 * u, right - x, 6 * u), fraction);
+        }
+    }
+
+    // The net match: how it reaches the other side and the round trip; waiting, large.
+    if (model.net.shown) {
+        const OverlayNet& net = model.net;
+        const std::string text =
+            std::string(net.route == NET_ROUTE_RELAY ? "中継" : "直接") + " RTT " +
+            (net.roundTripMs >= 0 ? std::to_string(net.roundTripMs) + "ms" : "--");
+        const int width = overlay.TextWidth(text) + 8 * u;
+        const QRect box(gx(240) - width / 2, gy(26), width, line + 6 * u);
+        overlay.Panel(box);
+        overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text, COverlayPainter::TEXT);
+        if (net.waiting) {
+            const std::string waiting = "待機中";
+            const int w = overlay.TextWidth(waiting, 2) + 16 * u;
+            const QRect panel(gx(240) - w / 2, gy(140), w, overlay.TextHeight(2) + 12 * u);
+            overlay.Panel(panel);
+            overlay.TextCentered(gx(240), panel.top() + 6 * u, waiting, COverlayPainter::HIGHLIGHT,
+                                 2);
+        }
+    }
+
+    // The pause: "PAUSE" over its menu, in the middle of the picture.
+    if (model.pause.shown) {
+        const OverlayPause& pause = model.pause;
+        int widest = overlay.TextWidth("PAUSE", 2);
+        for (int i = 0; i < pause.itemCount; ++i) {
+            widest =
+                std::max(widest, overlay.TextWidth(PauseItemText(pause.items[i], pause.cpuLevel)) +
+                                     (COverlayPainter::MARK_SIZE + 4) * u);
+        }
+        const int rowHeight = line + 4 * u;
+        const int width = widest + 24 * u;
+        const int height = overlay.TextHeight(2) + 10 * u + pause.itemCount * rowHeight + 10 * u;
+        const QRect box(picture.center().x() - width / 2, picture.center().y() - height / 2, width,
+                        height);
+        overlay.Panel(box);
+        overlay.TextCentered(box.center().x(), box.top() + 8 * u, "PAUSE",
+                             COverlayPainter::HIGHLIGHT, 2);
+        int y = box.top() + 8 * u + overlay.TextHeight(2) + 8 * u;
+        const int x = box.left() + 12 * u;
+        for (int i = 0; i < pause.itemCount; ++i) {
+            const bool chosen = i == pause.selected;
+            if (chosen) {
+                overlay.Mark(x, y + 4 * u, COverlayPainter::MARK_CURSOR,
+                             COverlayPainter::HIGHLIGHT);
+            }
+            overlay.Text(x + (COverlayPainter::MARK_SIZE + 4) * u, y,
+                         PauseItemText(pause.items[i], pause.cpuLevel),
+                         chosen ? COverlayPainter::HIGHLIGHT : COverlayPainter::DIM);
+            y += rowHeight;
+        }
+    }
+    return true;
 }
 
 void CGameView::SetLayout(bool keepAspect, bool wholeMultiples) {

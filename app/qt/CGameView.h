@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/COverlayDirector.h"
 #include "app/CScreenPresenter.h"
 #include "host/video/Geometry.h"
 
@@ -17,7 +18,9 @@ class QPainter;
 // palette: scaled and converted straight into the window system's buffer when it can be
 // (CScreenPresenter), otherwise composed into the 8-bit primary surface and shown pixel for
 // pixel. The picture fills the area, or the rectangle the view options give (PictureRect),
-// black around it; the frame's client area, and so the primary, is that rectangle.
+// black around it; the frame's client area, and so the primary, is that rectangle. Over the
+// picture the view draws the overlay COverlayDirector chooses (pause menu, who flies which
+// ship, the playback's bar, the net match's marks), never into the picture itself.
 class CGameView : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,16 @@ public:
     // Where the picture is, in the view's coordinates.
     QRect PictureArea() const;
 
+    // The frame timer runs or stops (the window's): a stopped timer may show the pause menu.
+    void SetTicking(bool ticking);
+    // A key for the pause menu (Qt::Key_*): true when the menu took it, and then the game must
+    // not see it as a key-down.
+    bool OverlayKey(int key);
+    // Escape paused or resumed: the menu starts again from its first item.
+    void ResetOverlayMenu() { m_overlay.ResetMenu(); }
+    // What the overlay shows now.
+    OverlayModel Overlay() const;
+
 signals:
     // The picture's size changed (the view's, or the options').
     void Resized(int width, int height);
@@ -71,6 +84,10 @@ private:
     void ConvertPrimary();
     void FillAround(QPainter& painter, int pictureWidth, int pictureHeight);
     void UpdatePictureRect();
+    // The overlay over the picture; true when it drew anything.
+    bool DrawOverlay(QPainter& painter);
+    // The joystick's turn in the pause menu, which no tick reads while it shows.
+    void PollMenuJoystick();
 
     CMainFrame* m_frame = nullptr;
     CScreenPresenter m_presenter;
@@ -97,6 +114,11 @@ private:
     qint64 m_nextPresentNs = 0;
     // ZANBIT_PAINT_LOG: each paint's time on standard error, for tests/e2e/measure_ticks.py.
     bool m_logPaints = false;
+    COverlayDirector m_overlay;
+    bool m_ticking = false;
+    // The last paint drew the overlay into the buffer: the next one cannot keep its pixels.
+    bool m_overlayDrawn = false;
+    QTimer m_menuTimer;
     // Kept between paints: allocated again only when the primary surface changes size.
     QImage m_picture;
     std::uint32_t m_colours[256] = {};

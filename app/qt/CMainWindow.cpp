@@ -379,6 +379,7 @@ void CMainWindow::BringToFront() {
 
 void CMainWindow::StartFrameTimer() {
     m_frameTimer.start();
+    m_view->SetTicking(true);
     UpdateTitle();
 }
 
@@ -386,6 +387,7 @@ void CMainWindow::StopFrameTimer() {
     m_frameTimer.stop();
     // The last tick's picture is shown even when the screen could not show it at once.
     m_view->PaintOwed();
+    m_view->SetTicking(false);
     UpdateTitle();
 }
 
@@ -569,11 +571,14 @@ void CMainWindow::keyPressEvent(QKeyEvent* event) {
         if (!event->isAutoRepeat() && (event->key() == Qt::Key_F11 ||
                                        (enter && (event->modifiers() & Qt::AltModifier) != 0))) {
             SetFullscreen(!isFullScreen());
+        } else if (m_view->OverlayKey(event->key())) {
+            UpdateTitle(); // the pause menu took the key
         } else if (event->key() == Qt::Key_Space) {
             m_frame->OnKeyDown(VK_SPACE);
             UpdateTitle(); // Space pauses and resumes a playback
         } else if (event->key() == Qt::Key_Escape) {
             m_frame->OnKeyDown(VK_ESCAPE);
+            m_view->ResetOverlayMenu();
         }
     }
     event->accept();

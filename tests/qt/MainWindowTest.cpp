@@ -41,6 +41,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -480,7 +481,7 @@ TEST_F(MainWindow, EscapeClosingAMenuGivesTheNextKeysBackToTheGame) {
     }
 }
 
-TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
+TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfieldsAroundThePauseMenu) {
     SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
     for (int i = 0; i < 30; ++i) {
         m_frame->OnTimer();
@@ -488,11 +489,30 @@ TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
     const QImage before = m_window->View()->grab().toImage();
     SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
     ASSERT_FALSE(m_window->FrameTimerActive());
-    // Paints while paused (the desktop's own requests) present the same pictures.
+    EXPECT_TRUE(m_window->View()->Overlay().pause.shown);
     m_window->View()->repaint();
     QApplication::processEvents();
     const QImage after = m_window->View()->grab().toImage();
-    EXPECT_EQ(before, after);
+    ASSERT_EQ(before.size(), after.size());
+    // "PAUSE" and its menu in the middle of the picture; around them the playfields as they
+    // were when the game paused.
+    const QRect middle(after.width() / 4, after.height() / 4, after.width() / 2,
+                       after.height() / 2);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                ++(middle.contains(x, y) ? inside : outside);
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 1000) << "the pause menu";
+    // Paints while paused (the desktop's own requests) present the same picture.
+    m_window->View()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(m_window->View()->grab().toImage(), after);
     int lit = 0;
     for (int y = 0; y < after.height(); y += 7) {
         for (int x = 0; x < after.width(); x += 5) {
@@ -500,6 +520,47 @@ TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfields) {
         }
     }
     EXPECT_GT(lit, 0) << "the playfields, not a cleared window";
+    // The menu takes the arrows and Space while it shows: Space does not reach the game.
+    for (const auto& [key, scanCode] : {std::pair{Qt::Key_Down, 116}, std::pair{Qt::Key_Up, 111}}) {
+        SendKey(QEvent::KeyPress, key, scanCode);
+        SendKey(QEvent::KeyRelease, key, scanCode);
+        EXPECT_EQ(m_window->View()->Overlay().pause.selected, key == Qt::Key_Down ? 1 : 0);
+    }
+    const int frames = m_frame->Battle().m_frames;
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    SendKey(QEvent::KeyRelease, Qt::Key_Space, 65);
+    EXPECT_TRUE(m_window->FrameTimerActive()) << "its first item resumes";
+    EXPECT_FALSE(m_window->View()->Overlay().pause.shown);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit"));
+    m_frame->OnTimer();
+    EXPECT_EQ(m_frame->Battle().m_frames, frames + 1);
+    EXPECT_EQ(m_frame->LastInput().spaceDowns, 0) << "the menu's Space is not the match's";
+}
+
+TEST_F(MainWindow, TheJoystickMovesAndChoosesInThePauseMenu) {
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 5; ++i) {
+        m_frame->OnTimer();
+    }
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    ASSERT_TRUE(m_window->View()->Overlay().pause.shown);
+    const auto selected = [this] { return m_window->View()->Overlay().pause.selected; };
+    // Pushed down: the next item, once however long it is held; up again: the first.
+    m_joystick.SetState(0, 1000, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(selected(), 1);
+    m_joystick.SetState(0, 0, 0);
+    QTest::qWait(30);
+    m_joystick.SetState(0, -1000, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == 0; }, 5000));
+    m_joystick.SetState(0, 0, 0);
+    QTest::qWait(30);
+    EXPECT_FALSE(m_window->FrameTimerActive());
+    // A button: resume.
+    m_joystick.SetState(0, 0, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->FrameTimerActive(); }, 5000));
+    m_joystick.SetState(0, 0, 0);
 }
 
 // Counts the paints a widget is sent.

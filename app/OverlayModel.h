@@ -1,0 +1,66 @@
+#pragma once
+
+// What the window draws over the game's picture in one paint: plain values, chosen by
+// COverlayDirector from the frame's state and drawn by the window (app/qt/CGameView through
+// COverlayPainter). Nothing here is drawn into the playfields, so recordings, golden runs and
+// the game's own pictures never see it.
+
+#include <cstdint>
+
+// The pause menu's items, in the order they are listed.
+constexpr int PAUSE_RESUME = 0;
+constexpr int PAUSE_RESTART = 1;
+constexpr int PAUSE_CPU_LEVEL = 2;
+constexpr int PAUSE_TITLE = 3;
+constexpr int PAUSE_ITEMS_MAX = 4;
+
+// Who flies a side, shown over its field.
+constexpr int LABEL_NONE = 0;
+constexpr int LABEL_PLAYER1 = 1; // "1P"
+constexpr int LABEL_PLAYER2 = 2; // "2P"
+constexpr int LABEL_CPU = 3;     // "CPU Lv" and the strength
+
+// How a net match reaches the other side.
+constexpr int NET_ROUTE_NONE = 0;
+constexpr int NET_ROUTE_DIRECT = 1; // "直接": straight to the other side's address
+constexpr int NET_ROUTE_RELAY = 2;  // "中継": through a relay
+
+struct OverlayLabel {
+    int kind = LABEL_NONE;
+    int cpuLevel = 0; // for LABEL_CPU
+};
+
+struct OverlayPause {
+    bool shown = false; // "PAUSE" and the menu
+    int itemCount = 0;
+    int items[PAUSE_ITEMS_MAX] = {};
+    int selected = 0; // index into items
+    int cpuLevel = 0; // the strength the PAUSE_CPU_LEVEL item shows
+};
+
+struct OverlayPlayback {
+    bool shown = false;
+    std::uint32_t played = 0; // frames, 100 a second
+    std::uint32_t length = 0;
+    int speed = 1; // frames a tick: 1, or more while fast forward is held
+    bool paused = false;
+};
+
+struct OverlayNet {
+    bool shown = false;
+    int roundTripMs = -1; // -1 while not measured
+    bool waiting = false; // "待機中": the other side is not there yet, or has gone quiet
+    int route = NET_ROUTE_NONE;
+};
+
+struct OverlayModel {
+    OverlayPause pause;
+    OverlayLabel labels[2]; // player 1's field, then player 2's
+    OverlayPlayback playback;
+    OverlayNet net;
+
+    bool Empty() const {
+        return !pause.shown && labels[0].kind == LABEL_NONE && labels[1].kind == LABEL_NONE &&
+               !playback.shown && !net.shown;
+    }
+};
