@@ -297,6 +297,8 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
   ${ZANBIT_ROOT}/app/qt/CSignalCloser.cpp
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CVideoExportDialog.cpp
+  ${ZANBIT_ROOT}/app/qt/CVideoExportJob.cpp
   ${ZANBIT_ROOT}/app/qt/CVolumeDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CWarningDlg.cpp
   ${ZANBIT_ROOT}/app/qt/DisplayProbe.cpp
@@ -316,6 +318,8 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
   ${ZANBIT_ROOT}/app/qt/CSignalCloser.h
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.h
+  ${ZANBIT_ROOT}/app/qt/CVideoExportDialog.h
+  ${ZANBIT_ROOT}/app/qt/CVideoExportJob.h
   ${ZANBIT_ROOT}/app/qt/CVolumeDlg.h
   ${ZANBIT_ROOT}/app/qt/CWarningDlg.h
   ${ZANBIT_ROOT}/app/qt/DisplayProbe.h
@@ -325,7 +329,7 @@ if(ZANBIT_APP)
   add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})
   # libxcb: the display is looked for before Qt starts (DisplayProbe).
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_devices Qt6::Widgets PkgConfig::XCB)
+  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_video zanbit_devices Qt6::Widgets PkgConfig::XCB)
   zanbit_warnings(zanbit_qt)
   add_executable(zanbit ${ZANBIT_ROOT}/app/qt/main.cpp)
   target_link_libraries(zanbit PRIVATE zanbit_qt zanbit_resources)

@@ -1,6 +1,7 @@
 #include "app/qt/CGameApp.h"
 #include "app/qt/CGameFolder.h"
 #include "app/qt/CQtMessageBox.h"
+#include "app/qt/CVideoExportJob.h"
 #include "app/qt/DisplayProbe.h"
 #include "app/qt/QtTranslation.h"
 #include "host/audio/AudioSystem.h"
@@ -22,6 +23,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -112,6 +114,11 @@ int ReadCommandLine(int argc, char** argv, int* fullscreen) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The window's video export runs the game again as a process of its own, which shows no
+    // window and opens no sound card (app/qt/CVideoExportJob).
+    if (argc == 4 && std::strcmp(argv[1], CVideoExportJob::OPTION) == 0) {
+        return CVideoExportJob::RunChild(argv[2], argv[3]);
+    }
     int fullscreen = -1;
     const int answered = ReadCommandLine(argc, argv, &fullscreen);
     if (answered != GO_ON) {

@@ -1,0 +1,88 @@
+#include "app/qt/CVideoExportDialog.h"
+
+#include "video/CVideoEncoder.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int BAR_STEPS = 1000;
+
+const QString WEBM_FILTER = QStringLiteral("WebM 動画 (*.webm)");
+const QString MP4_FILTER = QStringLiteral("MP4 動画 (*.mp4)");
+
+} // namespace
+
+bool CVideoExportDialog::Export(QWidget* parent, const QString& replay, const QString& game) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    const QString suggested =
+        QDir(folder).filePath(QFileInfo(replay).completeBaseName() + QStringLiteral(".webm"));
+    QString filter = WEBM_FILTER;
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("動画に書き出す"), suggested,
+                                     WEBM_FILTER + ";;" + MP4_FILTER, &filter);
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    CVideoExportDialog dialog(parent);
+    QString problem;
+    if (dialog.Run(game, replay, WithExtension(chosen, filter), &problem)) {
+        return true;
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(parent, QStringLiteral("動画に書き出す"),
+                             QStringLiteral("動画を書き出せませんでした。\n") + problem);
+    }
+    return false;
+}
+
+QString CVideoExportDialog::WithExtension(const QString& path, const QString& filter) {
+    if (CVideoEncoder::ContainerOf(path.toStdString()) != CVideoEncoder::CONTAINER_NONE) {
+        return path;
+    }
+    return path + (filter == MP4_FILTER ? QStringLiteral(".mp4") : QStringLiteral(".webm"));
+}
+
+CVideoExportDialog::CVideoExportDialog(QWidget* parent)
+    : QProgressDialog(QStringLiteral("動画に書き出しています..."), QStringLiteral("ｷｬﾝｾﾙ"), 0,
+                      BAR_STEPS, parent) {
+    setWindowTitle(QStringLiteral("動画に書き出す"));
+    setWindowModality(Qt::WindowModal);
+    setMinimumDuration(0);
+    // The bar stays until the process has ended, also at its last step.
+    setAutoReset(false);
+    setAutoClose(false);
+    connect(&m_job, &CVideoExportJob::Progress, this, [this](long played, long total) {
+        setValue(static_cast<int>(played * BAR_STEPS / total));
+    });
+    connect(this, &QProgressDialog::canceled, &m_job, &CVideoExportJob::Cancel);
+}
+
+bool CVideoExportDialog::Run(const QString& game, const QString& replay, const QString& video,
+                             QString* problem) {
+    bool written = false;
+    bool ended = false;
+    QEventLoop loop;
+    connect(&m_job, &CVideoExportJob::Finished, &loop, [&](bool ok, bool, const QString& why) {
+        written = ok;
+        ended = true;
+        *problem = why;
+        loop.quit();
+    });
+    setValue(0);
+    show();
+    m_job.Start(game, replay, video);
+    if (!ended) { // a process that cannot start may say so at once
+        loop.exec();
+    }
+    hide();
+    return written;
+}
