@@ -114,18 +114,18 @@ int CPixelFont::Glyph(char32_t c, std::uint16_t (&rows)[HEIGHT]) const {
     return m_widths[c];
 }
 
-int CPixelFont::TextWidth(const std::string& utf8) const {
+int CPixelFont::TextWidth(const char* utf8) const {
     int width = 0;
     std::size_t pos = 0;
     std::uint16_t rows[HEIGHT];
-    while (pos < utf8.size()) {
+    while (utf8[pos] != 0) {
         const int w = Glyph(NextCodePoint(utf8, &pos), rows);
         width += w != 0 ? w : Glyph(U'?', rows);
     }
     return width;
 }
 
-char32_t CPixelFont::NextCodePoint(const std::string& utf8, std::size_t* pos) {
+char32_t CPixelFont::NextCodePoint(const char* utf8, std::size_t* pos) {
     const auto lead = static_cast<unsigned char>(utf8[*pos]);
     if (lead < 0x80) {
         ++*pos;
@@ -135,12 +135,13 @@ char32_t CPixelFont::NextCodePoint(const std::string& utf8, std::size_t* pos) {
                       : (lead & 0xF0) == 0xE0 ? 2
                       : (lead & 0xF8) == 0xF0 ? 3
                                               : 0;
-    if (extra == 0 || *pos + static_cast<std::size_t>(extra) >= utf8.size()) {
+    if (extra == 0) {
         ++*pos;
         return U'\uFFFD';
     }
     char32_t code = lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
+        // The ending zero is no continuation byte: a sequence cut short stops there.
         const auto next = static_cast<unsigned char>(utf8[*pos + static_cast<std::size_t>(k)]);
         if ((next & 0xC0) != 0x80) {
             ++*pos;

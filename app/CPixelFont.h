@@ -30,11 +30,12 @@ public:
     // The width of the glyph for code point c (8 or 16; 0 when the font has none) and its rows
     // into rows, the leftmost pixel in bit 15.
     int Glyph(char32_t c, std::uint16_t (&rows)[HEIGHT]) const;
-    // Width in font pixels of UTF-8 text; a character the font lacks takes the width of '?'.
-    int TextWidth(const std::string& utf8) const;
-    // The code point at *pos in UTF-8 text, *pos moved past it; a broken sequence reads as one
-    // U+FFFD for its first byte.
-    static char32_t NextCodePoint(const std::string& utf8, std::size_t* pos);
+    // Width in font pixels of UTF-8 text (ended by a zero byte); a character the font lacks
+    // takes the width of '?'.
+    int TextWidth(const char* utf8) const;
+    // The code point at utf8[*pos] (not the ending zero), *pos moved past it; a broken
+    // sequence reads as one U+FFFD for its first byte.
+    static char32_t NextCodePoint(const char* utf8, std::size_t* pos);
 
 private:
     // 65536 glyphs of 16 rows, and each one's width (0: none), allocated once by Load.

@@ -36,27 +36,35 @@ const CPixelFont& OverlayFont() {
     return font;
 }
 
+// The overlay's texts are written into fixed buffers: a paint allocates nothing.
+constexpr std::size_t TEXT_MAX = 64;
+
 // Frames (100 a second) as minutes and seconds.
-std::string PlayTime(std::uint32_t frames) {
-    const unsigned seconds = frames / 100;
-    char text[16];
-    std::snprintf(text, sizeof(text), "%u:%02u", seconds / 60, seconds % 60);
-    return text;
+void PlayTimes(char (&text)[TEXT_MAX], std::uint32_t played, std::uint32_t length) {
+    std::snprintf(text, sizeof(text), "%u:%02u / %u:%02u", played / 6000, played / 100 % 60,
+                  length / 6000, length / 100 % 60);
 }
 
-std::string PauseItemText(int item, int cpuLevel) {
+void PauseItemText(char (&text)[TEXT_MAX], int item, int cpuLevel) {
     switch (item) {
     case PAUSE_RESUME:
-        return "ｹﾞｰﾑに戻る";
+        std::snprintf(text, sizeof(text), "ｹﾞｰﾑに戻る");
+        break;
     case PAUSE_RESTART:
-        return "最初からやり直す";
+        std::snprintf(text, sizeof(text), "最初からやり直す");
+        break;
     case PAUSE_CPU_LEVEL:
-        return std::string("CPUの強さ ") + (cpuLevel > CPU_LEVEL_MIN ? "◀" : " ") + " Lv" +
-               std::to_string(cpuLevel) + " " + (cpuLevel < CPU_LEVEL_MAX ? "▶" : " ");
+        // The arrows say which way the strength can still go.
+        std::snprintf(text, sizeof(text), "CPUの強さ %s Lv%d %s",
+                      cpuLevel > CPU_LEVEL_MIN ? "◀" : " ", cpuLevel,
+                      cpuLevel < CPU_LEVEL_MAX ? "▶" : " ");
+        break;
     case PAUSE_TITLE:
-        return "ﾀｲﾄﾙに戻る";
+        std::snprintf(text, sizeof(text), "ﾀｲﾄﾙに戻る");
+        break;
     default:
-        return "";
+        text[0] = 0;
+        break;
     }
 }
 
@@ -354,10 +362,12 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         if (label.kind == LABEL_NONE) {
             continue;
         }
-        const std::string text = label.kind == LABEL_PLAYER1 ? "1P"
-                                 : label.kind == LABEL_PLAYER2
-                                     ? "2P"
-                                     : "CPU Lv" + std::to_string(label.cpuLevel);
+        char text[TEXT_MAX];
+        if (label.kind == LABEL_CPU) {
+            std::snprintf(text, sizeof(text), "CPU Lv%d", label.cpuLevel);
+        } else {
+            std::snprintf(text, sizeof(text), label.kind == LABEL_PLAYER1 ? "1P" : "2P");
+        }
         const int cx = gx(side == 0 ? 120 : 360);
         const int width = overlay.TextWidth(text) + 8 * u;
         const QRect box(cx - width / 2, gy(26), width, line + 6 * u);
@@ -378,10 +388,12 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         overlay.Mark(x, textY + 4 * u, mark,
                      play.paused ? COverlayPainter::HIGHLIGHT : COverlayPainter::TEXT);
         x += (COverlayPainter::MARK_SIZE + 4) * u;
-        x += overlay.Text(x, textY, PlayTime(play.played) + " / " + PlayTime(play.length),
-                          COverlayPainter::TEXT);
+        char text[TEXT_MAX];
+        PlayTimes(text, play.played, play.length);
+        x += overlay.Text(x, textY, text, COverlayPainter::TEXT);
         x += 6 * u;
-        x += overlay.Text(x, textY, "x" + std::to_string(play.speed),
+        std::snprintf(text, sizeof(text), "x%d", play.speed);
+        x += overlay.Text(x, textY, text,
                           play.speed > 1 ? COverlayPainter::HIGHLIGHT : COverlayPainter::DIM);
         x += 6 * u;
         const int right = box.right() + 1 - 4 * u;
@@ -395,15 +407,19 @@ bool CGameView::DrawOverlay(QPainter& painter) {
     // The net match: how it reaches the other side and the round trip; waiting, large.
     if (model.net.shown) {
         const OverlayNet& net = model.net;
-        const std::string text =
-            std::string(net.route == NET_ROUTE_RELAY ? "中継" : "直接") + " RTT " +
-            (net.roundTripMs >= 0 ? std::to_string(net.roundTripMs) + "ms" : "--");
+        char text[TEXT_MAX];
+        const char* route = net.route == NET_ROUTE_RELAY ? "中継" : "直接";
+        if (net.roundTripMs >= 0) {
+            std::snprintf(text, sizeof(text), "%s RTT %dms", route, net.roundTripMs);
+        } else {
+            std::snprintf(text, sizeof(text), "%s RTT --", route);
+        }
         const int width = overlay.TextWidth(text) + 8 * u;
         const QRect box(gx(240) - width / 2, gy(26), width, line + 6 * u);
         overlay.Panel(box);
         overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text, COverlayPainter::TEXT);
         if (net.waiting) {
-            const std::string waiting = "待機中";
+            const char* waiting = "待機中";
             const int w = overlay.TextWidth(waiting, 2) + 16 * u;
             const QRect panel(gx(240) - w / 2, gy(140), w, overlay.TextHeight(2) + 12 * u);
             overlay.Panel(panel);
@@ -416,10 +432,11 @@ bool CGameView::DrawOverlay(QPainter& painter) {
     if (model.pause.shown) {
         const OverlayPause& pause = model.pause;
         int widest = overlay.TextWidth("PAUSE", 2);
+        char texts[PAUSE_ITEMS_MAX][TEXT_MAX];
         for (int i = 0; i < pause.itemCount; ++i) {
-            widest =
-                std::max(widest, overlay.TextWidth(PauseItemText(pause.items[i], pause.cpuLevel)) +
-                                     (COverlayPainter::MARK_SIZE + 4) * u);
+            PauseItemText(texts[i], pause.items[i], pause.cpuLevel);
+            widest = std::max(widest,
+                              overlay.TextWidth(texts[i]) + (COverlayPainter::MARK_SIZE + 4) * u);
         }
         const int rowHeight = line + 4 * u;
         const int width = widest + 24 * u;
@@ -437,8 +454,7 @@ bool CGameView::DrawOverlay(QPainter& painter) {
                 overlay.Mark(x, y + 4 * u, COverlayPainter::MARK_CURSOR,
                              COverlayPainter::HIGHLIGHT);
             }
-            overlay.Text(x + (COverlayPainter::MARK_SIZE + 4) * u, y,
-                         PauseItemText(pause.items[i], pause.cpuLevel),
+            overlay.Text(x + (COverlayPainter::MARK_SIZE + 4) * u, y, texts[i],
                          chosen ? COverlayPainter::HIGHLIGHT : COverlayPainter::DIM);
             y += rowHeight;
         }

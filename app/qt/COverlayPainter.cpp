@@ -43,7 +43,7 @@ void COverlayPainter::Panel(const QRect& box) {
                        PANEL_FRAME);
 }
 
-int COverlayPainter::TextWidth(const std::string& utf8, int scale) const {
+int COverlayPainter::TextWidth(const char* utf8, int scale) const {
     return m_font.TextWidth(utf8) * scale * m_unit;
 }
 
@@ -51,7 +51,7 @@ int COverlayPainter::TextHeight(int scale) const {
     return CPixelFont::HEIGHT * scale * m_unit;
 }
 
-int COverlayPainter::Text(int x, int y, const std::string& utf8, const QColor& colour, int scale) {
+int COverlayPainter::Text(int x, int y, const char* utf8, const QColor& colour, int scale) {
     if (!m_font.Loaded()) {
         return 0;
     }
@@ -60,17 +60,16 @@ int COverlayPainter::Text(int x, int y, const std::string& utf8, const QColor& c
     return TextWidth(utf8, scale);
 }
 
-int COverlayPainter::TextCentered(int cx, int y, const std::string& utf8, const QColor& colour,
+int COverlayPainter::TextCentered(int cx, int y, const char* utf8, const QColor& colour,
                                   int scale) {
     return Text(cx - TextWidth(utf8, scale) / 2, y, utf8, colour, scale);
 }
 
-void COverlayPainter::Glyphs(int x, int y, const std::string& utf8, const QColor& colour,
-                             int scale) {
+void COverlayPainter::Glyphs(int x, int y, const char* utf8, const QColor& colour, int scale) {
     const int px = scale * m_unit;
     std::size_t pos = 0;
     std::uint16_t rows[CPixelFont::HEIGHT];
-    while (pos < utf8.size()) {
+    while (utf8[pos] != 0) {
         int width = m_font.Glyph(CPixelFont::NextCodePoint(utf8, &pos), rows);
         if (width == 0) {
             width = m_font.Glyph(U'?', rows);

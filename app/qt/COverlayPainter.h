@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QRect>
 
-#include <string>
-
 class CPixelFont;
 class QPainter;
 
@@ -49,22 +47,22 @@ public:
 
     // A panel: a dark, see-through fill with a one-unit light frame.
     void Panel(const QRect& box);
-    // UTF-8 text with its top-left corner at (x, y), each font pixel scale units square, with
-    // a one-unit shadow to its lower right. Returns its width. A character the font lacks is
-    // drawn as '?'; without a font nothing is drawn and the width is 0.
-    int Text(int x, int y, const std::string& utf8, const QColor& colour, int scale = 1);
-    int TextWidth(const std::string& utf8, int scale = 1) const;
+    // UTF-8 text (ended by a zero byte) with its top-left corner at (x, y), each font pixel scale
+    // units square, with a one-unit shadow to its lower right. Returns its width. A character the
+    // font lacks is drawn as '?'; without a font nothing is drawn and the width is 0.
+    int Text(int x, int y, const char* utf8, const QColor& colour, int scale = 1);
+    int TextWidth(const char* utf8, int scale = 1) const;
     // Height of a line of text at that scale.
     int TextHeight(int scale = 1) const;
     // Centred on column cx.
-    int TextCentered(int cx, int y, const std::string& utf8, const QColor& colour, int scale = 1);
+    int TextCentered(int cx, int y, const char* utf8, const QColor& colour, int scale = 1);
     // A framed bar filled from the left by fraction (0 to 1, held there).
     void Bar(const QRect& box, double fraction, const QColor& fill = HIGHLIGHT);
     // A mark with its top-left corner at (x, y).
     void Mark(int x, int y, int kind, const QColor& colour);
 
 private:
-    void Glyphs(int x, int y, const std::string& utf8, const QColor& colour, int scale);
+    void Glyphs(int x, int y, const char* utf8, const QColor& colour, int scale);
 
     QPainter& m_painter;
     const CPixelFont& m_font;

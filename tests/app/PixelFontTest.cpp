@@ -72,9 +72,10 @@ TEST(PixelFontTest, DecodesUtf8AndMeasuresWithTheStandInForMissingCharacters) {
     for (const auto& c : cases) {
         std::vector<char32_t> codes;
         std::size_t pos = 0;
-        while (pos < c.text.size()) {
-            codes.push_back(CPixelFont::NextCodePoint(c.text, &pos));
+        while (c.text[pos] != 0) {
+            codes.push_back(CPixelFont::NextCodePoint(c.text.c_str(), &pos));
         }
+        EXPECT_EQ(pos, c.text.size()) << "not past the end";
         EXPECT_EQ(codes, c.codes) << c.text;
     }
     CPixelFont font;
