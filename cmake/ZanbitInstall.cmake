@@ -77,7 +77,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 Each player flies a ship in a playfield of their own, shown side by
 side, among falling rocks and enemy ships. Every kill fills the special
 gauge; spend it to send one of ten special attacks into the opponent's
-field, or hold it to raise a shield.")
+field, or hold it to raise a shield.
+.
+Two computers can also play one match online over UDP (port 47800 by
+default, to be forwarded on the host's router across the internet),
+with rollback, an input delay chosen from the round trip and an
+optional room password.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -158,6 +158,16 @@ std::string Japanese() {
     s += R"(<h2>特殊防御</h2>
 <p>特殊防御のキーを押している間、自分の機体がシールドに守られます。シールド中は毎フレーム特殊ゲージが1ずつ減り、ゲージがなくなるとシールドも消えます。</p>
 
+<h2>オンライン対戦</h2>
+<p>二台のコンピューターで一つの試合を UDP で遊びます。「ﾓｰﾄﾞ › ﾈｯﾄ対戦 ﾎｽﾄ」を選んだ側がプレイヤー1、「ﾓｰﾄﾞ › ﾈｯﾄ対戦 接続」でホストのアドレスとポートを入れた側がプレイヤー2になり、どちらも自分のプレイヤー1の操作で自分の機体を動かします。ポートは UDP 47800 (変えられます)。ホストの待機画面にこのマシンのアドレスとポートが出ます。</p>
+<ul>
+<li>インターネット越しに遊ぶときは、ホスト側のルーターでこの UDP ポートをホストのマシンへ転送し、相手にはルーターの外側のアドレスを伝えてください。ファイアウォールもこのポートの UDP を通す必要があります。</li>
+<li>「入力遅延」は「自動」(通信の往復時間の半分を10ミリ秒単位のフレーム数にしたもの、最大16) か、フレーム数で選べます。両側が同じ遅延で遊びます (二人の希望のうち大きいほう)。</li>
+<li>「ﾊﾟｽﾜｰﾄﾞ」を入れると、同じパスワードを入れた相手とだけ始まります。パスワードそのものは送られません。</li>
+<li>通信が途切れると画面に「待機中」と出て待ちます。15秒以内に戻れば試合はそのまま続き、それ以上なら両側で終わります。</li>
+<li>つながらないとき: アドレスとポートを確かめ、ホストが先に待っていること、ポートの転送とファイアウォール、両側が同じ版のゲームと同じ Enemy.dat であることを確かめてください。相手が 15 秒たっても応答しなければ接続をあきらめます。IPv6 のアドレスにはまだつながりません。</li>
+</ul>
+
 <h2>メニュー</h2>
 <table>
 <tr><th>項目</th><th>内容</th></tr>
@@ -207,6 +217,16 @@ std::string English() {
     s += SpecialTable(false);
     s += R"(<h2>Special defence</h2>
 <p>While you hold the special defence keys your ship is protected by a shield. The shield drains the special gauge by one point every frame and drops when the gauge is empty.</p>
+
+<h2>Online play</h2>
+<p>Two computers play one match over UDP. The side that chooses "ﾓｰﾄﾞ › ﾈｯﾄ対戦 ﾎｽﾄ" (host) is player 1; the side that chooses "ﾓｰﾄﾞ › ﾈｯﾄ対戦 接続" (join) and types the host's address and port is player 2. Each steers their own ship with their own player 1 controls. The port is UDP 47800 unless changed; the host's waiting box shows this machine's addresses and the port.</p>
+<ul>
+<li>Across the internet, forward this UDP port on the host's router to the host's machine, and give the other player the router's outside address. A firewall must let UDP through on the port too.</li>
+<li>The input delay is "自動" (auto: half the round trip in frames of 10 ms, at most 16) or a number of frames. Both sides play with the same delay, the greater of the two wishes.</li>
+<li>With a password, the match starts only with someone who typed the same one. The password itself is never sent.</li>
+<li>When the link drops, "待機中" (waiting) shows and the game waits: back within 15 seconds, the match goes on; longer, it ends on both sides.</li>
+<li>When it does not connect: check the address and the port, that the host is waiting first, the port forwarding and the firewall, and that both sides run the same version with the same Enemy.dat. A joiner that hears nothing for 15 seconds gives up. IPv6 addresses do not connect yet.</li>
+</ul>
 
 <h2>Menu</h2>
 <table>
