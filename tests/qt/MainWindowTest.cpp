@@ -5,6 +5,7 @@
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CMainWindow.h"
+#include "app/qt/COverlayPainter.h"
 #include "app/qt/CQtMessageBox.h"
 #include "app/qt/CSoundConfigDlg.h"
 #include "app/qt/CVolumeDlg.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -535,6 +537,40 @@ TEST_F(MainWindow, PausedGameKeepsShowingItsPlayfieldsAroundThePauseMenu) {
     m_frame->OnTimer();
     EXPECT_EQ(m_frame->Battle().m_frames, frames + 1);
     EXPECT_EQ(m_frame->LastInput().spaceDowns, 0) << "the menu's Space is not the match's";
+}
+
+TEST_F(MainWindow, NothingOfThePauseMenuStaysOnTheScreenOnceTheGameRunsAgain) {
+    // What the screen shows is the window's own buffer, which keeps what each paint left
+    // where the picture did not change: the paints after the pause must take the menu away
+    // there too (the screen's picture, not a fresh render of the view, is read here).
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    for (int i = 0; i < 30; ++i) {
+        m_frame->OnTimer();
+    }
+    const auto highlighted = [this] {
+        const QImage screen = m_window->screen()
+                                  ->grabWindow(m_window->winId())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                count += screen.pixel(x, y) == COverlayPainter::HIGHLIGHT.rgb();
+            }
+        }
+        return count;
+    };
+    ASSERT_EQ(highlighted(), 0);
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    m_window->View()->repaint();
+    ASSERT_GT(highlighted(), 200) << "PAUSE, in the buffer";
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    ASSERT_TRUE(m_window->FrameTimerActive());
+    for (int i = 0; i < 3; ++i) {
+        m_frame->OnTimer();
+        m_window->View()->PaintOwed();
+    }
+    EXPECT_EQ(highlighted(), 0);
 }
 
 TEST_F(MainWindow, TheJoystickMovesAndChoosesInThePauseMenu) {
