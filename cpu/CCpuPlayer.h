@@ -17,6 +17,12 @@ class CBattle;
 // when it looks ahead it moves what it sees on its own, in straight lines, with nothing new
 // appearing.
 //
+// It plays like a person at the keys (cpu/CpuLevel.h): each new object is noticed only after a
+// reaction time of its own, a few threats are watched at once (the nearest), a way of moving
+// is kept for a while and weighed again when it ends or when something newly noticed is in its
+// way, plans slip more often the more threats are close, and every key pressed is held for at
+// least CPU_MIN_PRESS_FRAMES frames.
+//
 //   CCpuPlayer cpu;
 //   cpu.Start(side, level, seed);           // side 0 or 1, level 0 to 5, its own seed
 //   PlayerInput keys = cpu.Decide(battle);   // every match frame
@@ -44,12 +50,14 @@ public:
 
     // What the last decision saw (for tests and the benchmark).
     int Things() const { return m_thingCount; }
+    int Watched() const { return m_watchCount; }
 
 private:
     struct Seen {
         int x = 0, y = 0;
-        int kind = -1; // bullet kind or enemy type; -1 for an empty slot
-        int age = 0;   // frames it has been on screen
+        int kind = -1;  // bullet kind or enemy type; -1 for an empty slot
+        int age = 0;    // frames it has been on screen
+        int notice = 0; // age at which it is noticed
         int vx = 0, vy = 0;
     };
     struct ShipModel {
@@ -68,13 +76,23 @@ private:
     // Frame (1-based) of the first hit on a ship that moves by the plan, 0 for none.
     // With only >= 0 just that thing counts; which gets the thing that hit, end the ship after
     // the horizon.
+    // Threats are looked at among the first m_watchCount things only.
     int FirstHit(const ShipModel& start, int dx, int dy, int holdFrames, int horizon, int only,
                  int* which, ShipModel* end) const;
     bool Hits(const Thing& t, int k, int sx, int sy) const;
-    void Dodge(const ShipModel& ship, int gx, int gy, int* dx, int* dy, bool* sureHit) const;
+    // A new plan: its way of moving (*dx, *dy, coming in as the way to the goal) and how many
+    // frames it is kept. True when something it watches was in the way.
+    bool Dodge(const ShipModel& ship, int gx, int gy, int* dx, int* dy, int* frames) const;
+    void Plan(const CBattle& battle, const ShipModel& ship, int gx, int gy);
+    void WatchNearest(int sx, int sy);
     ShipModel OwnShip(const CBattle& battle) const;
     PlayerInput RandomMover();
+    std::uint8_t Beginner(const CBattle& battle);
     bool WantAttack(const CBattle& battle, bool* drainOne);
+    int NextGaugeMark(int opponentDamage);
+    // The keys as a hand presses them: a key held fewer than CPU_MIN_PRESS_FRAMES frames stays
+    // down, and keys that would make another action with a held one wait.
+    std::uint8_t Hand(std::uint8_t wanted);
 
     int m_side = 0;
     int m_level = 3;
@@ -85,12 +103,23 @@ private:
     Seen m_enemies[MAX_ENEMIES];
     Thing m_things[MAX_THINGS];
     int m_thingCount = 0;
+    int m_watchCount = 0;
+    int m_closeThreats = 0;   // watched threats near the ship: the pressure it is under
+    bool m_newNotice = false; // something was noticed in this decision
 
     int m_lastDx = 0, m_lastDy = 0;
     std::uint8_t m_lastKeys = 0;
-    int m_overshoot = 0;
+    int m_heldFrames[8] = {};
+    int m_planDx = 0, m_planDy = 0;
+    int m_planLeft = 0;
+    bool m_shielding = false;
+    int m_shieldLead = 1;
+    int m_attackGap = 0;
+    int m_sweep = 1;
+    int m_stuckFrames = 0;
     int m_aimOffset = 0;
-    int m_aimTimer = 0;
+    bool m_hasTarget = false;
+    int m_targetX = 0, m_targetY = 0;
     int m_wanderFrames = 0;
     int m_gaugeMark = 30;
     int m_lastX = 0, m_lastY = 0;

@@ -54,8 +54,14 @@ bool ParseTickList(const std::string& list, std::vector<long>* ticks, std::strin
     return true;
 }
 
-// "P=L": player 1 or 2, level 0 (the random mover) to CPU_LEVEL_MAX, in decimal.
+// "P=L": player 1 or 2, level 0 (the random mover) to CPU_LEVEL_MAX, in decimal, or b for the
+// beginner.
 bool ParseCpu(const std::string& text, int (&levels)[2], std::string* problem) {
+    if (text.size() == 3 && text[1] == '=' && (text[0] == '1' || text[0] == '2') &&
+        text[2] == 'b') {
+        levels[text[0] - '1'] = CPU_LEVEL_BEGINNER;
+        return true;
+    }
     bool shaped = text.size() >= 3 && text.size() <= 4 && text[1] == '=' &&
                   (text[0] == '1' || text[0] == '2');
     int level = 0;
@@ -66,8 +72,8 @@ bool ParseCpu(const std::string& text, int (&levels)[2], std::string* problem) {
     if (!shaped || level > CPU_LEVEL_MAX) {
         *problem = "--cpu needs P=L, player P 1 or 2 and level L " + std::to_string(CPU_LEVEL_MIN) +
                    " to " + std::to_string(CPU_LEVEL_MAX) + " (" +
-                   std::to_string(CPU_LEVEL_RANDOM_MOVER) + " for the random mover), not '" + text +
-                   "'";
+                   std::to_string(CPU_LEVEL_RANDOM_MOVER) +
+                   " for the random mover, b for the beginner), not '" + text + "'";
         return false;
     }
     levels[text[0] - '1'] = level;
