@@ -28,8 +28,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QSlider>
 #include <QScreen>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
