@@ -218,6 +218,7 @@ set(ZANBIT_RESGEN_SOURCES
   ${ZANBIT_ROOT}/tools/resgen/songs/Songs.cpp
   ${ZANBIT_ROOT}/tools/resgen/songs/TitleTheme.cpp
   ${ZANBIT_ROOT}/tools/resgen/sounds/Envelope.cpp
+  ${ZANBIT_ROOT}/tools/resgen/sounds/FirLowPass.cpp
   ${ZANBIT_ROOT}/tools/resgen/sounds/NoiseSource.cpp
   ${ZANBIT_ROOT}/tools/resgen/sounds/Sounds.cpp
   ${ZANBIT_ROOT}/tools/resgen/sounds/SvFilter.cpp

@@ -141,6 +141,7 @@ struct Bands {
     double low = 0.0;   // below 250 Hz
     double high = 0.0;  // 2 to 8 kHz
     double total = 0.0; // 20 Hz to 11 kHz
+    double air = 0.0;   // 12 kHz and up
 };
 
 Bands MeasureBands(const std::vector<double>& s) {
@@ -166,7 +167,7 @@ Bands MeasureBands(const std::vector<double>& s) {
         for (std::size_t i = 0; i < kBlock; ++i) {
             v[i] = (s[start + i] - mean) * window[i];
         }
-        for (std::size_t k = 1; k < kBlock / 4; ++k) {
+        for (std::size_t k = 1; k < kBlock / 2; ++k) {
             double hz = static_cast<double>(k) * 44100.0 / kBlock;
             double re = 0.0;
             double im = 0.0;
@@ -176,12 +177,38 @@ Bands MeasureBands(const std::vector<double>& s) {
                 im -= v[i] * sine[at];
             }
             double p = re * re + im * im;
+            b.air += hz >= 12000.0 ? p : 0.0;
+            if (k >= kBlock / 4) {
+                continue;
+            }
             b.total += p;
             b.low += hz < 250.0 ? p : 0.0;
             b.high += hz >= 2000.0 && hz < 8000.0 ? p : 0.0;
         }
     }
     return b;
+}
+
+std::vector<double> Samples(const std::vector<std::uint8_t>& b, const Chunk& data) {
+    std::vector<double> s(data.size);
+    for (std::size_t i = 0; i < data.size; ++i) {
+        s[i] = (b[data.offset + i] - 128) / 128.0;
+    }
+    return s;
+}
+
+// Nothing wanted lies above 12 kHz: what is there is fizz. 30 dB under the body of the effect
+// leaves only the 8-bit format's own grain.
+TEST_F(SoundsTest, NoEffectCarriesFizzAbove12kHz) {
+    for (const Expected& e : kSounds) {
+        SCOPED_TRACE(e.id);
+        std::vector<std::uint8_t> b = Wave(e.id);
+        Chunk data = FindChunk(b, "data");
+        ASSERT_TRUE(data.found);
+        const Bands bands = MeasureBands(Samples(b, data));
+        ASSERT_GT(bands.total, 0.0);
+        EXPECT_LE(10.0 * std::log10(bands.air / bands.total), -30.0);
+    }
 }
 
 TEST_F(SoundsTest, TheVulcanIsALowThumpNotAHissEvenWhenHeld) {

@@ -5,6 +5,7 @@
 #include "platform/GameIds.h"
 #include "tools/resgen/ResourceSink.h"
 #include "tools/resgen/sounds/Envelope.h"
+#include "tools/resgen/sounds/FirLowPass.h"
 #include "tools/resgen/sounds/NoiseSource.h"
 #include "tools/resgen/sounds/SvFilter.h"
 #include "tools/resgen/sounds/WaveEncoder.h"
@@ -99,7 +100,11 @@ double SoftClip(double x, double drive) {
     return std::tanh(x * drive) / std::tanh(drive);
 }
 
+// Every effect ends here: first what lies above 11.5 kHz goes (the whole of it well before
+// 12 kHz; FirLowPass.h), then the level is set from the peak that is left.
 Signal Normalise(Signal s, double peak) {
+    static const FirLowPass kBandLimit(11500.0, kRate, 511);
+    s = kBandLimit.Apply(s);
     double max = 0.0;
     for (double v : s) {
         max = std::max(max, std::fabs(v));
