@@ -4,7 +4,7 @@
 # 960x640 and a sound stream that is not silent; and pictures taken from the video must match
 # the headless driver's pictures of the same ticks, twice as large.
 #
-#   video.sh SIM RESDIR ZANBIT_INI
+#   video.sh SIM RESDIR ZANBIT_INI LONG_REPLAY
 #
 # The match: picture k of the video is the screen after tick 2k + 1. It is compared with that
 # tick's picture by PSNR over the RGB channels (ImageMagick's compare): at least MIN_PSNR dB,
@@ -12,7 +12,7 @@
 # early or late) must stay below it, so the comparison can tell a wrong frame from the codec's
 # loss in this fixture.
 set -eu
-sim=$1 resdir=$2 ini=$3
+sim=$1 resdir=$2 ini=$3 long=$4
 MIN_PSNR=35
 
 for tool in ffprobe ffmpeg compare convert; do
@@ -108,6 +108,21 @@ if "$sim" --replay short.zrp --video missing/video.webm 2> refused.txt; then
     fail "a video in a missing folder was written"
 fi
 [ ! -e missing ] || fail "a missing folder was made"
+
+# Stopped half-way (Ctrl+C), the export removes what it wrote. The stored match is long enough
+# to be still running when its first progress line comes, a second in.
+"$sim" --replay "$long" --video stopped.webm 2> stopped.txt &
+pid=$!
+for _ in $(seq 100); do
+    grep -q "^video: frame" stopped.txt && break
+    sleep 0.1
+done
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 2 ] || fail "a stopped export exited with $status: $(cat stopped.txt)"
+grep -q "stopped by signal 2; nothing written" stopped.txt || fail "stopped: $(cat stopped.txt)"
+[ ! -e stopped.webm ] && [ ! -e stopped.webm.part ] || fail "a stopped export left a file"
 
 [ "$failed" -eq 0 ] && echo "both videos read back as the match"
 exit "$failed"

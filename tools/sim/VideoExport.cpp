@@ -14,6 +14,7 @@
 #endif
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -21,6 +22,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Ctrl+C or a kill during the export: it stops at the next tick and removes what it wrote.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void StopOnSignal(int signal) {
+    g_stopSignal = signal;
+}
 
 struct ProgressLine {
     Clock::time_point start;
@@ -39,7 +47,7 @@ bool ReportProgress(void* context, long framesPlayed, long framesTotal) {
         std::fprintf(stderr, "video: frame %ld of %ld (%ld%%), %.0f s\n", framesPlayed, framesTotal,
                      framesPlayed * 100 / framesTotal, Seconds(now - line.start));
     }
-    return true;
+    return g_stopSignal == 0;
 }
 
 } // namespace
@@ -71,8 +79,19 @@ int ExportVideo(const SimOptions& options) {
     std::fputs("zanbit-sim: this build has no synth; the music stays silent\n", stderr);
 #endif
     ProgressLine line{Clock::now(), Clock::now() + std::chrono::seconds(1)};
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    std::signal(SIGHUP, StopOnSignal);
     const CReplayVideo::Result result = CReplayVideo::Export(
         replay, options.replay, music, options.video, ReportProgress, &line, &problem);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    if (result == CReplayVideo::EXPORT_CANCELLED) {
+        std::fprintf(stderr, "zanbit-sim: --video: stopped by signal %d; nothing written\n",
+                     static_cast<int>(g_stopSignal));
+        return 2;
+    }
     if (result != CReplayVideo::EXPORT_DONE) {
         std::fprintf(stderr, "zanbit-sim: --video: %s\n", problem.c_str());
         return 2;
