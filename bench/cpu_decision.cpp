@@ -137,7 +137,9 @@ void BM_CpuDecisionBusiest(benchmark::State& state) {
 BENCHMARK(BM_CpuDecisionBusiest)->UseManualTime();
 
 // Beyond anything recorded: every bullet slot and every enemy slot of the field taken, all of
-// them around the ship and seen for long enough to count, none of them hitting it at once.
+// them around the ship and creeping on (a pixel a frame, so that none hits it), from the frame
+// they appear to well past the slowest reaction at level 5, when all of them are noticed and
+// the plan is weighed again. The counters are over those frames.
 void BM_CpuDecisionFullField(benchmark::State& state) {
     RecordedMatch& m = Match();
     CBattle& battle = *m.battle;
@@ -150,7 +152,7 @@ void BM_CpuDecisionFullField(benchmark::State& state) {
     for (int i = 0; i < MAX_BULLETS; ++i) {
         pool.m_active[i] = 1;
         pool.m_kind[i] = 3;
-        pool.m_pos[i] = {10 + (i * 37) % 220, 20 + (i * 53) % 150};
+        pool.m_pos[i] = {10 + (i * 37) % 220, 20 + (i * 53) % 130};
         pool.m_dir[i] = {(i % 3) - 1, 1};
     }
     pool.m_lastIndex = MAX_BULLETS - 1;
@@ -158,30 +160,49 @@ void BM_CpuDecisionFullField(benchmark::State& state) {
         enemies.m_active[i] = 1;
         enemies.m_type[i] = i % 3;
         enemies.m_state[i] = 0;
-        enemies.m_pos[i] = {(i * 41) % 200, (i * 29) % 140};
+        enemies.m_pos[i] = {(i * 41) % 200, (i * 29) % 120};
         enemies.m_dir[i] = {0, 1};
     }
     enemies.m_lastIndex = MAX_ENEMIES - 1;
-    for (int f = 0; f < 3; ++f) {
+    const CpuLevel& top = CPU_LEVELS[CPU_LEVEL_MAX];
+    const int frames = top.reactionFrames + top.reactionSpread + 10;
+    std::vector<Recorded> full;
+    for (int f = 0; f < frames; ++f) {
+        Recorded r;
+        r.match.Save(battle);
+        r.player = player;
+        r.things = 0;
+        full.push_back(r);
         player.Decide(battle);
+        full.back().things = player.Things();
         for (int i = 0; i < MAX_BULLETS; ++i) {
-            pool.m_pos[i].x += 5 * pool.m_dir[i].x;
-            pool.m_pos[i].y += 5 * pool.m_dir[i].y;
+            pool.m_pos[i].x += pool.m_dir[i].x;
+            pool.m_pos[i].y += pool.m_dir[i].y;
         }
         for (int i = 0; i < MAX_ENEMIES; ++i) {
-            enemies.m_pos[i].y += 2;
+            enemies.m_pos[i].y += 1;
         }
     }
-    Recorded full;
-    full.match.Save(battle);
-    full.player = player;
+    std::size_t next = 0;
     for (auto _ : state) {
-        state.SetIterationTime(TimeDecision(m, full, 5) / 1e6);
+        state.SetIterationTime(TimeDecision(m, full[next], CPU_LEVEL_MAX) / 1e6);
+        next = (next + 1) % full.size();
     }
-    CCpuPlayer probe = full.player;
-    full.match.Restore(battle);
-    probe.Decide(battle);
-    state.counters["things"] = probe.Things();
+    std::vector<double> best(full.size());
+    int most = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        double fastest = 1e9;
+        for (int t = 0; t < 5; ++t) {
+            fastest = std::min(fastest, TimeDecision(m, full[i], CPU_LEVEL_MAX));
+        }
+        best[i] = fastest;
+        most = std::max(most, full[i].things);
+    }
+    std::sort(best.begin(), best.end());
+    state.counters["frames"] = static_cast<double>(best.size());
+    state.counters["median_us"] = best[best.size() / 2];
+    state.counters["worst_us"] = best.back();
+    state.counters["things"] = most;
 }
 BENCHMARK(BM_CpuDecisionFullField)->UseManualTime();
 
