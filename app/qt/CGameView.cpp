@@ -404,7 +404,8 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         }
     }
 
-    // The net match: how it reaches the other side and the round trip; waiting, large.
+    // The net match: how it reaches the other side and the round trip; under them, large,
+    // the waiting mark (the waiting dialog covers the middle of the picture).
     if (model.net.shown) {
         const OverlayNet& net = model.net;
         char text[TEXT_MAX];
@@ -421,7 +422,8 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         if (net.waiting) {
             const char* waiting = "待機中";
             const int w = overlay.TextWidth(waiting, 2) + 16 * u;
-            const QRect panel(gx(240) - w / 2, gy(140), w, overlay.TextHeight(2) + 12 * u);
+            const QRect panel(gx(240) - w / 2, box.bottom() + 1 + 4 * u, w,
+                              overlay.TextHeight(2) + 12 * u);
             overlay.Panel(panel);
             overlay.TextCentered(gx(240), panel.top() + 6 * u, waiting, COverlayPainter::HIGHLIGHT,
                                  2);
