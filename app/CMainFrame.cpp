@@ -739,6 +739,15 @@ void CMainFrame::SetFullscreenSetting(bool on, bool save) {
     }
 }
 
+void CMainFrame::SetLanguageSetting(int language) {
+    if (m_ext.m_language == language) {
+        return;
+    }
+    m_ext.m_language = language;
+    m_ext.Clamp();
+    SaveExtSettings();
+}
+
 std::uint32_t CMainFrame::RandState() const {
     return m_titleActive ? m_title.m_rand.State() : m_battle.m_rand.State();
 }

@@ -99,6 +99,9 @@ constexpr unsigned ID_MODE_NET_HOST = 33040;
 constexpr unsigned ID_MODE_NET_JOIN = 33041;
 // "試合の長さ(&L)": + the length's place in MATCH_LENGTHS (arcade/CMatchScore.h).
 constexpr unsigned ID_MATCH_LENGTH_FIRST = 33050;
+// "言語 / Language": the window's texts in Japanese or English.
+constexpr unsigned ID_LANGUAGE_JAPANESE = 33070;
+constexpr unsigned ID_LANGUAGE_ENGLISH = 33071;
 constexpr unsigned ID_MODE_ARCADE = 33060;
 
 constexpr int PLAYFIELD_WIDTH = 240;
@@ -221,6 +224,8 @@ public:
     // The whole screen, as the window shows it now; saved when it changed and save is set (a
     // start's own --fullscreen/--windowed is not).
     void SetFullscreenSetting(bool on, bool save);
+    // The window's language (LANGUAGE_JAPANESE, LANGUAGE_ENGLISH), saved when it changed.
+    void SetLanguageSetting(int language);
     // A player's keys (player 0 or 1).
     const KeyBindings& Keys(int player) const { return m_battle.m_keys[player]; }
 

@@ -28,6 +28,7 @@ const IntKey INT_KEYS[] = {
     {"fullscreen", &ExtSettings::m_fullscreen, 0, 1},
     {"keepAspect", &ExtSettings::m_keepAspect, 0, 1},
     {"integerScale", &ExtSettings::m_integerScale, 0, 1},
+    {"language", &ExtSettings::m_language, LANGUAGE_JAPANESE, LANGUAGE_ENGLISH},
     {"effectsVolume", &ExtSettings::m_effectsVolume, 0, 100},
     {"musicVolume", &ExtSettings::m_musicVolume, 0, 100},
     {"mode", &ExtSettings::m_mode, MODE_TWO_PLAYERS, MODE_CPU_WATCH},

@@ -19,6 +19,10 @@ constexpr const char* EXT_SETTINGS_FILE_NAME = "ZanbitEx.ini";
 // Longest host name or address kept for online play (a DNS name's limit).
 constexpr int EXT_NET_HOST_MAX = 253;
 
+// The window's languages.
+constexpr std::int32_t LANGUAGE_JAPANESE = 0;
+constexpr std::int32_t LANGUAGE_ENGLISH = 1;
+
 // Game modes.
 constexpr std::int32_t MODE_TWO_PLAYERS = 0;
 constexpr std::int32_t MODE_VERSUS_CPU = 1;
@@ -48,6 +52,8 @@ public:
     std::int32_t m_fullscreen = 0;   // 0 or 1
     std::int32_t m_keepAspect = 0;   // 0 or 1: scale by the largest factor that fits, centred
     std::int32_t m_integerScale = 0; // 0 or 1: whole multiples only
+    // The window's language: LANGUAGE_JAPANESE, the game's own, or LANGUAGE_ENGLISH.
+    std::int32_t m_language = 0;
     // Volumes in percent, 0 to 100.
     std::int32_t m_effectsVolume = 100;
     std::int32_t m_musicVolume = 100;

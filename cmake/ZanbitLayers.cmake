@@ -282,7 +282,8 @@ if(ZANBIT_APP)
   target_compile_definitions(zanbit-sim PRIVATE ZANBIT_SIM_FLUIDSYNTH=1)
 
   # Qt Test too: the window's own tests (tests/qt) come with the window.
-  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  # Linguist's lrelease makes the window's English from translations/zanbit_en.ts.
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test LinguistTools)
   set(CMAKE_AUTOMOC ON)
   set(ZANBIT_QT_SOURCES
   ${ZANBIT_ROOT}/app/qt/CAboutDlg.cpp
@@ -293,6 +294,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CHotkeyEdit.cpp
   ${ZANBIT_ROOT}/app/qt/CInstanceSocket.cpp
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CLanguage.cpp
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
@@ -314,6 +316,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CHotkeyEdit.h
   ${ZANBIT_ROOT}/app/qt/CInstanceSocket.h
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
+  ${ZANBIT_ROOT}/app/qt/CLanguage.h
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
@@ -332,6 +335,10 @@ if(ZANBIT_APP)
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
   target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_video zanbit_devices Qt6::Widgets PkgConfig::XCB)
   zanbit_warnings(zanbit_qt)
+  # The English of the window's texts, built into the program as :/i18n/zanbit_en.qm; the
+  # target update_translations brings the .ts up to date with the sources (HACKING.md).
+  qt_add_translations(zanbit_qt TS_FILES ${ZANBIT_ROOT}/translations/zanbit_en.ts
+    RESOURCE_PREFIX /i18n LUPDATE_OPTIONS -no-obsolete -locations none)
   add_executable(zanbit ${ZANBIT_ROOT}/app/qt/main.cpp)
   target_link_libraries(zanbit PRIVATE zanbit_qt zanbit_resources)
   zanbit_warnings(zanbit)

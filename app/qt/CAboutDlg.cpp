@@ -14,7 +14,9 @@ constexpr int ABOUT_ICON = 128;
 
 // The makers' line goes under the title; the four role lines stand beside the logo, each
 // role with the team that filled it.
-const char* const CREDIT_ROLES[] = {"企画･ﾌﾟﾛｸﾞﾗﾑ", "企画･ｻｳﾝﾄﾞ", "ｸﾞﾗﾌｨｯｸ", "ｱﾄﾞﾊﾞｲｽ"};
+const char* const CREDIT_ROLES[] = {
+    QT_TRANSLATE_NOOP("CAboutDlg", "企画･ﾌﾟﾛｸﾞﾗﾑ"), QT_TRANSLATE_NOOP("CAboutDlg", "企画･ｻｳﾝﾄﾞ"),
+    QT_TRANSLATE_NOOP("CAboutDlg", "ｸﾞﾗﾌｨｯｸ"), QT_TRANSLATE_NOOP("CAboutDlg", "ｱﾄﾞﾊﾞｲｽ")};
 
 // A static text that shows its whole line even where the font is wider than the rectangle.
 void FitToText(QLabel* label) {
@@ -27,8 +29,7 @@ void FitToText(QLabel* label) {
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : CGameDialog(195, 119, QStringLiteral("Zanbitについて"), parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : CGameDialog(195, 119, tr("Zanbitについて"), parent) {
     AddIcon(ABOUT_ICON, 20, 10, 20, 20);
     AddText(QStringLiteral("Zanbit"), 70, 15, 60, 8);
 
@@ -43,10 +44,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
         logo->setGeometry(logoRect);
     }
 
-    FitToText(AddText(QStringLiteral("© 2026 the Zanbit for Linux team"), 55, 27, 135, 8));
+    FitToText(AddText(tr("© 2026 the Zanbit for Linux team"), 55, 27, 135, 8));
     int y = 41;
     for (const char* role : CREDIT_ROLES) {
-        FitToText(AddText(QString::fromUtf8(role), 105, y, 45, 8));
+        FitToText(AddText(tr(role), 105, y, 45, 8));
         QLabel* name = AddText(QStringLiteral("the team"), 150, y, 40, 8);
         name->setAlignment(Qt::AlignRight | Qt::AlignTop);
         y += 9;

@@ -3,6 +3,7 @@
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/ScanCodeTable.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -18,13 +19,41 @@ struct VirtualKeyName {
 
 // Names of the virtual keys the key table uses that are not letters, digits or function keys.
 constexpr VirtualKeyName KEY_NAMES[] = {
-    {0x13, "Stop"},   {0x14, "Caps Lock"}, {0x15, "カナ"},      {0x19, "漢字"},  {0x1C, "変換"},
-    {0x1D, "無変換"}, {0x21, "Page Up"},   {0x22, "Page Down"}, {0x23, "End"},   {0x24, "Home"},
-    {0x25, "Left"},   {0x26, "Up"},        {0x27, "Right"},     {0x28, "Down"},  {0x2D, "Insert"},
-    {0x6A, "Num *"},  {0x6B, "Num +"},     {0x6C, "Num ,"},     {0x6D, "Num -"}, {0x6E, "Num ."},
-    {0x6F, "Num /"},  {0x90, "Num Lock"},  {0x92, "Num ="},     {0xBA, ":"},     {0xBB, ";"},
-    {0xBC, ","},      {0xBD, "-"},         {0xBE, "."},         {0xBF, "/"},     {0xC0, "@"},
-    {0xDB, "["},      {0xDC, "¥"},         {0xDD, "]"},         {0xDE, "="},     {0xDF, "_"},
+    {0x13, "Stop"},
+    {0x14, "Caps Lock"},
+    {0x15, QT_TRANSLATE_NOOP("CHotkeyEdit", "カナ")},
+    {0x19, QT_TRANSLATE_NOOP("CHotkeyEdit", "漢字")},
+    {0x1C, QT_TRANSLATE_NOOP("CHotkeyEdit", "変換")},
+    {0x1D, QT_TRANSLATE_NOOP("CHotkeyEdit", "無変換")},
+    {0x21, "Page Up"},
+    {0x22, "Page Down"},
+    {0x23, "End"},
+    {0x24, "Home"},
+    {0x25, "Left"},
+    {0x26, "Up"},
+    {0x27, "Right"},
+    {0x28, "Down"},
+    {0x2D, "Insert"},
+    {0x6A, "Num *"},
+    {0x6B, "Num +"},
+    {0x6C, "Num ,"},
+    {0x6D, "Num -"},
+    {0x6E, "Num ."},
+    {0x6F, "Num /"},
+    {0x90, "Num Lock"},
+    {0x92, "Num ="},
+    {0xBA, ":"},
+    {0xBB, ";"},
+    {0xBC, ","},
+    {0xBD, "-"},
+    {0xBE, "."},
+    {0xBF, "/"},
+    {0xC0, "@"},
+    {0xDB, "["},
+    {0xDC, QT_TRANSLATE_NOOP("CHotkeyEdit", "¥")},
+    {0xDD, "]"},
+    {0xDE, "="},
+    {0xDF, "_"},
 };
 
 QString VirtualKeyText(int virtualKey) {
@@ -39,7 +68,7 @@ QString VirtualKeyText(int virtualKey) {
     }
     for (const VirtualKeyName& entry : KEY_NAMES) {
         if (entry.virtualKey == virtualKey) {
-            return QString::fromUtf8(entry.name);
+            return QCoreApplication::translate("CHotkeyEdit", entry.name);
         }
     }
     return QStringLiteral("(%1)").arg(virtualKey, 2, 16, QLatin1Char('0')).toUpper();
@@ -70,7 +99,7 @@ void CHotkeyEdit::SetUnlisted(const QString& name) {
 
 QString CHotkeyEdit::KeyName(int value) {
     if (value == 0) {
-        return QStringLiteral("なし");
+        return tr("なし");
     }
     const int flags = (value >> 8) & 0xFF;
     QString name;

@@ -4,6 +4,7 @@
 #include "platform/GameIds.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,11 +137,25 @@ struct UnlistedKey {
 
 // Keys the table leaves out, which a settings file edited by hand may still bind.
 constexpr UnlistedKey UNLISTED_KEYS[] = {
-    {0x01, "Esc"},          {0x0E, "Back Space"},  {0x0F, "Tab"},       {0x1C, "Enter"},
-    {0x1D, "Ctrl"},         {0x2A, "Shift"},       {0x36, "右Shift"},   {0x38, "Alt"},
-    {0x39, "Space"},        {0x46, "Scroll Lock"}, {0x9C, "Num Enter"}, {0x9D, "右Ctrl"},
-    {0xB7, "Print Screen"}, {0xB8, "右Alt"},       {0xC5, "Pause"},     {0xD3, "Delete"},
-    {0xDB, "Windows"},      {0xDC, "右Windows"},   {0xDD, "Menu"},
+    {0x01, "Esc"},
+    {0x0E, "Back Space"},
+    {0x0F, "Tab"},
+    {0x1C, "Enter"},
+    {0x1D, "Ctrl"},
+    {0x2A, "Shift"},
+    {0x36, QT_TRANSLATE_NOOP("CKeyConfigDlg", "右Shift")},
+    {0x38, "Alt"},
+    {0x39, "Space"},
+    {0x46, "Scroll Lock"},
+    {0x9C, "Num Enter"},
+    {0x9D, QT_TRANSLATE_NOOP("CKeyConfigDlg", "右Ctrl")},
+    {0xB7, "Print Screen"},
+    {0xB8, QT_TRANSLATE_NOOP("CKeyConfigDlg", "右Alt")},
+    {0xC5, "Pause"},
+    {0xD3, "Delete"},
+    {0xDB, "Windows"},
+    {0xDC, QT_TRANSLATE_NOOP("CKeyConfigDlg", "右Windows")},
+    {0xDD, "Menu"},
 };
 
 // The seven key controls and the bindings they show, in the order of their ids.
@@ -166,11 +181,16 @@ std::int32_t* BindingOfControl(KeyBindings& bindings, int index) {
 }
 
 // The names of the seven actions, as their fields are captioned.
-const char* const ACTION_NAMES[7] = {"上方向",         "左方向",     "右方向",    "下方向",
-                                     "攻撃・防御起動", "ﾚｰｻﾞｰ/攻撃", "ﾊﾞﾙｶﾝ/防御"};
+const char* const ACTION_NAMES[7] = {QT_TRANSLATE_NOOP("CKeyConfigDlg", "上方向"),
+                                     QT_TRANSLATE_NOOP("CKeyConfigDlg", "左方向"),
+                                     QT_TRANSLATE_NOOP("CKeyConfigDlg", "右方向"),
+                                     QT_TRANSLATE_NOOP("CKeyConfigDlg", "下方向"),
+                                     QT_TRANSLATE_NOOP("CKeyConfigDlg", "攻撃・防御起動"),
+                                     QT_TRANSLATE_NOOP("CKeyConfigDlg", "ﾚｰｻﾞｰ/攻撃"),
+                                     QT_TRANSLATE_NOOP("CKeyConfigDlg", "ﾊﾞﾙｶﾝ/防御")};
 
 QString ActionName(int index) {
-    return QString::fromUtf8(ACTION_NAMES[index]);
+    return QCoreApplication::translate("CKeyConfigDlg", ACTION_NAMES[index]);
 }
 
 // The warning stands out in red; a key field that clashes gets a red frame on a pale red ground;
@@ -184,8 +204,8 @@ const char* const CLASH_STYLE = "border: 2px solid #d00000; background-color: #f
 
 CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joystickAvailable,
                              QWidget* parent)
-    : CGameDialog(187, 175, QStringLiteral("ｷｰﾎﾞｰﾄﾞの設定"), parent), m_player(player),
-      m_bindings(bindings), m_joystickAvailable(joystickAvailable ? 1 : 0) {
+    : CGameDialog(187, 175, tr("ｷｰﾎﾞｰﾄﾞの設定"), parent), m_player(player), m_bindings(bindings),
+      m_joystickAvailable(joystickAvailable ? 1 : 0) {
     // Controls in the resource's order, which is also the tab order.
     m_playerField = AddReadOnlyEdit(1037, 15, 5, 65, 14);
     AddText(ActionName(0), 100, 5, 22, 8);
@@ -205,8 +225,15 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
     AddText(ActionName(5), 70, 85, 38, 8);
     AddText(ActionName(6), 130, 85, 37, 8);
     AddIcon(ICON_JOYSTICK, 40, 120, 20, 20);
-    m_joystickBox = AddCheckBox(1030, QStringLiteral("ｼﾞｮｲｽﾃｨｯｸを使用する"), 65, 130, 75, 10);
+    m_joystickBox = AddCheckBox(1030, tr("ｼﾞｮｲｽﾃｨｯｸを使用する"), 65, 130, 75, 10);
     m_joystickField = AddReadOnlyEdit(1036, 140, 130, 40, 12);
+    // A pad's buttons by name; a joystick the pad database does not know has them by number,
+    // 1 to 4 in the same order as A, B, X, Y.
+    QLabel* pad =
+        AddText(tr("ﾊﾟｯﾄﾞ: A ﾊﾞﾙｶﾝ/防御, B ﾚｰｻﾞｰ/攻撃, LB・RB 攻撃・防御起動, X 攻撃, Y 防御"), 10,
+                143, 170, 16);
+    pad->setObjectName(QStringLiteral("padButtons"));
+    pad->setWordWrap(true);
     AddIcon(ICON_KEYBOARD, 10, 25, 20, 20);
     // The game's own warning, in the row above the buttons, which is made tall enough for three
     // lines: bold red at the dialog's size on a pale red ground, so that it is seen at once.
@@ -227,7 +254,7 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
     bold.setBold(true);
     m_sharedKeysText->setFont(bold);
     m_warningArea->setWidget(m_sharedKeysText);
-    const QRect row = UnitsToPixels(10, 143, 170, 0);
+    const QRect row = UnitsToPixels(10, 161, 170, 0);
     m_sharedKeysText->setStyleSheet(QString::fromLatin1(WARNING_STYLE));
     m_sharedKeysText->setText(QStringLiteral("\n\n"));
     const int rowHeight = m_sharedKeysText->heightForWidth(row.width());
@@ -238,7 +265,7 @@ CKeyConfigDlg::CKeyConfigDlg(int player, const KeyBindings& bindings, bool joyst
     // (6 units) below them.
     const int buttonsY = row.y() + rowHeight + UnitsToPixels(0, 0, 0, 3).height();
     AddButton(1, QStringLiteral("OK"), 70, 155, 50, 14, true);
-    AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 130, 155, 50, 14, false);
+    AddButton(2, tr("ｷｬﾝｾﾙ"), 130, 155, 50, 14, false);
     for (int id : {1, 2}) {
         Control(id)->move(Control(id)->x(), buttonsY);
     }
@@ -275,10 +302,10 @@ int CKeyConfigDlg::HotkeyToDik(int value) {
 QString CKeyConfigDlg::UnlistedKeyName(int dik) {
     for (const UnlistedKey& key : UNLISTED_KEYS) {
         if (key.dik == dik) {
-            return QString::fromUtf8(key.name);
+            return tr(key.name);
         }
     }
-    return QStringLiteral("ｺｰﾄﾞ %1").arg(dik);
+    return tr("ｺｰﾄﾞ %1").arg(dik);
 }
 
 void CKeyConfigDlg::OnPaint() {
@@ -293,10 +320,8 @@ void CKeyConfigDlg::OnPaint() {
             m_keyControls[i]->SetValue(hotkey & 0xFF);
         }
     }
-    m_joystickField->setText(m_joystickAvailable ? QStringLiteral("使用可")
-                                                 : QStringLiteral("使用不可"));
-    m_playerField->setText(m_player == 1 ? QStringLiteral("ﾌﾟﾚｲﾔｰ１のﾌﾟﾛﾊﾟﾃｨ")
-                                         : QStringLiteral("ﾌﾟﾚｲﾔｰ２のﾌﾟﾛﾊﾟﾃｨ"));
+    m_joystickField->setText(m_joystickAvailable ? tr("使用可") : tr("使用不可"));
+    m_playerField->setText(m_player == 1 ? tr("ﾌﾟﾚｲﾔｰ１のﾌﾟﾛﾊﾟﾃｨ") : tr("ﾌﾟﾚｲﾔｰ２のﾌﾟﾛﾊﾟﾃｨ"));
     if (m_joystickAvailable) {
         m_joystickBox->setChecked(m_bindings.m_useJoystick != 0);
     } else {
@@ -356,8 +381,7 @@ void CKeyConfigDlg::UpdateSharedKeysWarning() {
             }
         }
         if (actions.size() > 1) {
-            twice.append(QStringLiteral("%1 (%2)").arg(KeyText(keys[i]),
-                                                       actions.join(QStringLiteral("と"))));
+            twice.append(QStringLiteral("%1 (%2)").arg(KeyText(keys[i]), actions.join(tr("と"))));
         }
     }
     // A key the other player uses too, named with what it does for them.
@@ -378,21 +402,19 @@ void CKeyConfigDlg::UpdateSharedKeysWarning() {
         clashes[i] = true;
         // "相手の": the action is the other player's, not that of the field of this player's
         // that the frame marks.
-        const QString entry = QStringLiteral("%1 (相手の%2)")
-                                  .arg(KeyText(keys[i]), actions.join(QStringLiteral("と")));
+        const QString entry = tr("%1 (相手の%2)").arg(KeyText(keys[i]), actions.join(tr("と")));
         if (!shared.contains(entry)) {
             shared.append(entry);
         }
     }
     QStringList lines;
     if (!twice.isEmpty()) {
-        lines.append(QStringLiteral("重複するｷｰ: %1").arg(twice.join(QStringLiteral(", "))));
+        lines.append(tr("重複するｷｰ: %1").arg(twice.join(QStringLiteral(", "))));
     }
     if (!shared.isEmpty()) {
-        lines.append(
-            QStringLiteral("%1も使うｷｰ: %2")
-                .arg(m_player == 1 ? QStringLiteral("ﾌﾟﾚｲﾔｰ２") : QStringLiteral("ﾌﾟﾚｲﾔｰ１"),
-                     shared.join(QStringLiteral(", "))));
+        lines.append(tr("%1も使うｷｰ: %2")
+                         .arg(m_player == 1 ? tr("ﾌﾟﾚｲﾔｰ２") : tr("ﾌﾟﾚｲﾔｰ１"),
+                              shared.join(QStringLiteral(", "))));
     }
     const QString text = lines.join(QLatin1Char('\n'));
     if (m_sharedKeysText->text() != text) {

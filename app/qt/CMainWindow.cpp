@@ -57,35 +57,37 @@ void AddNetOptions(QDialog* dialog, QFormLayout* layout, int delay, QComboBox** 
                    QLineEdit** password) {
     *delayBox = new QComboBox(dialog);
     (*delayBox)->setObjectName(QStringLiteral("netDelay"));
-    (*delayBox)->addItem(QStringLiteral("自動"), NET_DELAY_AUTO);
+    (*delayBox)->addItem(QCoreApplication::translate("CMainWindow", "自動"), NET_DELAY_AUTO);
     for (int frames = 0; frames <= NET_MAX_DELAY; ++frames) {
         (*delayBox)->addItem(QString::number(frames), frames);
     }
     const int index = (*delayBox)->findData(delay);
     (*delayBox)->setCurrentIndex(index < 0 ? 0 : index);
-    layout->addRow(QStringLiteral("入力遅延(&D):"), *delayBox);
+    layout->addRow(QCoreApplication::translate("CMainWindow", "入力遅延(&D):"), *delayBox);
     *password = new QLineEdit(dialog);
     (*password)->setObjectName(QStringLiteral("netPassword"));
     (*password)->setEchoMode(QLineEdit::Password);
     (*password)->setMaxLength(static_cast<int>(NET_PASSWORD_CHARS));
-    (*password)->setPlaceholderText(QStringLiteral("なし"));
-    layout->addRow(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ(&W):"), *password);
+    (*password)->setPlaceholderText(QCoreApplication::translate("CMainWindow", "なし"));
+    layout->addRow(QCoreApplication::translate("CMainWindow", "ﾊﾟｽﾜｰﾄﾞ(&W):"), *password);
 }
 
 // The host's waiting box: where the one who joins finds this machine.
 QString HostWaitingText(int port) {
     char addresses[8][host::LocalAddresses::CHARS];
     const int count = host::LocalAddresses::List(addresses, 8);
-    QString text = QStringLiteral("接続を待っています...\n\nこのﾏｼﾝのｱﾄﾞﾚｽ:");
+    QString text =
+        QCoreApplication::translate("CMainWindow", "接続を待っています...\n\nこのﾏｼﾝのｱﾄﾞﾚｽ:");
     for (int i = 0; i < count; ++i) {
         text += QStringLiteral("\n    ") + QString::fromLatin1(addresses[i]);
     }
     if (count == 0) {
-        text += QStringLiteral("\n    (見つかりません)");
+        text += QCoreApplication::translate("CMainWindow", "\n    (見つかりません)");
     }
-    text +=
-        QStringLiteral("\nﾎﾟｰﾄ: %1 (UDP)\n\nｲﾝﾀｰﾈｯﾄ越しなら、ﾙｰﾀｰでこのﾎﾟｰﾄを転送してください。")
-            .arg(port);
+    text += QCoreApplication::translate(
+                "CMainWindow",
+                "\nﾎﾟｰﾄ: %1 (UDP)\n\nｲﾝﾀｰﾈｯﾄ越しなら、ﾙｰﾀｰでこのﾎﾟｰﾄを転送してください。")
+                .arg(port);
     return text;
 }
 
@@ -132,6 +134,8 @@ CMainWindow::~CMainWindow() {
 void CMainWindow::AttachFrame(CMainFrame* frame) {
     m_frame = frame;
     m_view->SetFrame(frame);
+    // The menus are built in the kept language.
+    m_language.Apply(frame->Ext().m_language);
     BuildMenu();
     const host::Rect rect = frame->WindowRect();
     m_frameRect = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -155,11 +159,11 @@ void CMainWindow::AttachFrame(CMainFrame* frame) {
 }
 
 void CMainWindow::BuildMenu() {
-    QMenu* game = menuBar()->addMenu(QStringLiteral("ｹﾞｰﾑ(&G)"));
-    QMenu* level = game->addMenu(QStringLiteral("ﾚﾍﾞﾙの設定"));
-    m_levelActions[0] = AddCommand(level, QStringLiteral("簡単"), ID_GAME_LEVEL_EASY);
-    m_levelActions[1] = AddCommand(level, QStringLiteral("普通"), ID_GAME_LEVEL_NORMAL);
-    m_levelActions[2] = AddCommand(level, QStringLiteral("難しい"), ID_GAME_LEVEL_HARD);
+    QMenu* game = menuBar()->addMenu(tr("ｹﾞｰﾑ(&G)"));
+    QMenu* level = game->addMenu(tr("ﾚﾍﾞﾙの設定"));
+    m_levelActions[0] = AddCommand(level, tr("簡単"), ID_GAME_LEVEL_EASY);
+    m_levelActions[1] = AddCommand(level, tr("普通"), ID_GAME_LEVEL_NORMAL);
+    m_levelActions[2] = AddCommand(level, tr("難しい"), ID_GAME_LEVEL_HARD);
     for (QAction* action : m_levelActions) {
         action->setCheckable(true);
     }
@@ -169,21 +173,21 @@ void CMainWindow::BuildMenu() {
             m_levelActions[i]->setChecked(m_frame->IsLevelChecked(i + 1));
         }
     });
-    QMenu* settings = game->addMenu(QStringLiteral("設定"));
-    AddCommand(settings, QStringLiteral("ｻｳﾝﾄﾞ"), ID_SOUND_SETTINGS);
-    QMenu* input = settings->addMenu(QStringLiteral("入力"));
-    AddCommand(input, QStringLiteral("ﾌﾟﾚｲﾔｰ１"), ID_INPUT_PLAYER1);
-    AddCommand(input, QStringLiteral("ﾌﾟﾚｲﾔｰ２"), ID_INPUT_PLAYER2);
+    QMenu* settings = game->addMenu(tr("設定"));
+    AddCommand(settings, tr("ｻｳﾝﾄﾞ"), ID_SOUND_SETTINGS);
+    QMenu* input = settings->addMenu(tr("入力"));
+    AddCommand(input, tr("ﾌﾟﾚｲﾔｰ１"), ID_INPUT_PLAYER1);
+    AddCommand(input, tr("ﾌﾟﾚｲﾔｰ２"), ID_INPUT_PLAYER2);
     game->addSeparator();
-    AddCommand(game, QStringLiteral("Zanbitの終了(&X)"), ID_APP_EXIT);
+    AddCommand(game, tr("Zanbitの終了(&X)"), ID_APP_EXIT);
 
-    QMenu* mode = menuBar()->addMenu(QStringLiteral("ﾓｰﾄﾞ(&M)"));
+    QMenu* mode = menuBar()->addMenu(tr("ﾓｰﾄﾞ(&M)"));
     BuildModeMenu(mode);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    AddCommand(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), ID_HELP_CONTENTS);
+    QMenu* help = menuBar()->addMenu(tr("ﾍﾙﾌﾟ(&H)"));
+    AddCommand(help, tr("ﾍﾙﾌﾟ(&H)"), ID_HELP_CONTENTS);
     help->addSeparator();
-    AddCommand(help, QStringLiteral("Zanbitについて (&A)..."), ID_APP_ABOUT);
+    AddCommand(help, tr("Zanbitについて (&A)..."), ID_APP_ABOUT);
 
     // A menu bar menu opening is the menu becoming active: the game pauses. Keys held down
     // now lose their release to the menu, so they are let go here.
@@ -218,35 +222,35 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     const struct {
         const char* text;
         unsigned id;
-    } modes[] = {{"2人対戦(&2)", ID_MODE_TWO_PLAYERS},
-                 {"CPU 対戦(&C)", ID_MODE_VERSUS_CPU},
-                 {"CPU観戦(&W)", ID_MODE_CPU_WATCH}};
+    } modes[] = {{QT_TR_NOOP("2人対戦(&2)"), ID_MODE_TWO_PLAYERS},
+                 {QT_TR_NOOP("CPU 対戦(&C)"), ID_MODE_VERSUS_CPU},
+                 {QT_TR_NOOP("CPU観戦(&W)"), ID_MODE_CPU_WATCH}};
     auto* modeGroup = new QActionGroup(mode);
     for (int i = 0; i < 3; ++i) {
         const unsigned id = modes[i].id;
-        m_modeActions[i] = AddModeCommand(mode, QString::fromUtf8(modes[i].text), id,
-                                          [this, id] { m_frame->OnGameMode(id); });
+        m_modeActions[i] =
+            AddModeCommand(mode, tr(modes[i].text), id, [this, id] { m_frame->OnGameMode(id); });
         m_modeActions[i]->setCheckable(true);
         modeGroup->addAction(m_modeActions[i]);
     }
-    QMenu* strength = mode->addMenu(QStringLiteral("CPUの強さ"));
+    QMenu* strength = mode->addMenu(tr("CPUの強さ"));
     auto* levelGroup = new QActionGroup(strength);
     for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
         const unsigned id = ID_CPU_LEVEL_1 + static_cast<unsigned>(level - 1);
-        QAction* action = AddModeCommand(strength, QStringLiteral("ﾚﾍﾞﾙ&%1").arg(level), id,
+        QAction* action = AddModeCommand(strength, tr("ﾚﾍﾞﾙ&%1").arg(level), id,
                                          [this, id] { m_frame->OnCpuLevel(id); });
         action->setCheckable(true);
         levelGroup->addAction(action);
         m_cpuLevelActions[level - 1] = action;
     }
     // The length of a match in the mode chosen: each mode keeps its own.
-    QMenu* length = mode->addMenu(QStringLiteral("試合の長さ(&L)"));
+    QMenu* length = mode->addMenu(tr("試合の長さ(&L)"));
     auto* lengthGroup = new QActionGroup(length);
     for (int i = 0; i < MATCH_LENGTH_CHOICES; ++i) {
         const unsigned id = ID_MATCH_LENGTH_FIRST + static_cast<unsigned>(i);
         const QString text = MATCH_LENGTHS[i] == MATCH_ENDLESS
-                                 ? QStringLiteral("無制限(&E)")
-                                 : QStringLiteral("%1本先取(&%1)").arg(MATCH_LENGTHS[i]);
+                                 ? tr("無制限(&E)")
+                                 : tr("%1本先取(&%1)").arg(MATCH_LENGTHS[i]);
         QAction* action =
             AddModeCommand(length, text, id, [this, id] { m_frame->OnMatchLength(id); });
         action->setCheckable(true);
@@ -255,14 +259,13 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     }
     connect(length, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     mode->addSeparator();
-    QMenu* view = mode->addMenu(QStringLiteral("表示(&V)"));
-    m_viewActions[0] = AddModeCommand(view, QStringLiteral("全画面(&F)\tF11"), ID_VIEW_FULLSCREEN,
+    QMenu* view = mode->addMenu(tr("表示(&V)"));
+    m_viewActions[0] = AddModeCommand(view, tr("全画面(&F)\tF11"), ID_VIEW_FULLSCREEN,
                                       [this] { OnViewCommand(ID_VIEW_FULLSCREEN); });
-    m_viewActions[1] = AddModeCommand(view, QStringLiteral("縦横比を保つ(&K)"), ID_VIEW_KEEP_ASPECT,
+    m_viewActions[1] = AddModeCommand(view, tr("縦横比を保つ(&K)"), ID_VIEW_KEEP_ASPECT,
                                       [this] { OnViewCommand(ID_VIEW_KEEP_ASPECT); });
-    m_viewActions[2] =
-        AddModeCommand(view, QStringLiteral("整数倍のみ(&W)"), ID_VIEW_WHOLE_MULTIPLES,
-                       [this] { OnViewCommand(ID_VIEW_WHOLE_MULTIPLES); });
+    m_viewActions[2] = AddModeCommand(view, tr("整数倍のみ(&W)"), ID_VIEW_WHOLE_MULTIPLES,
+                                      [this] { OnViewCommand(ID_VIEW_WHOLE_MULTIPLES); });
     for (QAction* action : m_viewActions) {
         action->setCheckable(true);
     }
@@ -271,15 +274,33 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
         m_viewActions[1]->setChecked(m_frame->Ext().m_keepAspect != 0);
         m_viewActions[2]->setChecked(m_frame->Ext().m_integerScale != 0);
     });
-    AddModeCommand(mode, QStringLiteral("音量(&O)..."), ID_MODE_VOLUME,
+    // Written in both scripts, so that anyone finds it; the two languages in their own.
+    QMenu* language = mode->addMenu(tr("言語 / Language"));
+    auto* languageGroup = new QActionGroup(language);
+    const struct {
+        const char* text;
+        int language;
+        unsigned id;
+    } languages[] = {{"日本語", LANGUAGE_JAPANESE, ID_LANGUAGE_JAPANESE},
+                     {"English", LANGUAGE_ENGLISH, ID_LANGUAGE_ENGLISH}};
+    for (int i = 0; i < 2; ++i) {
+        const int chosen = languages[i].language;
+        m_languageActions[i] =
+            AddModeCommand(language, QString::fromUtf8(languages[i].text), languages[i].id,
+                           [this, chosen] { OnLanguage(chosen); });
+        m_languageActions[i]->setCheckable(true);
+        languageGroup->addAction(m_languageActions[i]);
+    }
+    connect(language, &QMenu::aboutToShow, this, [this] {
+        m_languageActions[0]->setChecked(m_language.Current() != LANGUAGE_ENGLISH);
+        m_languageActions[1]->setChecked(m_language.Current() == LANGUAGE_ENGLISH);
+    });
+    AddModeCommand(mode, tr("音量(&O)..."), ID_MODE_VOLUME,
                    [this] { m_frame->OnVolumeSettings(); });
-    AddModeCommand(mode, QStringLiteral("ﾘﾌﾟﾚｲ再生(&R)..."), ID_MODE_REPLAY,
-                   [this] { OpenReplay(); });
+    AddModeCommand(mode, tr("ﾘﾌﾟﾚｲ再生(&R)..."), ID_MODE_REPLAY, [this] { OpenReplay(); });
     mode->addSeparator();
-    AddModeCommand(mode, QStringLiteral("ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."), ID_MODE_NET_HOST,
-                   [this] { OpenNetHost(); });
-    AddModeCommand(mode, QStringLiteral("ﾈｯﾄ対戦 接続(&J)..."), ID_MODE_NET_JOIN,
-                   [this] { OpenNetJoin(); });
+    AddModeCommand(mode, tr("ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."), ID_MODE_NET_HOST, [this] { OpenNetHost(); });
+    AddModeCommand(mode, tr("ﾈｯﾄ対戦 接続(&J)..."), ID_MODE_NET_JOIN, [this] { OpenNetJoin(); });
     // The check marks follow the frame's settings each time the menus open.
     connect(mode, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     connect(strength, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
@@ -296,6 +317,28 @@ void CMainWindow::UpdateModeChecks() {
     for (int i = 0; i < MATCH_LENGTH_CHOICES; ++i) {
         m_matchLengthActions[i]->setChecked(m_frame->MatchLength() == MATCH_LENGTHS[i]);
     }
+}
+
+void CMainWindow::OnLanguage(int language) {
+    m_frame->SetLanguageSetting(language);
+    if (language != m_language.Current()) {
+        m_language.Apply(language);
+        // Not from inside the command: its menu is about to go.
+        QTimer::singleShot(0, this, [this] { RebuildMenu(); });
+    }
+    // As after the level command: the menu paused the game, the command resumes it.
+    StartFrameTimer();
+}
+
+void CMainWindow::RebuildMenu() {
+    // The menus are made again in the language now installed; the old ones go, so that
+    // CommandAction finds the new commands only.
+    const QList<QMenu*> old =
+        menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    menuBar()->clear();
+    qDeleteAll(old);
+    BuildMenu();
+    UpdateTitle();
 }
 
 QAction* CMainWindow::AddModeCommand(QMenu* mode, const QString& text, unsigned id,
@@ -400,9 +443,8 @@ void CMainWindow::OpenReplay() {
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::currentPath();
     }
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("ﾘﾌﾟﾚｲ再生"), QDir(folder).absolutePath(),
-                                     QStringLiteral("ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("ﾘﾌﾟﾚｲ再生"), QDir(folder).absolutePath(), tr("ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)"));
     m_frame->OnPlayReplay(path.toStdString());
 }
 
@@ -422,11 +464,10 @@ void CMainWindow::UpdateTitle() {
         return;
     }
     const bool playbackPaused = m_playback && m_frame && m_frame->PlaybackPaused();
-    const QString title = playbackPaused ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ - 一時停止")
-                          : m_playback   ? QStringLiteral("Zanbit - ﾘﾌﾟﾚｲ")
-                          : m_created && !m_frameTimer.isActive()
-                              ? QStringLiteral("Zanbit - 一時停止")
-                              : QStringLiteral("Zanbit");
+    const QString title = playbackPaused ? tr("Zanbit - ﾘﾌﾟﾚｲ - 一時停止")
+                          : m_playback   ? tr("Zanbit - ﾘﾌﾟﾚｲ")
+                          : m_created && !m_frameTimer.isActive() ? tr("Zanbit - 一時停止")
+                                                                  : QStringLiteral("Zanbit");
     if (windowTitle() != title) {
         setWindowTitle(title);
     }
@@ -498,7 +539,7 @@ bool CMainWindow::ShowVolumeDialog(int* effectsVolume, int* musicVolume) {
 void CMainWindow::OpenHelp() {
     const QString path = QDir::current().absoluteFilePath(QString::fromUtf8(HELP_DOCUMENT));
     if (!QFileInfo::exists(path)) {
-        ShowHelpProblem("ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。", path);
+        ShowHelpProblem(tr("ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。"), path);
         return;
     }
     // The opener's own words (xdg-open: "no method available ...") still reach standard
@@ -508,22 +549,24 @@ void CMainWindow::OpenHelp() {
     connect(opener, &QProcess::errorOccurred, this, [this, opener, path](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) {
             opener->deleteLater();
-            ShowHelpProblem("ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。", path);
+            ShowHelpProblem(tr("ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。"), path);
         }
     });
     connect(opener, &QProcess::finished, this,
             [this, opener, path](int code, QProcess::ExitStatus status) {
                 opener->deleteLater();
                 if (status != QProcess::NormalExit || code != 0) {
-                    ShowHelpProblem("ﾍﾙﾌﾟを表示できませんでした。", path);
+                    ShowHelpProblem(tr("ﾍﾙﾌﾟを表示できませんでした。"), path);
                 }
             });
     opener->start(m_helpOpener, {path});
 }
 
-void CMainWindow::ShowHelpProblem(const char* what, const QString& path) {
+void CMainWindow::ShowHelpProblem(const QString& what, const QString& path) {
     const std::string text =
-        std::string(what) + "\n次のﾌｧｲﾙをﾌﾞﾗｳｻﾞなどで開いてください:\n" + path.toStdString();
+        (what + QLatin1Char('\n') + tr("次のﾌｧｲﾙをﾌﾞﾗｳｻﾞなどで開いてください:") +
+         QLatin1Char('\n') + path)
+            .toStdString();
     host::GetMessageBox().Show(text, "Zanbit", host::MessageBoxButtons::Ok,
                                host::MessageBoxIcon::Information);
 }
@@ -658,13 +701,13 @@ void CMainWindow::OpenNetHost() {
         return;
     }
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 ﾎｽﾄ"));
+    dialog.setWindowTitle(tr("ﾈｯﾄ対戦 ﾎｽﾄ"));
     auto* layout = new QFormLayout(&dialog);
     auto* port = new QSpinBox(&dialog);
     port->setObjectName(QStringLiteral("netPort"));
     port->setRange(1, 65535);
     port->setValue(m_frame->Ext().m_netPort);
-    layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
+    layout->addRow(tr("ﾎﾟｰﾄ(&P):"), port);
     QComboBox* delay = nullptr;
     QLineEdit* password = nullptr;
     AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
@@ -691,7 +734,7 @@ void CMainWindow::OpenNetJoin() {
         return;
     }
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("ﾈｯﾄ対戦 接続"));
+    dialog.setWindowTitle(tr("ﾈｯﾄ対戦 接続"));
     auto* layout = new QFormLayout(&dialog);
     auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->Ext().m_netHost), &dialog);
     hostName->setObjectName(QStringLiteral("netHost"));
@@ -699,12 +742,12 @@ void CMainWindow::OpenNetJoin() {
     if (hostName->text().isEmpty()) {
         hostName->setText(QStringLiteral("127.0.0.1"));
     }
-    layout->addRow(QStringLiteral("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"), hostName);
+    layout->addRow(tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"), hostName);
     auto* port = new QSpinBox(&dialog);
     port->setObjectName(QStringLiteral("netPort"));
     port->setRange(1, 65535);
     port->setValue(m_frame->Ext().m_netPort);
-    layout->addRow(QStringLiteral("ﾎﾟｰﾄ(&P):"), port);
+    layout->addRow(tr("ﾎﾟｰﾄ(&P):"), port);
     QComboBox* delay = nullptr;
     QLineEdit* password = nullptr;
     AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
@@ -724,9 +767,8 @@ void CMainWindow::OpenNetJoin() {
 
 void CMainWindow::ShowNetWaiting() {
     // Not run by exec(): the frame timer goes on polling the connection under it.
-    m_netWaiting = new QProgressDialog(QStringLiteral("接続を待っています..."),
-                                       QStringLiteral("ｷｬﾝｾﾙ"), 0, 0, this);
-    m_netWaiting->setWindowTitle(QStringLiteral("ﾈｯﾄ対戦"));
+    m_netWaiting = new QProgressDialog(tr("接続を待っています..."), tr("ｷｬﾝｾﾙ"), 0, 0, this);
+    m_netWaiting->setWindowTitle(tr("ﾈｯﾄ対戦"));
     m_netWaiting->setMinimumDuration(0);
     m_netWaiting->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_netWaiting, &QProgressDialog::canceled, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/IWindowHost.h"
+#include "app/qt/CLanguage.h"
 #include "arcade/CMatchScore.h"
 #include "cpu/CpuLevel.h"
 
@@ -78,6 +79,9 @@ private:
     QAction* AddModeCommand(QMenu* mode, const QString& text, unsigned id,
                             std::function<void()> handler);
     void UpdateModeChecks();
+    // "言語 / Language": kept, installed, and the menus made again in it.
+    void OnLanguage(int language);
+    void RebuildMenu();
     void OnCommand(unsigned id);
     // The "表示(&V)" items: the setting flipped, saved and applied.
     void OnViewCommand(unsigned id);
@@ -97,7 +101,7 @@ private:
     void UpdateTitle();
     void FitFrameToRect();
     // The help could not be shown: a box that names the document, to be opened by hand.
-    void ShowHelpProblem(const char* what, const QString& path);
+    void ShowHelpProblem(const QString& what, const QString& path);
     static int KeyEventDik(const QKeyEvent* event);
 
     CMainFrame* m_frame = nullptr;
@@ -108,6 +112,8 @@ private:
     bool m_frameFitted = false;
     bool m_playback = false;
     QRect m_frameRect;
+    CLanguage m_language;
+    QAction* m_languageActions[2] = {};
     QSize m_pictureSize; // the view's size when the window opens
     QAction* m_levelActions[3] = {};
     QAction* m_viewActions[3] = {}; // fullscreen, proportions, whole multiples

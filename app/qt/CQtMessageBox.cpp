@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace {
 
@@ -22,14 +24,38 @@ QWidget* OwnerWindow() {
     return nullptr;
 }
 
+// The fixed lines of the game's own boxes, for the translation: a box's text is translated a
+// line at a time, so that what the game puts between them (a file's name, a reason from the
+// system) passes through as it is.
+[[maybe_unused]] const char* const GAME_LINES[] = {
+    QT_TRANSLATE_NOOP("CQtMessageBox", "設定を保存できませんでした。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "変更した設定はゲームを終えるまで有効です。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "ﾘﾌﾟﾚｲを再生できません。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "試合を終了しますか?"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "ﾈｯﾄ対戦を始められません。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "ﾎｽﾄに接続できませんでした。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "ﾈｯﾄ対戦を断られました。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "ﾈｯﾄ対戦の接続が切れました。"),
+    QT_TRANSLATE_NOOP("CQtMessageBox", "ﾈｯﾄ対戦が終わりました。"),
+};
+
+QString TranslatedLines(const std::string& text) {
+    QStringList lines = QString::fromStdString(text).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        const QByteArray utf8 = line.toUtf8();
+        line = QCoreApplication::translate("CQtMessageBox", utf8.constData());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 host::MessageBoxAnswer CQtMessageBox::Show(const std::string& text, const std::string& caption,
                                            host::MessageBoxButtons buttons,
                                            host::MessageBoxIcon icon) {
     QMessageBox box(OwnerWindow());
-    box.setText(QString::fromStdString(text));
-    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(TranslatedLines(text));
+    box.setWindowTitle(TranslatedLines(caption));
     switch (icon) {
     case host::MessageBoxIcon::Stop:
         box.setIcon(QMessageBox::Critical);
@@ -44,8 +70,10 @@ host::MessageBoxAnswer CQtMessageBox::Show(const std::string& text, const std::s
     if (buttons == host::MessageBoxButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+        box.button(QMessageBox::Yes)
+            ->setText(QCoreApplication::translate("CQtMessageBox", "はい(&Y)"));
+        box.button(QMessageBox::No)
+            ->setText(QCoreApplication::translate("CQtMessageBox", "いいえ(&N)"));
         // Closing a question without an answer counts as No: the safe way out.
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? host::MessageBoxAnswer::Yes

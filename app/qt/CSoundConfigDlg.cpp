@@ -5,14 +5,13 @@
 #include <QCheckBox>
 
 CSoundConfigDlg::CSoundConfigDlg(int effectsOn, int musicOn, QWidget* parent)
-    : CGameDialog(179, 93, QStringLiteral("サウンドの設定"), parent), m_effectsOn(effectsOn),
+    : CGameDialog(179, 93, tr("サウンドの設定"), parent), m_effectsOn(effectsOn),
       m_musicOn(musicOn) {
-    m_effectsBox =
-        AddCheckBox(1030, QStringLiteral("効果音(DirectSound)を再生する"), 50, 20, 115, 10);
-    m_musicBox = AddCheckBox(1033, QStringLiteral("音楽(MIDI)を演奏する"), 50, 50, 120, 10);
+    m_effectsBox = AddCheckBox(1030, tr("効果音(DirectSound)を再生する"), 50, 20, 115, 10);
+    m_musicBox = AddCheckBox(1033, tr("音楽(MIDI)を演奏する"), 50, 50, 120, 10);
     AddIcon(ICON_SPEAKER, 10, 25, 20, 20);
-    AddButton(1, QStringLiteral("ＯＫ"), 70, 75, 50, 14, true);
-    AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
+    AddButton(1, tr("ＯＫ"), 70, 75, 50, 14, true);
+    AddButton(2, tr("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
 }
 
 void CSoundConfigDlg::OnPaint() {

@@ -13,8 +13,14 @@ namespace {
 
 constexpr int BAR_STEPS = 1000;
 
-const QString WEBM_FILTER = QStringLiteral("WebM 動画 (*.webm)");
-const QString MP4_FILTER = QStringLiteral("MP4 動画 (*.mp4)");
+// In the window's language, so made when asked for.
+QString WebmFilter() {
+    return CVideoExportDialog::tr("WebM 動画 (*.webm)");
+}
+
+QString Mp4Filter() {
+    return CVideoExportDialog::tr("MP4 動画 (*.mp4)");
+}
 
 } // namespace
 
@@ -25,10 +31,9 @@ bool CVideoExportDialog::Export(QWidget* parent, const QString& replay, const QS
     }
     const QString suggested =
         QDir(folder).filePath(QFileInfo(replay).completeBaseName() + QStringLiteral(".webm"));
-    QString filter = WEBM_FILTER;
-    const QString chosen =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("動画に書き出す"), suggested,
-                                     WEBM_FILTER + ";;" + MP4_FILTER, &filter);
+    QString filter = WebmFilter();
+    const QString chosen = QFileDialog::getSaveFileName(parent, tr("動画に書き出す"), suggested,
+                                                        WebmFilter() + ";;" + Mp4Filter(), &filter);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -38,8 +43,8 @@ bool CVideoExportDialog::Export(QWidget* parent, const QString& replay, const QS
         return true;
     }
     if (!problem.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("動画に書き出す"),
-                             QStringLiteral("動画を書き出せませんでした。\n") + problem);
+        QMessageBox::warning(parent, tr("動画に書き出す"),
+                             tr("動画を書き出せませんでした。\n") + problem);
     }
     return false;
 }
@@ -48,13 +53,12 @@ QString CVideoExportDialog::WithExtension(const QString& path, const QString& fi
     if (CVideoEncoder::ContainerOf(path.toStdString()) != CVideoEncoder::CONTAINER_NONE) {
         return path;
     }
-    return path + (filter == MP4_FILTER ? QStringLiteral(".mp4") : QStringLiteral(".webm"));
+    return path + (filter == Mp4Filter() ? QStringLiteral(".mp4") : QStringLiteral(".webm"));
 }
 
 CVideoExportDialog::CVideoExportDialog(QWidget* parent)
-    : QProgressDialog(QStringLiteral("動画に書き出しています..."), QStringLiteral("ｷｬﾝｾﾙ"), 0,
-                      BAR_STEPS, parent) {
-    setWindowTitle(QStringLiteral("動画に書き出す"));
+    : QProgressDialog(tr("動画に書き出しています..."), tr("ｷｬﾝｾﾙ"), 0, BAR_STEPS, parent) {
+    setWindowTitle(tr("動画に書き出す"));
     setWindowModality(Qt::WindowModal);
     setMinimumDuration(0);
     // The bar stays until the process has ended, also at its last step.

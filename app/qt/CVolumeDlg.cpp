@@ -14,15 +14,15 @@ QString PercentText(int value) {
 } // namespace
 
 CVolumeDlg::CVolumeDlg(int effectsVolume, int musicVolume, QWidget* parent)
-    : CGameDialog(179, 93, QStringLiteral("音量の設定"), parent), m_effectsVolume(effectsVolume),
+    : CGameDialog(179, 93, tr("音量の設定"), parent), m_effectsVolume(effectsVolume),
       m_musicVolume(musicVolume) {
-    AddText(QStringLiteral("効果音の音量"), 50, 8, 100, 8);
+    AddText(tr("効果音の音量"), 50, 8, 100, 8);
     m_effectsSlider = AddVolumeSlider(ID_EFFECTS_SLIDER, ID_EFFECTS_TEXT, effectsVolume, 18);
-    AddText(QStringLiteral("音楽の音量"), 50, 38, 100, 8);
+    AddText(tr("音楽の音量"), 50, 38, 100, 8);
     m_musicSlider = AddVolumeSlider(ID_MUSIC_SLIDER, ID_MUSIC_TEXT, musicVolume, 48);
     AddIcon(ICON_SPEAKER, 10, 25, 20, 20);
-    AddButton(1, QStringLiteral("ＯＫ"), 70, 75, 50, 14, true);
-    AddButton(2, QStringLiteral("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
+    AddButton(1, tr("ＯＫ"), 70, 75, 50, 14, true);
+    AddButton(2, tr("ｷｬﾝｾﾙ"), 125, 75, 50, 14, false);
 }
 
 QSlider* CVolumeDlg::AddVolumeSlider(int id, int textId, int value, int y) {

@@ -2,16 +2,15 @@
 
 #include <QCheckBox>
 
-CWarningDlg::CWarningDlg(QWidget* parent) : CGameDialog(186, 105, QStringLiteral("警告"), parent) {
+CWarningDlg::CWarningDlg(QWidget* parent) : CGameDialog(186, 105, tr("警告"), parent) {
     // A caption without a system menu or close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_dontShowBox =
-        AddCheckBox(1030, QStringLiteral("次回からこのメッセージを表示しない"), 30, 65, 120, 10);
-    AddButton(1, QStringLiteral("終了"), 95, 85, 50, 14, true);
-    AddButton(2, QStringLiteral("続行"), 35, 85, 50, 14, false);
-    AddText(QStringLiteral("Zanbitは、256色ﾓｰﾄﾞに最適化されています。\n"
-                           "それ以外のモードでも動作しますが、実行速度が遅い場合は、256色でﾌﾟﾚｰし"
-                           "てください。"),
+    m_dontShowBox = AddCheckBox(1030, tr("次回からこのメッセージを表示しない"), 30, 65, 120, 10);
+    AddButton(1, tr("終了"), 95, 85, 50, 14, true);
+    AddButton(2, tr("続行"), 35, 85, 50, 14, false);
+    AddText(tr("Zanbitは、256色ﾓｰﾄﾞに最適化されています。\n"
+               "それ以外のモードでも動作しますが、実行速度が遅い場合は、256色でﾌﾟﾚｰし"
+               "てください。"),
             15, 15, 160, 35);
 }
 

@@ -3,7 +3,6 @@
 #include "app/qt/CQtMessageBox.h"
 #include "app/qt/CVideoExportJob.h"
 #include "app/qt/DisplayProbe.h"
-#include "app/qt/QtTranslation.h"
 #include "host/audio/AudioSystem.h"
 #include "host/fluidsynth/FluidSynthSynth.h"
 #include "host/input/Joystick.h"
@@ -20,7 +19,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -135,9 +133,8 @@ int main(int argc, char** argv) {
     // desktop entry, so that docks tie the window to the entry and its icon.
     QApplication::setApplicationName(QStringLiteral(ZANBIT_APP_ID));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZANBIT_APP_ID));
-    // Qt's standard dialogs speak Japanese like the game; without the catalogue, English.
-    QTranslator qtTexts;
-    InstallQtTranslation(&qtTexts);
+    // The window's language (the game's texts and Qt's dialogs) is installed by the window,
+    // as ZanbitEx.ini keeps it.
 
     CGameApp game(QStringLiteral(ZANBIT_APP_ID));
     if (fullscreen >= 0) {

@@ -33,6 +33,7 @@ void ExpectDefaults(const ExtSettings& s) {
     EXPECT_EQ(s.m_fullscreen, 0);
     EXPECT_EQ(s.m_keepAspect, 0);
     EXPECT_EQ(s.m_integerScale, 0);
+    EXPECT_EQ(s.m_language, LANGUAGE_JAPANESE);
     EXPECT_EQ(s.m_effectsVolume, 100);
     EXPECT_EQ(s.m_musicVolume, 100);
     EXPECT_EQ(s.m_mode, MODE_TWO_PLAYERS);
@@ -75,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"fullscreen=2", &ExtSettings::m_fullscreen, 1},
                     LineCase{"keepAspect=-1", &ExtSettings::m_keepAspect, 0},
                     LineCase{"integerScale=1x", &ExtSettings::m_integerScale, 1},
+                    LineCase{"language=1", &ExtSettings::m_language, LANGUAGE_ENGLISH},
+                    LineCase{"language=7", &ExtSettings::m_language, LANGUAGE_ENGLISH},
+                    LineCase{"language=-1", &ExtSettings::m_language, LANGUAGE_JAPANESE},
                     LineCase{"mode=2", &ExtSettings::m_mode, MODE_CPU_WATCH},
                     // A mode the game does not know is the default, not the nearest one.
                     LineCase{"mode=3", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
@@ -157,6 +161,7 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     s.m_fullscreen = 1;
     s.m_keepAspect = 1;
     s.m_integerScale = 1;
+    s.m_language = LANGUAGE_ENGLISH;
     s.m_effectsVolume = 0;
     s.m_musicVolume = 63;
     s.m_mode = MODE_VERSUS_CPU;
@@ -168,7 +173,8 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     s.m_netPort = 65535;
     std::strcpy(s.m_netHost, "10.0.0.7");
     ASSERT_TRUE(s.Save(Path().c_str()));
-    EXPECT_EQ(ReadText(Path()), "fullscreen=1\nkeepAspect=1\nintegerScale=1\neffectsVolume=0\n"
+    EXPECT_EQ(ReadText(Path()), "fullscreen=1\nkeepAspect=1\nintegerScale=1\nlanguage=1\n"
+                                "effectsVolume=0\n"
                                 "musicVolume=63\nmode=1\ncpuLevel=5\nmatchLength=3\n"
                                 "cpuMatchLength=0\nwatchMatchLength=7\nnetDelay=0\n"
                                 "netPort=65535\nnetHost=10.0.0.7\n");
@@ -179,6 +185,7 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.m_fullscreen, 1);
     EXPECT_EQ(back.m_keepAspect, 1);
     EXPECT_EQ(back.m_integerScale, 1);
+    EXPECT_EQ(back.m_language, LANGUAGE_ENGLISH);
     EXPECT_EQ(back.m_effectsVolume, 0);
     EXPECT_EQ(back.m_musicVolume, 63);
     EXPECT_EQ(back.m_mode, MODE_VERSUS_CPU);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -959,6 +960,52 @@ TEST_F(MainWindow, TheWindowOpensWithThePictureAtAWholeMultipleUnderTheMenuBar) 
     m_window->AttachFrame(m_frame.get());
     ASSERT_TRUE(ShowAndWait(m_window.get()));
     EXPECT_EQ(m_window->View()->size(), QSize(PICTURE_WIDTH, PICTURE_HEIGHT));
+}
+
+TEST_F(MainWindow, TheLanguageMenuTurnsTheWindowToEnglishAndBackAndTheChoiceIsKept) {
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    const QString qtJapaneseCancel = cancelText();
+    const auto choose = [this](unsigned id) {
+        QAction* action = m_window->CommandAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        action->trigger();
+        QApplication::processEvents(); // the menus are made again after the command
+    };
+    const auto keptLanguage = [this] {
+        ExtSettings saved;
+        saved.Load(m_folder.filePath(EXT_SETTINGS_FILE_NAME).toUtf8().constData());
+        return saved.m_language;
+    };
+    // Written in both scripts in either language, so that anyone finds it.
+    ASSERT_NE(m_window->CommandAction(ID_LANGUAGE_ENGLISH), nullptr);
+    EXPECT_EQ(m_window->CommandAction(ID_LANGUAGE_JAPANESE)->text(), QStringLiteral("日本語"));
+    choose(ID_LANGUAGE_ENGLISH);
+    EXPECT_EQ(TopMenu(0)->title(), QStringLiteral("&Game"));
+    EXPECT_EQ(TopMenu(1)->title(), QStringLiteral("&Mode"));
+    EXPECT_EQ(m_window->CommandAction(ID_APP_EXIT)->text(), QStringLiteral("E&xit Zanbit"));
+    EXPECT_EQ(m_window->CommandAction(ID_INPUT_PLAYER2)->text(), QStringLiteral("Player 2"));
+    EXPECT_EQ(m_window->CommandAction(ID_LANGUAGE_JAPANESE)->text(), QStringLiteral("日本語"));
+    EXPECT_EQ(keptLanguage(), LANGUAGE_ENGLISH);
+    EXPECT_EQ(cancelText(), QStringLiteral("Cancel")) << "Qt's own dialogs in English too";
+    EXPECT_TRUE(m_window->FrameTimerActive()) << "the command resumes the game";
+    // The next start opens in English.
+    m_frame.reset();
+    m_window.reset();
+    m_window = std::make_unique<CMainWindow>();
+    m_frame = std::make_unique<CMainFrame>(m_window.get());
+    m_window->AttachFrame(m_frame.get());
+    ASSERT_TRUE(ShowAndWait(m_window.get()));
+    EXPECT_EQ(TopMenu(0)->title(), QStringLiteral("&Game"));
+    // Back to Japanese: menu 128 exactly as it always was.
+    choose(ID_LANGUAGE_JAPANESE);
+    EXPECT_EQ(TopMenu(0)->title(), QStringLiteral("ｹﾞｰﾑ(&G)"));
+    EXPECT_EQ(m_window->CommandAction(ID_APP_EXIT)->text(), QStringLiteral("Zanbitの終了(&X)"));
+    EXPECT_EQ(m_window->CommandAction(ID_INPUT_PLAYER2)->text(), QStringLiteral("ﾌﾟﾚｲﾔｰ２"));
+    EXPECT_EQ(keptLanguage(), LANGUAGE_JAPANESE);
+    EXPECT_EQ(cancelText(), qtJapaneseCancel);
 }
 
 TEST_F(MainWindow, ResizingSplitsTheClientAreaInHalves) {

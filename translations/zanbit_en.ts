@@ -1,0 +1,543 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>企画･ﾌﾟﾛｸﾞﾗﾑ</source>
+        <translation>Design, program</translation>
+    </message>
+    <message>
+        <source>企画･ｻｳﾝﾄﾞ</source>
+        <translation>Design, sound</translation>
+    </message>
+    <message>
+        <source>ｸﾞﾗﾌｨｯｸ</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>ｱﾄﾞﾊﾞｲｽ</source>
+        <translation>Advice</translation>
+    </message>
+    <message>
+        <source>Zanbitについて</source>
+        <translation>About Zanbit</translation>
+    </message>
+    <message>
+        <source>© 2026 the Zanbit for Linux team</source>
+        <translation>© 2026 the Zanbit for Linux team</translation>
+    </message>
+</context>
+<context>
+    <name>CHotkeyEdit</name>
+    <message>
+        <source>カナ</source>
+        <translation>Kana</translation>
+    </message>
+    <message>
+        <source>漢字</source>
+        <translation>Kanji</translation>
+    </message>
+    <message>
+        <source>変換</source>
+        <translation>Henkan</translation>
+    </message>
+    <message>
+        <source>無変換</source>
+        <translation>Muhenkan</translation>
+    </message>
+    <message>
+        <source>¥</source>
+        <translation>Yen</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>CKeyConfigDlg</name>
+    <message>
+        <source>右Shift</source>
+        <translation>Right Shift</translation>
+    </message>
+    <message>
+        <source>右Ctrl</source>
+        <translation>Right Ctrl</translation>
+    </message>
+    <message>
+        <source>右Alt</source>
+        <translation>Right Alt</translation>
+    </message>
+    <message>
+        <source>右Windows</source>
+        <translation>Right Windows</translation>
+    </message>
+    <message>
+        <source>上方向</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>左方向</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右方向</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>下方向</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>攻撃・防御起動</source>
+        <translation>Activation</translation>
+    </message>
+    <message>
+        <source>ﾚｰｻﾞｰ/攻撃</source>
+        <translation>Laser/Attack</translation>
+    </message>
+    <message>
+        <source>ﾊﾞﾙｶﾝ/防御</source>
+        <translation>Vulcan/Defence</translation>
+    </message>
+    <message>
+        <source>ｷｰﾎﾞｰﾄﾞの設定</source>
+        <translation>Keyboard settings</translation>
+    </message>
+    <message>
+        <source>ｼﾞｮｲｽﾃｨｯｸを使用する</source>
+        <translation>Use a joystick</translation>
+    </message>
+    <message>
+        <source>ﾊﾟｯﾄﾞ: A ﾊﾞﾙｶﾝ/防御, B ﾚｰｻﾞｰ/攻撃, LB・RB 攻撃・防御起動, X 攻撃, Y 防御</source>
+        <translation>Pad: A vulcan/defence, B laser/attack, LB/RB activation, X attack, Y defence</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ｺｰﾄﾞ %1</source>
+        <translation>Code %1</translation>
+    </message>
+    <message>
+        <source>使用可</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>使用不可</source>
+        <translation>None found</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾚｲﾔｰ１のﾌﾟﾛﾊﾟﾃｨ</source>
+        <translation>Player 1&apos;s keys</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾚｲﾔｰ２のﾌﾟﾛﾊﾟﾃｨ</source>
+        <translation>Player 2&apos;s keys</translation>
+    </message>
+    <message>
+        <source>と</source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>%1 (相手の%2)</source>
+        <translation>%1 (their %2)</translation>
+    </message>
+    <message>
+        <source>重複するｷｰ: %1</source>
+        <translation>Keys used twice: %1</translation>
+    </message>
+    <message>
+        <source>%1も使うｷｰ: %2</source>
+        <translation>Keys %1 uses too: %2</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾚｲﾔｰ２</source>
+        <translation>player 2</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾚｲﾔｰ１</source>
+        <translation>player 1</translation>
+    </message>
+</context>
+<context>
+    <name>CMainWindow</name>
+    <message>
+        <source>ｹﾞｰﾑ(&amp;G)</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>ﾚﾍﾞﾙの設定</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>簡単</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>普通</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>難しい</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>ｻｳﾝﾄﾞ</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>入力</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾚｲﾔｰ１</source>
+        <translation>Player 1</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾚｲﾔｰ２</source>
+        <translation>Player 2</translation>
+    </message>
+    <message>
+        <source>Zanbitの終了(&amp;X)</source>
+        <translation>E&amp;xit Zanbit</translation>
+    </message>
+    <message>
+        <source>ﾓｰﾄﾞ(&amp;M)</source>
+        <translation>&amp;Mode</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Zanbitについて (&amp;A)...</source>
+        <translation>&amp;About Zanbit...</translation>
+    </message>
+    <message>
+        <source>2人対戦(&amp;2)</source>
+        <translation>&amp;2 players</translation>
+    </message>
+    <message>
+        <source>CPU 対戦(&amp;C)</source>
+        <translation>Against the &amp;CPU</translation>
+    </message>
+    <message>
+        <source>CPU観戦(&amp;W)</source>
+        <translation>&amp;Watch the CPU</translation>
+    </message>
+    <message>
+        <source>CPUの強さ</source>
+        <translation>CPU strength</translation>
+    </message>
+    <message>
+        <source>ﾚﾍﾞﾙ&amp;%1</source>
+        <translation>Level &amp;%1</translation>
+    </message>
+    <message>
+        <source>試合の長さ(&amp;L)</source>
+        <translation>Match &amp;length</translation>
+    </message>
+    <message>
+        <source>無制限(&amp;E)</source>
+        <translation>&amp;Endless</translation>
+    </message>
+    <message>
+        <source>%1本先取(&amp;%1)</source>
+        <translation>First to &amp;%1</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>全画面(&amp;F)	F11</source>
+        <translation>&amp;Full screen	F11</translation>
+    </message>
+    <message>
+        <source>縦横比を保つ(&amp;K)</source>
+        <translation>&amp;Keep proportions</translation>
+    </message>
+    <message>
+        <source>整数倍のみ(&amp;W)</source>
+        <translation>&amp;Whole multiples only</translation>
+    </message>
+    <message>
+        <source>言語 / Language</source>
+        <translation>言語 / Language</translation>
+    </message>
+    <message>
+        <source>音量(&amp;O)...</source>
+        <translation>V&amp;olume...</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲ再生(&amp;R)...</source>
+        <translation>Play a &amp;replay...</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦 ﾎｽﾄ(&amp;H)...</source>
+        <translation>Net match: &amp;host...</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦 接続(&amp;J)...</source>
+        <translation>Net match: &amp;join...</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲ再生</source>
+        <translation>Play a replay</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)</source>
+        <translation>Replays (*.zrp);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Zanbit - ﾘﾌﾟﾚｲ - 一時停止</source>
+        <translation>Zanbit - Replay - Paused</translation>
+    </message>
+    <message>
+        <source>Zanbit - ﾘﾌﾟﾚｲ</source>
+        <translation>Zanbit - Replay</translation>
+    </message>
+    <message>
+        <source>Zanbit - 一時停止</source>
+        <translation>Zanbit - Paused</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。</source>
+        <translation>The help file cannot be found.</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟを開くﾌﾟﾛｸﾞﾗﾑがありません。</source>
+        <translation>There is no program to open the help.</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟを表示できませんでした。</source>
+        <translation>The help could not be shown.</translation>
+    </message>
+    <message>
+        <source>次のﾌｧｲﾙをﾌﾞﾗｳｻﾞなどで開いてください:</source>
+        <translation>Please open this file in a web browser:</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦 ﾎｽﾄ</source>
+        <translation>Net match: host</translation>
+    </message>
+    <message>
+        <source>ﾎﾟｰﾄ(&amp;P):</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦 接続</source>
+        <translation>Net match: join</translation>
+    </message>
+    <message>
+        <source>ﾎｽﾄ名かｱﾄﾞﾚｽ(&amp;A):</source>
+        <translation>Host name or &amp;address:</translation>
+    </message>
+    <message>
+        <source>接続を待っています...</source>
+        <translation>Waiting for the connection...</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦</source>
+        <translation>Net match</translation>
+    </message>
+    <message>
+        <source>自動</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>入力遅延(&amp;D):</source>
+        <translation>Input &amp;delay:</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>ﾊﾟｽﾜｰﾄﾞ(&amp;W):</source>
+        <translation>Pass&amp;word:</translation>
+    </message>
+    <message>
+        <source>接続を待っています...
+
+このﾏｼﾝのｱﾄﾞﾚｽ:</source>
+        <translation>Waiting for the connection...
+
+This machine&apos;s addresses:</translation>
+    </message>
+    <message>
+        <source>
+    (見つかりません)</source>
+        <translation>
+    (none found)</translation>
+    </message>
+    <message>
+        <source>
+ﾎﾟｰﾄ: %1 (UDP)
+
+ｲﾝﾀｰﾈｯﾄ越しなら、ﾙｰﾀｰでこのﾎﾟｰﾄを転送してください。</source>
+        <translation>
+Port: %1 (UDP)
+
+Across the Internet, forward this port on your router.</translation>
+    </message>
+</context>
+<context>
+    <name>CQtMessageBox</name>
+    <message>
+        <source>設定を保存できませんでした。</source>
+        <translation>The settings could not be saved.</translation>
+    </message>
+    <message>
+        <source>変更した設定はゲームを終えるまで有効です。</source>
+        <translation>The changed settings hold until the game ends.</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲを再生できません。</source>
+        <translation>The replay cannot be played.</translation>
+    </message>
+    <message>
+        <source>試合を終了しますか?</source>
+        <translation>End the match?</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦を始められません。</source>
+        <translation>The net match cannot start.</translation>
+    </message>
+    <message>
+        <source>ﾎｽﾄに接続できませんでした。</source>
+        <translation>The host could not be reached.</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦を断られました。</source>
+        <translation>The net match was refused.</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦の接続が切れました。</source>
+        <translation>The net match&apos;s connection was lost.</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦が終わりました。</source>
+        <translation>The net match is over.</translation>
+    </message>
+    <message>
+        <source>はい(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>いいえ(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>CSoundConfigDlg</name>
+    <message>
+        <source>サウンドの設定</source>
+        <translation>Sound settings</translation>
+    </message>
+    <message>
+        <source>効果音(DirectSound)を再生する</source>
+        <translation>Play sound effects</translation>
+    </message>
+    <message>
+        <source>音楽(MIDI)を演奏する</source>
+        <translation>Play music (MIDI)</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoExportDialog</name>
+    <message>
+        <source>WebM 動画 (*.webm)</source>
+        <translation>WebM video (*.webm)</translation>
+    </message>
+    <message>
+        <source>MP4 動画 (*.mp4)</source>
+        <translation>MP4 video (*.mp4)</translation>
+    </message>
+    <message>
+        <source>動画に書き出す</source>
+        <translation>Export as a video</translation>
+    </message>
+    <message>
+        <source>動画を書き出せませんでした。
+</source>
+        <translation>The video could not be written.
+</translation>
+    </message>
+    <message>
+        <source>動画に書き出しています...</source>
+        <translation>Writing the video...</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CVolumeDlg</name>
+    <message>
+        <source>音量の設定</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>効果音の音量</source>
+        <translation>Sound effects</translation>
+    </message>
+    <message>
+        <source>音楽の音量</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>ＯＫ</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CWarningDlg</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>次回からこのメッセージを表示しない</source>
+        <translation>Do not show this message again</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>続行</source>
+        <translation>Go on</translation>
+    </message>
+    <message>
+        <source>Zanbitは、256色ﾓｰﾄﾞに最適化されています。
+それ以外のモードでも動作しますが、実行速度が遅い場合は、256色でﾌﾟﾚｰしてください。</source>
+        <translation>Zanbit is made for 256-colour mode.
+It runs in other modes too; if it runs slowly, play in 256 colours.</translation>
+    </message>
+</context>
+</TS>
