@@ -37,6 +37,8 @@ void CRollbackSession::Begin(host::INetTransport* transport, INetGame* game, con
     m_lastFrame = lastFrame;
     m_playing = false;
     m_peerFinished = false;
+    m_finishSent = false;
+    m_finishSentMs = 0;
     m_endNamed = false;
     m_recordEnd = 0;
     m_end = NET_END_NONE;
@@ -135,8 +137,17 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
     SendInputs();
     if (m_lastFrame != 0 && m_confirmed >= m_lastFrame &&
         (m_remoteAck >= m_lastFrame || m_peerFinished) && LastHashCompared()) {
-        m_peer.SendQuit(NET_QUIT_FINISHED, m_lastFrame);
-        End(NET_END_FINISHED);
+        // Done: the finish goes out once, and this side goes on sending its inputs (their
+        // acknowledgement lets the other side finish too) until the other's finish arrives,
+        // so that leaving does not cut off a finish still being resent.
+        if (!m_finishSent) {
+            m_peer.SendQuit(NET_QUIT_FINISHED, m_lastFrame);
+            m_finishSent = true;
+            m_finishSentMs = nowMs;
+        }
+        if (m_peerFinished || nowMs - m_finishSentMs >= NET_FINISH_WAIT_MS) {
+            End(NET_END_FINISHED);
+        }
     }
     m_transport->Flush();
 }
@@ -213,6 +224,8 @@ void CRollbackSession::Receive(std::int64_t nowMs) {
                     SetProblem("the connection could not be made");
                     End(NET_END_LOST);
                 }
+            } else if (fromPeer && m_finishSent) {
+                End(NET_END_FINISHED); // it left after ours: every frame is here
             } else if (fromPeer && !m_peerFinished) {
                 EndLost("the connection was closed");
             }

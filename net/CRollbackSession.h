@@ -46,6 +46,8 @@ constexpr std::uint32_t NET_HASH_PERIOD = 60;
 constexpr int NET_HASH_SLOTS = 8;
 constexpr std::int64_t NET_TIMEOUT_MS = 15000;
 constexpr std::int64_t NET_STALL_MS = 500;
+// A side that finished waits this long at most for the other side's finish.
+constexpr std::int64_t NET_FINISH_WAIT_MS = 5000;
 static_assert(NET_MAX_DELAY <= NET_STATE_SLOTS, "the delay is capped at the rollback's states");
 
 enum NetEnd {
@@ -89,6 +91,8 @@ public:
     void Close();
 
     bool Playing() const { return m_playing; }
+    // This side has every frame of the run and said so; it waits for the other's finish.
+    bool Finishing() const { return m_finishSent; }
     // Playing, but nothing heard from the other side for NET_STALL_MS.
     bool Waiting() const { return m_playing && m_nowMs - m_lastHeardMs > NET_STALL_MS; }
     // How long nothing has been heard, in milliseconds (while playing).
@@ -145,6 +149,8 @@ private:
     std::uint32_t m_lastFrame = 0; // 0: no end
     bool m_playing = false;
     bool m_peerFinished = false;
+    bool m_finishSent = false; // this side has every frame; it waits for the other's finish
+    std::int64_t m_finishSentMs = 0;
     bool m_endNamed = false; // a side closed the match at m_recordEnd
     std::uint32_t m_recordEnd = 0;
     NetEnd m_end = NET_END_NONE;

@@ -717,3 +717,44 @@ TEST(RollbackSessionBlackout, ALongBlackoutEndsBothRecordsOnTheSameFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RollbackSessionFinish, TheFirstSideToFinishWaitsUntilTheOtherHasFinishedToo) {
+    // A side that has everything ends only once the other side's finish arrives: until then
+    // it goes on sending its inputs (whose acknowledgement lets the other finish) and its own
+    // finish is still resent. Ending at once, its program would leave, and on a lossy link the
+    // other side could be left without the finish, to give the match up as lost.
+    struct Case {
+        const char* what;
+        int delayMs, jitterMs, loss;
+    };
+    const Case cases[] = {
+        {"same machine", 0, 0, 0},
+        {"40 ms +- 10, 30 % loss", 40, 10, 30},
+        {"80 ms, 10 % loss", 80, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pair pair(77, c.delayMs, c.jitterMs, c.loss);
+        pair.Begin(NET_DELAY_AUTO, NET_DELAY_AUTO, 200);
+        for (int tick = 0; tick < 3000 && !(pair.sessions[0].Ended() && pair.sessions[1].Ended());
+             ++tick) {
+            pair.link.SetNow(tick * 10);
+            for (int side = 0; side < 2; ++side) {
+                const bool ended = pair.sessions[side].Ended() != NET_END_NONE;
+                pair.sessions[side].Tick(pair.players[side].Next(), tick * 10);
+                if (!ended && pair.sessions[side].Ended() == NET_END_FINISHED) {
+                    // The other side ended first, or has every frame too and waits.
+                    EXPECT_TRUE(pair.sessions[1 - side].Ended() == NET_END_FINISHED ||
+                                pair.sessions[1 - side].Finishing())
+                        << side << " ended at tick " << tick;
+                }
+            }
+        }
+        EXPECT_EQ(pair.sessions[0].Ended(), NET_END_FINISHED);
+        EXPECT_EQ(pair.sessions[1].Ended(), NET_END_FINISHED);
+    }
+}
+
+} // namespace

@@ -238,20 +238,22 @@ def starts(sim, resdir, ini, loss, count):
             runs.append((seed, work, relay, host, join, began))
         for seed, work, relay, host, join, began in runs:
             codes = []
+            errs = []
             for proc in (host, join):
                 try:
-                    proc.communicate(timeout=90)
+                    _, err = proc.communicate(timeout=90)
                 except subprocess.TimeoutExpired:
                     proc.kill()
-                    proc.communicate()
+                    _, err = proc.communicate()
                 codes.append(proc.returncode)
+                errs.append(err.strip().replace("\n", " | "))
             took = time.monotonic() - began
             relay.stop = True
             same = (codes == [0, 0] and open(os.path.join(work, "host", "state.jsonl"), "rb").read()
                     == open(os.path.join(work, "join", "state.jsonl"), "rb").read())
             finished += 1 if same else 0
             print(f"loss {loss} % seed {seed}: status {codes}, {took:.1f} s"
-                  f"{'' if same else ' FAILED'}")
+                  f"{'' if same else ' FAILED: host: ' + errs[0] + '; join: ' + errs[1]}")
             shutil.rmtree(work, ignore_errors=True)
     print(f"loss {loss} %: {finished} of {count} matches finished on both sides")
 
