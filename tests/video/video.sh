@@ -1,8 +1,8 @@
 #!/bin/sh
 # A replay exported as a video, read back: a short match of two CPU players is recorded, then
 # written as WebM and as MP4. ffprobe must find the expected length, 50 pictures a second,
-# 960x640 and a sound stream that is not silent; and pictures taken from the video must match
-# the headless driver's pictures of the same ticks, twice as large.
+# 960x640 and a sound stream; the sound must be the game's in step, and pictures taken from
+# the video must match the headless driver's pictures of the same ticks, twice as large.
 #
 #   video.sh SIM RESDIR ZANBIT_INI LONG_REPLAY
 #
@@ -15,8 +15,8 @@ set -eu
 sim=$1 resdir=$2 ini=$3 long=$4
 MIN_PSNR=35
 
-for tool in ffprobe ffmpeg compare convert; do
-    command -v "$tool" > /dev/null || { echo "video.sh needs $tool (ffmpeg, imagemagick)"; exit 2; }
+for tool in ffprobe ffmpeg compare convert sox; do
+    command -v "$tool" > /dev/null || { echo "video.sh needs $tool (ffmpeg, imagemagick, sox)"; exit 2; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +38,11 @@ ticks=""
 for k in $samples; do
     ticks="$ticks,$((2 * k - 1)),$((2 * k + 1)),$((2 * k + 3))"
 done
-"$sim" --replay short.zrp --png drawn --png-ticks "${ticks#,}"
+"$sim" --replay short.zrp --png drawn --png-ticks "${ticks#,}" --audio-out game.wav
+sound_frames=$((frames * 441))
+rms() { sox "$1" -n stat 2>&1 | sed -n 's/^RMS *amplitude: *//p'; }
+game_rms=$(rms game.wav)
+awk -v g="$game_rms" 'BEGIN { exit !(g + 0 > 0.01) }' || { echo "the match is silent: $game_rms"; exit 1; }
 
 # PSNR of picture K of VIDEO against tick T's picture, twice as large ("inf" when equal).
 psnr() {
@@ -78,10 +82,16 @@ for ext in webm mp4; do
     duration=$(field 's/^duration=//p')
     awk -v d="$duration" -v f="$frames" 'BEGIN { exit !(d >= f / 100 - 0.02 && d <= f / 100 + 0.05) }' ||
         fail "$video: $duration s long for $frames ticks"
-    loudest=$(ffmpeg -v info -i "$video" -vn -af volumedetect -f null - 2>&1 |
-        sed -n 's/.*max_volume: \(-*[0-9.]*\) dB/\1/p')
-    awk -v l="${loudest:-}" 'BEGIN { exit !(l != "" && l + 0 > -40) }' ||
-        fail "$video: the sound is silent (loudest ${loudest:-none} dB)"
+    # The sound is the game's, in step: decoded, it differs from the headless driver's
+    # --audio-out of the same replay by the codec's loss (about a tenth of the sound's RMS),
+    # where a tick early or late differs by more than the sound itself.
+    ffmpeg -v error -y -i "$video" -vn -ar 44100 -ac 2 -c:a pcm_s16le sound.wav
+    sox -m -v 0.5 game.wav -v -0.5 sound.wav difference.wav trim 0 "${sound_frames}s"
+    rest=$(rms difference.wav)
+    awk -v r="$rest" -v g="$game_rms" 'BEGIN { exit !(r + 0 <= 0.35 * g / 2) }' ||
+        fail "$video: its sound is not the game's: RMS $rest of the difference, $game_rms of the sound"
+    echo "$video sound: RMS of the difference $(awk -v r="$rest" -v g="$game_rms" \
+        'BEGIN { printf "%.3f", 2 * r / g }') of the sound's"
 
     for k in $samples; do
         right=$(psnr "$video" "$k" $((2 * k + 1)))
