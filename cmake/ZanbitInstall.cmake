@@ -32,6 +32,9 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
                       "${PROJECT_VERSION} of project() in CMakeLists.txt")
 endif()
 set(ZANBIT_ICON_SIZES 16 22 24 32 48 64 128 256)
+# Two packages: zanbit, the game (every install() below without a component), and
+# zanbit-server, the lobby (zanbit-lobby) for those who run one for their players.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 
 set(desktop_src ${ZANBIT_ROOT}/desktop)
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
@@ -62,8 +65,34 @@ endforeach()
 install(FILES ${desktop_out}/zanbit.6.gz DESTINATION share/man/man6)
 install(FILES ${desktop_src}/copyright ${desktop_out}/changelog.gz DESTINATION share/doc/zanbit)
 
-# The DEB package.
+# The lobby's package: the program, its service and its manual page.
+configure_file(${desktop_src}/zanbit-lobby.8.in ${desktop_out}/zanbit-lobby.8 @ONLY)
+add_custom_command(OUTPUT ${desktop_out}/zanbit-lobby.8.gz
+  COMMAND gzip -9nc ${desktop_out}/zanbit-lobby.8 > ${desktop_out}/zanbit-lobby.8.gz
+  DEPENDS ${desktop_out}/zanbit-lobby.8)
+add_custom_target(zanbit_lobby_files ALL DEPENDS ${desktop_out}/zanbit-lobby.8.gz)
+install(TARGETS zanbit-lobby RUNTIME DESTINATION sbin COMPONENT server)
+install(FILES ${desktop_src}/zanbit-lobby.service DESTINATION lib/systemd/system
+  COMPONENT server)
+install(FILES ${desktop_out}/zanbit-lobby.8.gz DESTINATION share/man/man8 COMPONENT server)
+install(FILES ${desktop_src}/copyright ${desktop_out}/changelog.gz
+  DESTINATION share/doc/zanbit-server COMPONENT server)
+
+# The DEB packages.
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game server)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME zanbit)
+set(CPACK_DEBIAN_SERVER_PACKAGE_NAME zanbit-server)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "redis-server")
+set(CPACK_COMPONENT_SERVER_DESCRIPTION
+  "lobby server for Zanbit net matches by room code
+zanbit-lobby lets two players of the versus shooting game Zanbit on
+different networks meet: the host opens a room and is given a short code,
+the other player enters it, and the lobby hands each side the other's
+addresses and steps aside. Rooms live in the lobby's memory, or in Redis
+to be shared by several lobby processes. A systemd service is included.")
 set(CPACK_PACKAGE_NAME zanbit)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The MIT (Expat) licence: LICENSE, and in the package the copyright file below share/doc.
@@ -91,9 +120,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # General MIDI SoundFont plays the music, and Qt's Japanese catalogue translates Qt's own
 # dialogs (the file dialog).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, unifont")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk, unifont")
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS
     "fluid-soundfont-gm | timgm6mb-soundfont, qt6-translations-l10n")
+# Each package's description begins with its own summary: CPackDeb would put the one
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY in front of both, unless it is empty.
+set(CPACK_COMPONENT_GAME_DESCRIPTION
+  "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

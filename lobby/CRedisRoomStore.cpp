@@ -61,6 +61,17 @@ CRedisRoomStore::~CRedisRoomStore() {
 }
 
 bool CRedisRoomStore::Connect(const std::string& url, std::string* problem) {
+    if (!SetAddress(url, problem)) {
+        return false;
+    }
+    if (!Reconnect()) {
+        *problem = "cannot reach Redis at " + url;
+        return false;
+    }
+    return true;
+}
+
+bool CRedisRoomStore::SetAddress(const std::string& url, std::string* problem) {
     if (url.rfind("unix:", 0) == 0) {
         m_socketPath = url.substr(5);
         if (m_socketPath.rfind("//", 0) == 0) {
@@ -98,10 +109,6 @@ bool CRedisRoomStore::Connect(const std::string& url, std::string* problem) {
         }
     } else {
         *problem = "a Redis address is redis://HOST[:PORT][/DB] or unix:PATH, not " + url;
-        return false;
-    }
-    if (!Reconnect()) {
-        *problem = "cannot reach Redis at " + url;
         return false;
     }
     return true;

@@ -26,8 +26,10 @@ public:
     CRedisRoomStore(const CRedisRoomStore&) = delete;
     CRedisRoomStore& operator=(const CRedisRoomStore&) = delete;
 
-    // redis://HOST[:PORT][/DB] or unix:PATH; false with a one-line reason when the address
-    // cannot be read or the server does not answer.
+    // redis://HOST[:PORT][/DB] or unix:PATH; false with a one-line reason when it is not one.
+    bool SetAddress(const std::string& url, std::string* problem);
+    // SetAddress, then a first connection; false with a one-line reason when the address is
+    // not one or the server does not answer.
     bool Connect(const std::string& url, std::string* problem);
 
     const std::string& Owner() const override { return m_owner; }

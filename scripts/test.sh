@@ -4,8 +4,8 @@
 #   2. every libFuzzer target for about 20 seconds (fuzz, clang)
 #   3. the whole suite against the release build: the unit tests and the end-to-end tests
 #      (label e2e): the optimised build is the one players run
-#   4. the DEB package of the release build: its file list against tests/package/files.txt,
-#      and lintian without errors or hardening tags
+#   4. the DEB packages of the release build (zanbit, zanbit-server): their file lists against
+#      tests/package/, and lintian without errors or hardening tags
 #   5. the music and threading tests under ThreadSanitizer (label music), if there are any
 #   6. the format of every tracked C++ source against .clang-format
 # Prints a summary at the end; the exit status is non-zero if anything failed.
@@ -86,31 +86,39 @@ run_fuzzers() {
     return "$bad"
 }
 
-# The package as CPack makes it from the release build: exactly the files it should hold.
+# The packages as CPack makes them from the release build, each holding exactly the files it
+# should: zanbit (the game, tests/package/files.txt) and zanbit-server (the lobby,
+# tests/package/server-files.txt).
 check_package() {
     local dir="$root/build/release"
-    rm -f "$dir"/zanbit_*.deb
+    rm -f "$dir"/zanbit_*.deb "$dir"/zanbit-server_*.deb
     (cd "$dir" && cpack -G DEB >/dev/null) || return 1
-    local debs=("$dir"/zanbit_*.deb)
-    [ -f "${debs[0]}" ] || { echo "no package was made"; return 1; }
+    check_one_package zanbit files.txt && check_one_package zanbit-server server-files.txt
+}
+
+# check_one_package NAME LIST: one package's files against its list, then lintian.
+check_one_package() {
+    local dir="$root/build/release" name="$1" list="$2"
+    local debs=("$dir"/"$name"_*.deb)
+    [ -f "${debs[0]}" ] || { echo "no package $name was made"; return 1; }
     echo "--- ${debs[0]##*/}"
     dpkg-deb -c "${debs[0]}" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' | sort \
-        >"$dir/package-files.txt"
-    if ! diff -u "$root/tests/package/files.txt" "$dir/package-files.txt"; then
-        echo "the package's files differ from tests/package/files.txt (above)"
+        >"$dir/$name-files.txt"
+    if ! diff -u "$root/tests/package/$list" "$dir/$name-files.txt"; then
+        echo "the package's files differ from tests/package/$list (above)"
         return 1
     fi
-    echo "$(wc -l <"$dir/package-files.txt") files as listed"
+    echo "$(wc -l <"$dir/$name-files.txt") files as listed"
     # Every tag shown, down to the notes and the pedantic ones; an error fails the package,
-    # and so does a hardening tag (a note, seen only with -I): the game decodes packets from
-    # the network, and the release build is made with Debian's hardening flags.
+    # and so does a hardening tag (a note, seen only with -I): the game and the lobby decode
+    # packets from the network, and the release build is made with Debian's hardening flags.
     local said status
     said="$(lintian --fail-on error --pedantic -I -E "${debs[0]}" 2>&1)"
     status=$?
     [ -z "$said" ] || echo "$said"
     [ "$status" -eq 0 ] || return 1
     if grep -q ': hardening-' <<<"$said"; then
-        echo "the game is not hardened as Debian's own games are (lintian's hardening tags above)"
+        echo "$name is not hardened as Debian's own packages are (lintian's hardening tags above)"
         return 1
     fi
     echo "lintian: no error, no hardening tag"
@@ -154,7 +162,7 @@ if configured release; then
     run "release: tests (all but e2e)" \
         ctest --test-dir build/release -LE e2e --output-on-failure --timeout 900 -j "$jobs"
     run "release: e2e tests" run_labelled build/release e2e
-    run "release: DEB package and its files" check_package
+    run "release: DEB packages and their files" check_package
 fi
 
 # Only the music tests run under ThreadSanitizer, and they are all in music_tests

@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
     } else {
         auto shared = std::make_unique<lobby::CRedisRoomStore>();
         std::string problem;
+        if (!shared->SetAddress(redis, &problem)) {
+            return Bad(problem);
+        }
         if (!shared->Connect(redis, &problem)) {
             std::fprintf(stderr, "zanbit-lobby: %s\n", problem.c_str());
             return 1;
