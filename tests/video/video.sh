@@ -44,11 +44,25 @@ rms() { sox "$1" -n stat 2>&1 | sed -n 's/^RMS *amplitude: *//p'; }
 game_rms=$(rms game.wav)
 awk -v g="$game_rms" 'BEGIN { exit !(g + 0 > 0.01) }' || { echo "the match is silent: $game_rms"; exit 1; }
 
-# PSNR of picture K of VIDEO against tick T's picture, twice as large ("inf" when equal).
+# Each tick's picture twice as large, as the video shows it.
+for tick in $(echo "${ticks#,}" | tr ',' ' '); do
+    convert "drawn/tick-$tick.png" -scale 200% "tick-$tick.png"
+done
+# PSNR of picture K of the video taken out by take_pictures against tick T's picture.
 psnr() {
-    ffmpeg -v error -y -i "$1" -vf "select=eq(n\\,$2)" -frames:v 1 "picture-$2.png"
-    convert "drawn/tick-$3.png" -scale 200% "tick-$3.png"
-    compare -metric PSNR "picture-$2.png" "tick-$3.png" null: 2>&1 || true
+    compare -metric PSNR "picture-$1.png" "tick-$2.png" null: 2>&1 || true
+}
+take_pictures() { # VIDEO: the sample pictures as picture-K.png
+    select=""
+    for k in $samples; do
+        select="$select+eq(n\\,$k)"
+    done
+    ffmpeg -v error -y -i "$1" -vf "select=${select#+}" -vsync passthrough taken-%d.png
+    i=1
+    for k in $samples; do
+        mv "taken-$i.png" "picture-$k.png"
+        i=$((i + 1))
+    done
 }
 at_least() { # A >= B, where A may be "inf"
     [ "$1" = inf ] || awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'
@@ -93,10 +107,11 @@ for ext in webm mp4; do
     echo "$video sound: RMS of the difference $(awk -v r="$rest" -v g="$game_rms" \
         'BEGIN { printf "%.3f", 2 * r / g }') of the sound's"
 
+    take_pictures "$video"
     for k in $samples; do
-        right=$(psnr "$video" "$k" $((2 * k + 1)))
-        early=$(psnr "$video" "$k" $((2 * k - 1)))
-        late=$(psnr "$video" "$k" $((2 * k + 3)))
+        right=$(psnr "$k" $((2 * k + 1)))
+        early=$(psnr "$k" $((2 * k - 1)))
+        late=$(psnr "$k" $((2 * k + 3)))
         echo "$video picture $k: PSNR $right dB against tick $((2 * k + 1)), $early and $late" \
              "against the ticks either side"
         at_least "$right" "$MIN_PSNR" || fail "$video picture $k: not tick $((2 * k + 1))'s picture"
