@@ -298,6 +298,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
+  ${ZANBIT_ROOT}/app/qt/CReplayBrowserDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CSignalCloser.cpp
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CVideoExportDialog.cpp
@@ -320,6 +321,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
+  ${ZANBIT_ROOT}/app/qt/CReplayBrowserDlg.h
   ${ZANBIT_ROOT}/app/qt/CSignalCloser.h
   ${ZANBIT_ROOT}/app/qt/CSoundConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CVideoExportDialog.h

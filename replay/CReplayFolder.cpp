@@ -8,6 +8,9 @@
 
 namespace {
 
+// What a kept replay's name ends with, in place of ".zrp".
+constexpr char KEPT_SUFFIX[] = "-kept.zrp";
+
 bool Digits(const char* text, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (text[i] < '0' || text[i] > '9') {
@@ -43,6 +46,26 @@ bool IsOwnName(const std::string& name) {
 }
 
 } // namespace
+
+bool CReplayFolder::Rotates(const std::string& name) {
+    return IsOwnName(name);
+}
+
+std::string CReplayFolder::KeptName(const std::string& name) {
+    if (!IsOwnName(name)) {
+        return "";
+    }
+    return name.substr(0, name.size() - 4) + KEPT_SUFFIX;
+}
+
+std::string CReplayFolder::UnkeptName(const std::string& name) {
+    const std::size_t suffix = sizeof KEPT_SUFFIX - 1;
+    if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, KEPT_SUFFIX) != 0) {
+        return "";
+    }
+    const std::string own = name.substr(0, name.size() - suffix) + ".zrp";
+    return IsOwnName(own) ? own : "";
+}
 
 std::string CReplayFolder::NameFor(std::time_t when) {
     std::tm local = {};

@@ -441,6 +441,153 @@ Across the Internet, forward this port on your router.</translation>
     </message>
 </context>
 <context>
+    <name>CReplayBrowserDlg</name>
+    <message>
+        <source>2人対戦</source>
+        <translation>Two players</translation>
+    </message>
+    <message>
+        <source>CPU 対戦</source>
+        <translation>Against the CPU</translation>
+    </message>
+    <message>
+        <source>CPU観戦</source>
+        <translation>CPU watch</translation>
+    </message>
+    <message>
+        <source>ｱｰｹｰﾄﾞ</source>
+        <translation>Arcade</translation>
+    </message>
+    <message>
+        <source>ﾈｯﾄ対戦</source>
+        <translation>Net match</translation>
+    </message>
+    <message>
+        <source>不明</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>人</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>簡単</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>普通</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>難しい</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>引き分け</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲ再生</source>
+        <translation>Play a replay</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>ﾓｰﾄﾞ</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>強さ</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>ﾚﾍﾞﾙ</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>勝ち数</source>
+        <translation>Rounds</translation>
+    </message>
+    <message>
+        <source>勝者</source>
+        <translation>Winner</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Kept</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>再生(&amp;P)</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>削除(&amp;D)...</source>
+        <translation>&amp;Delete...</translation>
+    </message>
+    <message>
+        <source>保存(&amp;K)</source>
+        <translation>&amp;Keep</translation>
+    </message>
+    <message>
+        <source>他のﾌｧｲﾙを開く(&amp;O)...</source>
+        <translation>&amp;Open another file...</translation>
+    </message>
+    <message>
+        <source>動画に書き出す(&amp;V)...</source>
+        <translation>Export as &amp;video...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>新しい100件の入れ替えで消されません</source>
+        <translation>Never removed when only the newest 100 are kept</translation>
+    </message>
+    <message>
+        <source>%1 件 (%2)</source>
+        <translation>%1 replays (%2)</translation>
+    </message>
+    <message>
+        <source>保存をやめる(&amp;K)</source>
+        <translation>Stop &amp;keeping</translation>
+    </message>
+    <message>
+        <source>「%1」を削除しますか?</source>
+        <translation>Delete “%1”?</translation>
+    </message>
+    <message>
+        <source>「%1」を削除できません。</source>
+        <translation>“%1” cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>「%1」の名前を変えられません。</source>
+        <translation>“%1” cannot be renamed.</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲを開く</source>
+        <translation>Open a replay</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)</source>
+        <translation>Replays (*.zrp);;All files (*)</translation>
+    </message>
+</context>
+<context>
     <name>CSoundConfigDlg</name>
     <message>
         <source>サウンドの設定</source>

@@ -5,6 +5,7 @@
 #include "app/qt/CAboutDlg.h"
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
+#include "app/qt/CReplayBrowserDlg.h"
 #include "app/qt/CSoundConfigDlg.h"
 #include "app/qt/CVolumeDlg.h"
 #include "app/qt/CWarningDlg.h"
@@ -443,8 +444,9 @@ void CMainWindow::OpenReplay() {
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::currentPath();
     }
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("ﾘﾌﾟﾚｲ再生"), QDir(folder).absolutePath(), tr("ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)"));
+    CReplayBrowserDlg browser(QDir(folder).absolutePath(), this);
+    emit ReplayBrowserOpened(&browser);
+    const QString path = browser.exec() == QDialog::Accepted ? browser.ChosenPath() : QString();
     m_frame->OnPlayReplay(path.toStdString());
 }
 

@@ -13,6 +13,7 @@
 
 class CGameView;
 class CMainFrame;
+class CReplayBrowserDlg;
 class QAction;
 class QMenu;
 class QProgressDialog;
@@ -61,6 +62,9 @@ public:
 
 signals:
     void Closed();
+    // The replay browser is about to show: whoever adds to it (the video export) connects to
+    // it here.
+    void ReplayBrowserOpened(CReplayBrowserDlg* browser);
 
 protected:
     bool event(QEvent* event) override;
@@ -87,7 +91,7 @@ private:
     void OnViewCommand(unsigned id);
     void ApplyLayout();
     void OnFrameTimer();
-    // "ﾘﾌﾟﾚｲ再生(&R)...": a file dialog on the replays folder, then the playback.
+    // "ﾘﾌﾟﾚｲ再生(&R)...": the replay browser on the replays folder, then the playback.
     void OpenReplay();
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." and "ﾈｯﾄ対戦 接続(&J)...": the UDP port (and host) asked, then the
     // waiting dialog until the other side is there.

@@ -1,7 +1,8 @@
 """Replays in the game's window on a private X display: a match played in the window is in
 replays/ once the window closes, and the headless driver verifies it; then the window plays it
-back from "ﾓｰﾄﾞ(&M)" › "ﾘﾌﾟﾚｲ再生(&R)..." (fast, with F held) with every stored state hash
-matching, says "Zanbit - ﾘﾌﾟﾚｲ" meanwhile and returns to the title."""
+back from "ﾓｰﾄﾞ(&M)" › "ﾘﾌﾟﾚｲ再生(&R)..." (the browser lists it first; Enter plays it) fast,
+with F held, with every stored state hash matching, says "Zanbit - ﾘﾌﾟﾚｲ" meanwhile and returns
+to the title."""
 
 import argparse
 import glob
@@ -79,8 +80,8 @@ def main():
         check(verified.returncode == 0,
               "the headless driver verifies the window's replay (%s)" % verified.stderr.strip())
 
-        # Played back in the window. The file's name is typed into the dialog again while
-        # it stays open: typing replaces the whole name.
+        # Played back in the window: the browser shows the newest replay chosen, and Enter
+        # plays it; pressed again while the browser stays open.
         log = open(log_path, "w")
         game = subprocess.Popen([args.game], cwd="/", env=session.env, stdout=log, stderr=log)
         window = session.find_window()
@@ -91,14 +92,12 @@ def main():
             return session.xdotool("search", "--onlyvisible", "--name", "ﾘﾌﾟﾚｲ再生").split()
 
         check(session.choose(window, game.pid, "alt+m", "r", lambda: dialogs() != []),
-              "the replay file dialog opens")
+              "the replay browser opens")
         playing = False
         for _ in range(DEADLINE // 10):
             if not dialogs():
                 break
             session.activate(dialogs()[0])
-            session.xdotool("key", "ctrl+a")
-            session.xdotool("type", "--delay", "10", replays[0])
             session.xdotool("key", "Return")
             playing = wait_for(lambda: session.window_name(window) == "Zanbit - ﾘﾌﾟﾚｲ", 10)
             if playing:

@@ -104,6 +104,42 @@ TEST_F(ReplayFolderTest, RemovesOnlyTheOldestOfItsOwnReplays) {
     }
 }
 
+// A kept replay is renamed out of the rotation: the oldest of the game's own go around it, and
+// the name comes back whole when it is no longer kept.
+TEST_F(ReplayFolderTest, AKeptReplayIsNeverRemovedAndItsNameComesBack) {
+    const std::vector<std::string> own = OwnNames(CReplayFolder::KEEP);
+    for (const std::string& name : own) {
+        Put(name);
+    }
+    // The oldest one and a part of the same second are kept.
+    const std::string kept = CReplayFolder::KeptName(own[0]);
+    const std::string keptPart = CReplayFolder::KeptName(own[1]);
+    ASSERT_EQ(kept, "20200101-000000-kept.zrp");
+    ASSERT_EQ(keptPart, "20200101-000000_02-kept.zrp");
+    fs::rename(File(own[0]), File(kept));
+    fs::rename(File(own[1]), File(keptPart));
+    EXPECT_FALSE(CReplayFolder::Rotates(kept));
+    for (int i = 0; i < 3; ++i) {
+        std::string written;
+        ASSERT_TRUE(WriteOne(&written));
+    }
+    EXPECT_TRUE(There(kept));
+    EXPECT_TRUE(There(keptPart));
+    // 98 left of the hundred and the three new: the oldest one unkept went.
+    EXPECT_FALSE(There(own[2]));
+    EXPECT_TRUE(There(own[3]));
+
+    EXPECT_EQ(CReplayFolder::UnkeptName(kept), own[0]);
+    EXPECT_EQ(CReplayFolder::UnkeptName(keptPart), own[1]);
+    // Names that are not the game's have no kept name and no name to go back to.
+    for (const char* name : {"mine.zrp", "mine-kept.zrp", "20200101-000000-kept-kept.zrp",
+                             "20200101-000000_01-kept.zrp", "-kept.zrp"}) {
+        EXPECT_EQ(CReplayFolder::UnkeptName(name), "") << name;
+    }
+    EXPECT_EQ(CReplayFolder::KeptName("mine.zrp"), "");
+    EXPECT_EQ(CReplayFolder::KeptName(kept), "");
+}
+
 // A part's suffix of three digits (a hundred parts begun in one second) is still the game's.
 TEST_F(ReplayFolderTest, PartsOfOneSecondCountAsReplays) {
     Put("20200101-000000.zrp");

@@ -216,5 +216,18 @@ bool NetPeer::WriteOutputs(std::string* problem) {
                              "recorded\n");
         return true;
     }
-    return replay.SaveFile(m_options.record, problem);
+    // A list of replays shows it as a net match, with the level and the rounds as they stand.
+    CReplay told = replay;
+    told.m_facts.mode = REPLAY_MODE_NET;
+    const int level = m_frame->GameLevel();
+    told.m_facts.gameLevel = static_cast<std::uint8_t>(level >= 1 && level <= 3 ? level : 0);
+    for (int side = 0; side < 2; ++side) {
+        const int wins = m_frame->Battle().m_ships[side].m_wins;
+        told.m_facts.wins[side] =
+            static_cast<std::uint16_t>(wins < 0                 ? 0
+                                       : wins > REPLAY_MAX_WINS ? REPLAY_MAX_WINS
+                                                                : wins);
+    }
+    told.m_facts.winner = CReplay::WinnerOf(told.m_facts.wins);
+    return told.SaveFile(m_options.record, problem);
 }
