@@ -44,8 +44,15 @@ bool EnetTransport::Connect(const std::string& hostName, std::uint16_t port, std
         return false;
     }
     ENetAddress address;
+    if (hostName.find(':') != std::string::npos) {
+        // Debian 12's ENet (1.3.17) holds an address in 32 bits: IPv4 only.
+        *problem = "cannot reach the IPv6 address " + hostName +
+                   ": this build's ENet speaks IPv4 only (give the host's IPv4 address or a "
+                   "name that has one)";
+        return false;
+    }
     if (enet_address_set_host(&address, hostName.c_str()) != 0) {
-        *problem = "cannot find the host " + hostName;
+        *problem = "cannot find the host " + hostName + " (or it has no IPv4 address)";
         return false;
     }
     m_hosting = false;

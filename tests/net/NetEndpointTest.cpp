@@ -1,6 +1,7 @@
 // The protocol with one peer, on its own: the rollback session's tests run it inside whole
 // net matches.
 #include "NetTestHello.h"
+#include "host/net/EnetTransport.h"
 #include "host/net/LoopbackTransport.h"
 #include "net/CNetEndpoint.h"
 
@@ -50,6 +51,21 @@ TEST(NetEndpoint, ATransportRefusesAPeerItDoesNotHold) {
     EXPECT_FALSE(link.End(0).Send(1, host::NET_CHANNEL_RELIABLE, bytes, sizeof(bytes)));
     EXPECT_TRUE(link.End(0).Send(0, host::NET_CHANNEL_RELIABLE, bytes, sizeof(bytes)));
     EXPECT_EQ(link.End(0).RoundTripMs(1), 0u);
+}
+
+TEST(EnetTransport, AnIPv6AddressIsRefusedSayingWhy) {
+    // ENet as Debian 12 ships it holds IPv4 addresses only: joining an IPv6 one says so
+    // instead of "cannot find the host".
+    for (const char* name : {"::1", "[::1]", "fe80::1"}) {
+        SCOPED_TRACE(name);
+        host::EnetTransport transport;
+        std::string problem;
+        EXPECT_FALSE(transport.Connect(name, 47800, &problem));
+        EXPECT_NE(problem.find("IPv4 only"), std::string::npos) << problem;
+    }
+    host::EnetTransport transport;
+    std::string problem;
+    EXPECT_TRUE(transport.Connect("127.0.0.1", 47800, &problem)) << problem;
 }
 
 } // namespace
