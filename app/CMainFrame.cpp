@@ -528,15 +528,19 @@ bool CMainFrame::IsModeChecked(int mode) const {
 }
 
 void CMainFrame::OnCpuLevel(unsigned id) {
-    if (id < ID_CPU_LEVEL_1 || id > ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1) {
+    // Player 2's strength, or player 1's in the watch mode.
+    const bool first = id >= ID_CPU_LEVEL1_1 && id <= ID_CPU_LEVEL1_1 + CPU_LEVEL_MAX - 1;
+    if (!first && (id < ID_CPU_LEVEL_1 || id > ID_CPU_LEVEL_1 + CPU_LEVEL_MAX - 1)) {
         return;
     }
-    const std::int32_t level = static_cast<std::int32_t>(id - ID_CPU_LEVEL_1 + 1);
-    if (level != m_ext.m_cpuLevel && m_cpu.Any()) {
+    const std::int32_t level =
+        static_cast<std::int32_t>(id - (first ? ID_CPU_LEVEL1_1 : ID_CPU_LEVEL_1) + 1);
+    std::int32_t* field = first ? &m_ext.m_cpuLevel1 : &m_ext.m_cpuLevel;
+    if (level != *field && m_cpu.Any()) {
         // A CPU's strength is part of what a replay says of its match: so is the change.
         m_recording.WriteNow();
     }
-    m_ext.m_cpuLevel = level;
+    *field = level;
     ApplyCpuMode();
     SaveExtSettings();
     StartTimer();
@@ -544,6 +548,10 @@ void CMainFrame::OnCpuLevel(unsigned id) {
 
 bool CMainFrame::IsCpuLevelChecked(int level) const {
     return m_ext.m_cpuLevel == level;
+}
+
+bool CMainFrame::IsCpuLevel1Checked(int level) const {
+    return m_ext.m_cpuLevel1 == level;
 }
 
 void CMainFrame::OnMatchLength(unsigned id) {
@@ -560,8 +568,9 @@ void CMainFrame::ApplyCpuMode() {
     const int level = m_ext.m_cpuLevel;
     const bool watch = m_ext.m_mode == MODE_CPU_WATCH;
     const bool versus = m_ext.m_mode == MODE_VERSUS_CPU;
-    // Player 2 is the CPU against a person; in the watch mode both are.
-    m_cpu.SetSide(0, watch ? level : -1, 1);
+    // Player 2 is the CPU against a person; in the watch mode both are, each at its own
+    // strength.
+    m_cpu.SetSide(0, watch ? m_ext.m_cpuLevel1 : -1, 1);
     m_cpu.SetSide(1, watch || versus ? level : -1, 2);
 }
 

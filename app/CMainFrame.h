@@ -37,7 +37,9 @@
 //   ID_MODE_CPU_WATCH;
 //                           IsModeChecked(MODE_*) for the check marks
 //   OnCpuLevel(id)          "ﾓｰﾄﾞ(&M)" › "CPUの強さ" › ID_CPU_LEVEL_1 + level - 1, one a
-//                           level (cpu/CpuLevel.h); IsCpuLevelChecked(level) for the marks
+//                           level (cpu/CpuLevel.h); IsCpuLevelChecked(level) for the marks;
+//                           player 2's (and the CPU match's); ID_CPU_LEVEL1_1 + level - 1
+//                           player 1's when watching, IsCpuLevel1Checked(level)
 // The exit command is the window's own: it closes, nothing is saved.
 //
 // All of it runs on the one UI thread.
@@ -95,6 +97,8 @@ constexpr unsigned ID_MODE_TWO_PLAYERS = 33020;
 constexpr unsigned ID_MODE_VERSUS_CPU = 33021;
 constexpr unsigned ID_MODE_CPU_WATCH = 33022;
 constexpr unsigned ID_CPU_LEVEL_1 = 33030; // + level - 1, room for ten levels
+// Player 1's strength in the watch mode: + level - 1, room for ten levels.
+constexpr unsigned ID_CPU_LEVEL1_1 = 33080;
 constexpr unsigned ID_MODE_NET_HOST = 33040;
 constexpr unsigned ID_MODE_NET_JOIN = 33041;
 // "試合の長さ(&L)": + the length's place in MATCH_LENGTHS (arcade/CMatchScore.h).
@@ -171,6 +175,7 @@ public:
     bool IsModeChecked(int mode) const;
     void OnCpuLevel(unsigned id);
     bool IsCpuLevelChecked(int level) const;
+    bool IsCpuLevel1Checked(int level) const;
     // The pause menu's commands (the window's overlay). RestartMatch: the local match being
     // played is written and starts again from its first frame, the title unseen; LeaveMatch:
     // it is written and the title shows. Both resume the game. SetCpuStrength: the CPU's

@@ -33,6 +33,7 @@ const IntKey INT_KEYS[] = {
     {"musicVolume", &ExtSettings::m_musicVolume, 0, 100},
     {"mode", &ExtSettings::m_mode, MODE_TWO_PLAYERS, MODE_CPU_WATCH},
     {"cpuLevel", &ExtSettings::m_cpuLevel, CPU_LEVEL_MIN, CPU_LEVEL_MAX},
+    {"cpuLevel1", &ExtSettings::m_cpuLevel1, CPU_LEVEL_MIN, CPU_LEVEL_MAX},
     {"matchLength", &ExtSettings::m_matchLength, 0, 7},
     {"cpuMatchLength", &ExtSettings::m_cpuMatchLength, 0, 7},
     {"watchMatchLength", &ExtSettings::m_watchMatchLength, 0, 7},

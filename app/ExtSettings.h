@@ -59,7 +59,10 @@ public:
     std::int32_t m_musicVolume = 100;
     // Who plays: MODE_TWO_PLAYERS, MODE_VERSUS_CPU or MODE_CPU_WATCH.
     std::int32_t m_mode = MODE_TWO_PLAYERS;
-    std::int32_t m_cpuLevel = 3; // CPU_LEVEL_MIN to CPU_LEVEL_MAX (cpu/CpuLevel.h)
+    // The CPU's strengths, CPU_LEVEL_MIN to CPU_LEVEL_MAX (cpu/CpuLevel.h): player 2's, which
+    // the CPU match uses too, and player 1's when watching the CPU play itself.
+    std::int32_t m_cpuLevel = 3;
+    std::int32_t m_cpuLevel1 = 3;
     // Match lengths, one of MATCH_LENGTHS (arcade/CMatchScore.h), each mode its own: two
     // players at one keyboard, against the CPU, and watching the CPU play itself (endless,
     // as it always was). A length not listed is the mode's default.

@@ -244,6 +244,17 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
         levelGroup->addAction(action);
         m_cpuLevelActions[level - 1] = action;
     }
+    // Player 1's strength when the CPU plays both sides (the one above is player 2's).
+    QMenu* strength1 = mode->addMenu(tr("CPUの強さ 1P (観戦)"));
+    auto* level1Group = new QActionGroup(strength1);
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
+        const unsigned id = ID_CPU_LEVEL1_1 + static_cast<unsigned>(level - 1);
+        QAction* action = AddModeCommand(strength1, tr("ﾚﾍﾞﾙ&%1").arg(level), id,
+                                         [this, id] { m_frame->OnCpuLevel(id); });
+        action->setCheckable(true);
+        level1Group->addAction(action);
+        m_cpuLevel1Actions[level - 1] = action;
+    }
     // The length of a match in the mode chosen: each mode keeps its own.
     QMenu* length = mode->addMenu(tr("試合の長さ(&L)"));
     auto* lengthGroup = new QActionGroup(length);
@@ -305,6 +316,7 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     // The check marks follow the frame's settings each time the menus open.
     connect(mode, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     connect(strength, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
+    connect(strength1, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
 }
 
 void CMainWindow::UpdateModeChecks() {
@@ -314,6 +326,7 @@ void CMainWindow::UpdateModeChecks() {
     }
     for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
         m_cpuLevelActions[level - 1]->setChecked(m_frame->IsCpuLevelChecked(level));
+        m_cpuLevel1Actions[level - 1]->setChecked(m_frame->IsCpuLevel1Checked(level));
     }
     for (int i = 0; i < MATCH_LENGTH_CHOICES; ++i) {
         m_matchLengthActions[i]->setChecked(m_frame->MatchLength() == MATCH_LENGTHS[i]);

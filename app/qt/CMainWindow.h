@@ -124,6 +124,7 @@ private:
     QString m_helpOpener = QStringLiteral("xdg-open");
     QAction* m_modeActions[3] = {};
     QAction* m_cpuLevelActions[CPU_LEVEL_MAX] = {};
+    QAction* m_cpuLevel1Actions[CPU_LEVEL_MAX] = {};
     QAction* m_matchLengthActions[MATCH_LENGTH_CHOICES] = {};
     // Ticks per second to standard error, and how many of them were painted, when
     // ZANBIT_TICK_LOG is set.

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"mode=-1", &ExtSettings::m_mode, MODE_TWO_PLAYERS},
                     LineCase{"cpuLevel=0", &ExtSettings::m_cpuLevel, 1},
                     LineCase{"cpuLevel=99", &ExtSettings::m_cpuLevel, CPU_LEVEL_MAX},
+                    LineCase{"cpuLevel1=5", &ExtSettings::m_cpuLevel1, 5},
+                    LineCase{"cpuLevel1=0", &ExtSettings::m_cpuLevel1, 1},
+                    LineCase{"cpuLevel1=99", &ExtSettings::m_cpuLevel1, CPU_LEVEL_MAX},
                     LineCase{"matchLength=5", &ExtSettings::m_matchLength, 5},
                     LineCase{"matchLength=7", &ExtSettings::m_matchLength, 7},
                     // Not a length the menu offers: the default, not the nearest.
@@ -166,6 +169,7 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     s.m_musicVolume = 63;
     s.m_mode = MODE_VERSUS_CPU;
     s.m_cpuLevel = 5;
+    s.m_cpuLevel1 = 2;
     s.m_matchLength = 3;
     s.m_cpuMatchLength = MATCH_ENDLESS;
     s.m_watchMatchLength = 7;
@@ -175,7 +179,7 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     ASSERT_TRUE(s.Save(Path().c_str()));
     EXPECT_EQ(ReadText(Path()), "fullscreen=1\nkeepAspect=1\nintegerScale=1\nlanguage=1\n"
                                 "effectsVolume=0\n"
-                                "musicVolume=63\nmode=1\ncpuLevel=5\nmatchLength=3\n"
+                                "musicVolume=63\nmode=1\ncpuLevel=5\ncpuLevel1=2\nmatchLength=3\n"
                                 "cpuMatchLength=0\nwatchMatchLength=7\nnetDelay=0\n"
                                 "netPort=65535\nnetHost=10.0.0.7\n");
     EXPECT_NE(access((Path() + ".tmp").c_str(), F_OK), 0) << "the new file was renamed";
@@ -190,6 +194,7 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.m_musicVolume, 63);
     EXPECT_EQ(back.m_mode, MODE_VERSUS_CPU);
     EXPECT_EQ(back.m_cpuLevel, 5);
+    EXPECT_EQ(back.m_cpuLevel1, 2);
     EXPECT_EQ(back.m_matchLength, 3);
     EXPECT_EQ(back.m_cpuMatchLength, MATCH_ENDLESS);
     EXPECT_EQ(back.m_watchMatchLength, 7);

@@ -548,11 +548,42 @@ TEST_F(MainFrameTest, TheCpuStrengthIsKeptAndTakesOverAtOnce) {
     EXPECT_EQ(again.CpuLevelOf(1), CPU_LEVEL_MAX);
 }
 
+TEST_F(MainFrameTest, TheWatchModePlaysEachSideAtItsOwnStrength) {
+    CMainFrame& frame = MakeCreated();
+    frame.OnGameMode(ID_MODE_CPU_WATCH);
+    frame.OnCpuLevel(ID_CPU_LEVEL1_1 + CPU_LEVEL_MAX - 1); // player 1 the strongest
+    frame.OnCpuLevel(ID_CPU_LEVEL_1 + 1);                  // player 2 at level 2
+    EXPECT_EQ(frame.CpuLevelOf(0), CPU_LEVEL_MAX);
+    EXPECT_EQ(frame.CpuLevelOf(1), 2);
+    EXPECT_TRUE(frame.IsCpuLevel1Checked(CPU_LEVEL_MAX));
+    EXPECT_FALSE(frame.IsCpuLevel1Checked(2));
+    EXPECT_TRUE(frame.IsCpuLevelChecked(2));
+    frame.OnCpuLevel(ID_CPU_LEVEL1_1 + CPU_LEVEL_MAX); // no such strength
+    EXPECT_EQ(frame.CpuLevelOf(0), CPU_LEVEL_MAX);
+    const std::string saved = ReadText(m_folder.File("ZanbitEx.ini"));
+    EXPECT_NE(saved.find("cpuLevel1=" + std::to_string(CPU_LEVEL_MAX) + "\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("cpuLevel=2\n"), std::string::npos) << saved;
+
+    // The CPU match plays player 2's strength; player 1 is the person.
+    frame.OnGameMode(ID_MODE_VERSUS_CPU);
+    EXPECT_EQ(frame.CpuLevelOf(0), -1);
+    EXPECT_EQ(frame.CpuLevelOf(1), 2);
+
+    // A new run reads both back.
+    m_frame.reset();
+    CMainFrame& again = MakeCreated();
+    again.OnGameMode(ID_MODE_CPU_WATCH);
+    EXPECT_EQ(again.CpuLevelOf(0), CPU_LEVEL_MAX);
+    EXPECT_EQ(again.CpuLevelOf(1), 2);
+}
+
 TEST_F(MainFrameTest, WatchingFromTheTitleStartsTheMatchAndPlaysOnRoundAfterRound) {
     CMainFrame& frame = MakeCreated();
     frame.OnTimer();
     ASSERT_EQ(frame.TitleActive(), 1);
     frame.OnCpuLevel(ID_CPU_LEVEL_1); // quick rounds
+    frame.OnCpuLevel(ID_CPU_LEVEL1_1);
     frame.OnGameMode(ID_MODE_CPU_WATCH);
     EXPECT_EQ(frame.CpuLevelOf(0), 1);
     EXPECT_EQ(frame.CpuLevelOf(1), 1);
@@ -571,13 +602,14 @@ TEST_F(MainFrameTest, WatchingFromTheTitleStartsTheMatchAndPlaysOnRoundAfterRoun
 }
 
 TEST_F(MainFrameTest, AWatchModeKeptFromTheLastRunStartsByItself) {
-    std::ofstream(m_folder.File("ZanbitEx.ini")) << "mode=2\ncpuLevel=4\n";
+    std::ofstream(m_folder.File("ZanbitEx.ini")) << "mode=2\ncpuLevel=4\ncpuLevel1=1\n";
     CMainFrame& frame = MakeCreated();
     frame.OnTimer();
     frame.OnTimer();
     EXPECT_EQ(frame.TitleActive(), 0);
     EXPECT_EQ(frame.Battle().m_started, 1);
-    EXPECT_EQ(frame.CpuLevelOf(0), 4);
+    EXPECT_EQ(frame.CpuLevelOf(0), 1);
+    EXPECT_EQ(frame.CpuLevelOf(1), 4);
 }
 
 TEST_F(MainFrameTest, MatchShowsThePlayfieldsOnTheHalves) {

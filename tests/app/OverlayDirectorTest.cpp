@@ -56,10 +56,10 @@ protected:
     }
     void TearDown() override { host::KeyboardState::ReleaseAll(); }
 
-    // The mode (MODE_*) and the CPU's strength kept from the last run.
+    // The mode (MODE_*) and the CPU's strength kept from the last run (both sides').
     CMainFrame& Make(int mode, int cpuLevel = 3, bool replays = false) {
         std::ofstream(m_folder.File("ZanbitEx.ini"))
-            << "mode=" << mode << "\ncpuLevel=" << cpuLevel << "\n";
+            << "mode=" << mode << "\ncpuLevel=" << cpuLevel << "\ncpuLevel1=" << cpuLevel << "\n";
         m_frame = std::make_unique<CMainFrame>(&m_host);
         if (replays) {
             m_frame->EnableReplays("replays");

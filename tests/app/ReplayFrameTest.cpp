@@ -267,6 +267,7 @@ TEST_F(ReplayFrameTest, WhoPlaysChangingEndsAReplayAndEachSaysWhoPlayedAndTheLev
     frame.OnGameLevel(ID_GAME_LEVEL_EASY);
     frame.OnGameMode(ID_MODE_VERSUS_CPU);
     frame.OnCpuLevel(ID_CPU_LEVEL_1 + 3);
+    frame.OnCpuLevel(ID_CPU_LEVEL1_1 + 1); // player 1's when watching
     const std::time_t before = std::time(nullptr);
     std::vector<std::uint64_t> played;
     PlayAMatch(120, &played);
@@ -299,7 +300,7 @@ TEST_F(ReplayFrameTest, WhoPlaysChangingEndsAReplayAndEachSaysWhoPlayedAndTheLev
     EXPECT_EQ(facts[0].cpuLevel[1], 4);
     EXPECT_EQ(facts[0].frames, first);
     EXPECT_EQ(facts[1].mode, REPLAY_MODE_CPU_WATCH);
-    EXPECT_EQ(facts[1].cpuLevel[0], 4);
+    EXPECT_EQ(facts[1].cpuLevel[0], 2);
     EXPECT_EQ(facts[1].cpuLevel[1], 4);
     EXPECT_EQ(facts[1].frames, 80u);
 }

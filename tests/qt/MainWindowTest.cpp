@@ -280,6 +280,38 @@ TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
     EXPECT_EQ(saved.m_cpuLevel, 1);
 }
 
+TEST_F(MainWindow, ModeMenuChoosesPlayer1sStrengthForWatchingApart) {
+    QMenu* mode = TopMenu(1);
+    const QList<QAction*> actions = mode->actions();
+    ASSERT_GE(actions.size(), 5);
+    QMenu* strength1 = actions[4]->menu();
+    ASSERT_NE(strength1, nullptr);
+    EXPECT_EQ(strength1->title(), QStringLiteral("CPUの強さ 1P (観戦)"));
+    ASSERT_EQ(strength1->actions().size(), CPU_LEVEL_MAX);
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
+        QAction* action = m_window->CommandAction(ID_CPU_LEVEL1_1 + unsigned(level - 1));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(strength1->actions()[level - 1], action);
+        EXPECT_EQ(action->text(), QStringLiteral("ﾚﾍﾞﾙ&%1").arg(level));
+    }
+    auto checked = [this](unsigned id) { return m_window->CommandAction(id)->isChecked(); };
+
+    m_window->CommandAction(ID_MODE_CPU_WATCH)->trigger();
+    m_window->CommandAction(ID_CPU_LEVEL1_1 + CPU_LEVEL_MAX - 1)->trigger();
+    m_window->CommandAction(ID_CPU_LEVEL_1)->trigger();
+    EXPECT_EQ(m_frame->CpuLevelOf(0), CPU_LEVEL_MAX);
+    EXPECT_EQ(m_frame->CpuLevelOf(1), CPU_LEVEL_MIN);
+    emit strength1->aboutToShow();
+    for (int level = CPU_LEVEL_MIN; level <= CPU_LEVEL_MAX; ++level) {
+        EXPECT_EQ(checked(ID_CPU_LEVEL1_1 + unsigned(level - 1)), level == CPU_LEVEL_MAX) << level;
+        EXPECT_EQ(checked(ID_CPU_LEVEL_1 + unsigned(level - 1)), level == CPU_LEVEL_MIN) << level;
+    }
+    ExtSettings saved;
+    saved.Load(EXT_SETTINGS_FILE_NAME);
+    EXPECT_EQ(saved.m_cpuLevel1, CPU_LEVEL_MAX);
+    EXPECT_EQ(saved.m_cpuLevel, CPU_LEVEL_MIN);
+}
+
 TEST_F(MainWindow, VolumesChosenInTheDialogAreKeptInTheirOwnFile) {
     QFile ini(m_folder.filePath("Zanbit.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
