@@ -15,6 +15,8 @@ files must be identical, equal to an offline replay of either side's recording, 
   relay_test.py SIM RESDIR ZANBIT_INI blackout10   nothing gets through for 10 s mid-match:
                                                    the match goes on (a run of ~25 s)
   relay_test.py SIM RESDIR ZANBIT_INI blackout20   20 s: both sides end, on the same frame
+  relay_test.py SIM RESDIR ZANBIT_INI slow150      3,000 frames at 150 ms each way (slow250:
+                                                   250 ms): prints how long they took
   relay_test.py SIM RESDIR ZANBIT_INI starts LOSS N  N starts at LOSS percent, each of 100
                                                    frames, four at a time: how many finished
 """
@@ -40,6 +42,9 @@ SETTINGS = {
     "forgedack": (10, 0, 0, 300),
     "blackout10": (20, 0, 0, 1500),
     "blackout20": (20, 0, 0, 0),
+    # far links, for a run by hand: how long 3,000 frames take with the delay from the ping
+    "slow150": (150, 5, 0, 3000),
+    "slow250": (250, 5, 0, 3000),
 }
 # (from, to) seconds after the joiner's first datagram in which nothing gets through
 BLACKOUTS = {"blackout10": (4.0, 14.0), "blackout20": (4.0, 24.0)}
@@ -256,6 +261,8 @@ def starts(sim, resdir, ini, loss, count):
                   f"{'' if same else ' FAILED: host: ' + errs[0] + '; join: ' + errs[1]}")
             shutil.rmtree(work, ignore_errors=True)
     print(f"loss {loss} %: {finished} of {count} matches finished on both sides")
+    if finished < count:
+        raise SystemExit(f"{count - finished} of {count} matches did not finish on both sides")
 
 
 def main():
@@ -295,6 +302,7 @@ def main():
                 if answer and not forged_acknowledgement(forger, ("127.0.0.1", host_port), 2.0):
                     failed.append("the host never answered the forged connect")
                 forgers.append(forger)
+        began = time.monotonic()
         join = subprocess.Popen([sim, "--net-join", f"127.0.0.1:{relay.port}"] + common,
                                 cwd=os.path.join(work, "join"), stderr=subprocess.PIPE, text=True)
         outs = {}
@@ -311,6 +319,8 @@ def main():
             if proc.returncode != want:
                 failed.append(f"{name} exited with {proc.returncode}, want {want}")
         relay.stop = True
+        print(f"{setting}: the joiner ran {time.monotonic() - began:.1f} s from its start to "
+              f"its end (connecting, the start and leaving included)")
         print(f"{setting} relay: {relay.counts['passed']} datagrams passed, "
               f"{relay.counts['dropped']} dropped")
         if failed:
