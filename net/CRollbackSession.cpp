@@ -168,6 +168,14 @@ void CRollbackSession::Started(std::int64_t nowMs) {
     m_lastHeardMs = nowMs;
 }
 
+std::uint64_t CRollbackSession::Dropped() const {
+    std::uint64_t dropped = m_stats.outOfWindow + m_stats.gaps;
+    for (const std::uint64_t count : m_stats.dropped) {
+        dropped += count;
+    }
+    return dropped;
+}
+
 std::uint32_t CRollbackSession::RoundTripMs() const {
     return m_playing ? m_peer.RoundTripMs() : m_start.RoundTripMs();
 }

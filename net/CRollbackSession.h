@@ -114,6 +114,12 @@ public:
     std::uint8_t Level() const { return m_level; }
     const char* Problem() const { return m_problem; }
     const NetStats& Stats() const { return m_stats; }
+    // Datagrams of the match's peer refused (they do not decode, or fall outside the window,
+    // or leave a gap; not those a lossy link makes, late or ahead of the start), and datagrams of
+    // anyone else (the transport's foreign ones and the peers sent away at the start): what the
+    // players are told at the end.
+    std::uint64_t Dropped() const;
+    std::uint64_t Forged() const { return m_stats.foreign + m_stats.sentAway; }
     // The transport's measure while playing, the start's before.
     std::uint32_t RoundTripMs() const;
     std::uint32_t StartRoundTripMs() const { return m_start.RoundTripMs(); }

@@ -469,6 +469,10 @@ TEST(RollbackSession, GarbageAndForgedPacketsChangeNothing) {
     EXPECT_GT(stats.dropped[NET_DECODE_OVERSIZED], 0u);
     EXPECT_GT(stats.dropped[NET_DECODE_MALFORMED] + stats.dropped[NET_DECODE_TRUNCATED], 0u);
     EXPECT_GT(stats.outOfWindow, 0u);
+    // What the players are told: every refused datagram, none of the joiner's own.
+    EXPECT_GE(pair.sessions[0].Dropped(), stats.dropped[NET_DECODE_OVERSIZED] + stats.outOfWindow);
+    EXPECT_EQ(pair.sessions[1].Dropped(), 0u);
+    EXPECT_EQ(pair.sessions[0].Forged(), 0u); // the loopback has no one else
 }
 
 } // namespace
