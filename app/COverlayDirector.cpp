@@ -178,7 +178,8 @@ int COverlayDirector::JoystickCommand(const host::JoystickReading& reading) {
             now = MENU_CHOOSE;
         }
     }
-    const int command = now != m_joystickHeld ? now : MENU_NONE;
+    const int command =
+        m_joystickHeld != JOYSTICK_UNKNOWN && now != m_joystickHeld ? now : MENU_NONE;
     m_joystickHeld = now;
     return command;
 }

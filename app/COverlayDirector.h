@@ -38,15 +38,20 @@ public:
     // What shows now. ticking: the frame timer runs (nothing is paused while it does).
     OverlayModel Model(const CMainFrame& frame, bool ticking) const;
 
-    // The menu starts again from its first item (Escape has just paused).
-    void ResetMenu() { m_selected = 0; }
+    // The menu starts again from its first item (Escape has just paused), and what the
+    // joystick holds now (the ship's way, say) chooses nothing until it is let go.
+    void ResetMenu() {
+        m_selected = 0;
+        m_joystickHeld = JOYSTICK_UNKNOWN;
+    }
     // A command for the menu while Model shows it; false when none is shown (the key is then
     // the game's as always). The chosen item runs through the frame's operations: resume,
     // RestartMatch, LeaveMatch, SetCpuStrength (left and right step the strength, Enter and
     // Space step it up, round from the strongest to the weakest).
     bool Command(CMainFrame& frame, bool ticking, int command);
     // The joystick while the menu shows (the game does not read it then): a command when a
-    // direction is pushed or a button pressed, MENU_NONE while it is held or let go.
+    // direction is pushed or a button pressed, MENU_NONE while it is held or let go; the
+    // first reading after ResetMenu only says what is held.
     int JoystickCommand(const host::JoystickReading& reading);
 
 private:
@@ -60,6 +65,7 @@ private:
     // The playback's frames at the last tick, and the frames its last tick that ran played.
     std::uint32_t m_playbackPlayed = 0;
     int m_playbackSpeed = 1;
+    static constexpr int JOYSTICK_UNKNOWN = -1;
     int m_selected = 0;
-    int m_joystickHeld = MENU_NONE;
+    int m_joystickHeld = JOYSTICK_UNKNOWN;
 };

@@ -354,14 +354,25 @@ TEST(OverlayJoystickTest, ADirectionOrButtonCountsWhenItIsPushedNotWhileHeld) {
         EXPECT_EQ(director.JoystickCommand(step.reading), step.command) << "step " << n;
         ++n;
     }
+    // The menu opens while the stick is held down (steering the ship): that is no command,
+    // nor is holding it on; let go and pushed again, it is.
+    director.ResetMenu();
+    EXPECT_EQ(director.JoystickCommand(reading(0, 800, -1)), MENU_NONE);
+    EXPECT_EQ(director.JoystickCommand(reading(0, 800, -1)), MENU_NONE);
+    EXPECT_EQ(director.JoystickCommand(reading(0, 0, -1)), MENU_NONE);
+    EXPECT_EQ(director.JoystickCommand(reading(0, 800, -1)), MENU_DOWN);
+    director.ResetMenu();
+    EXPECT_EQ(director.JoystickCommand(reading(0, 0, 1)), MENU_NONE) << "a button held";
+    EXPECT_EQ(director.JoystickCommand(reading(0, 0, -1)), MENU_NONE);
+    EXPECT_EQ(director.JoystickCommand(reading(0, 0, 1)), MENU_CHOOSE);
 }
 
 // Two frames of this process play a net match over the loopback address.
 class OverlayNetTest : public OverlayDirectorTest {
 protected:
     static int OwnPort() { return 20000 + static_cast<int>(::getpid() % 9000) * 2 + 1; }
-    // Ticks both frames (the second only while ticking[1]) every few milliseconds until done.
-    bool TickUntil(const std::function<bool()>& done, int ms, bool secondTicks = true) {
+    // Ticks both frames (the other one only with otherTicks) every few ms until done.
+    bool TickUntil(const std::function<bool()>& done, int ms, bool otherTicks = true) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) {
@@ -369,7 +380,7 @@ protected:
             }
             m_frame->OnTimer();
             m_director.Follow(*m_frame);
-            if (secondTicks) {
+            if (otherTicks) {
                 m_other->OnTimer();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -614,7 +614,10 @@ TEST_F(MainWindow, TheJoystickMovesAndChoosesInThePauseMenu) {
     SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
     ASSERT_TRUE(m_window->View()->Overlay().pause.shown);
     const auto selected = [this] { return m_window->View()->Overlay().pause.selected; };
-    // Pushed down: the next item, once however long it is held; up again: the first.
+    // Pushed down: the next item, once however long it is held; up again: the first. (Held
+    // as the menu opened, it would steer the ship, not the menu: it starts from the middle.)
+    m_joystick.SetState(0, 0, 0);
+    QTest::qWait(30);
     m_joystick.SetState(0, 1000, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == 1; }, 5000));
     QTest::qWait(50);
