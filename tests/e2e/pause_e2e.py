@@ -20,11 +20,11 @@ CPU = (255, 176, 64)
 
 
 def count(image, box, colour):
-    """The pixels of exactly that colour in the box, and the mean row of them (-1: none)."""
+    """The pixels of exactly that colour in the box, and the lowest row with one (-1: none)."""
     x0, y0, x1, y1 = box
     pattern = bytes(colour)
     n = 0
-    rows = 0
+    lowest = -1
     for y in range(y0, y1):
         start = (y * image.width + x0) * 3
         row = image.pixels[start:start + (x1 - x0) * 3]
@@ -32,11 +32,11 @@ def count(image, box, colour):
         while found >= 0:
             if found % 3 == 0:
                 n += 1
-                rows += y
+                lowest = y
                 found = row.find(pattern, found + 3)
             else:
                 found = row.find(pattern, found + 1)
-    return n, (rows // n if n else -1)
+    return n, lowest
 
 
 def main():
@@ -101,12 +101,12 @@ def main():
         check(wait_for(lambda: session.window_name(window) == "Zanbit - 一時停止", 10),
               "the window's title says it is paused")
 
-        # Down: the chosen item is the next one, lower in the menu.
+        # Down: the chosen item, drawn highlighted, is the next one, a line lower in the menu.
         _, row_before = count(paused, middle, HIGHLIGHT)
         session.xdotool("key", "Down")
         moved, went_down = session.shoot_until(
             window, path("pause-down"),
-            lambda i: paused_menu(i) and count(i, middle, HIGHLIGHT)[1] > row_before + 4, 20)
+            lambda i: paused_menu(i) and count(i, middle, HIGHLIGHT)[1] > row_before + 20, 20)
         check(went_down, "the down arrow moves the chosen item down the menu")
         session.xdotool("key", "Up")
 
