@@ -7,6 +7,7 @@
 #include "app/qt/CKeyConfigDlg.h"
 #include "app/qt/CReplayBrowserDlg.h"
 #include "app/qt/CSoundConfigDlg.h"
+#include "app/qt/CVideoExportDialog.h"
 #include "app/qt/CVolumeDlg.h"
 #include "app/qt/CWarningDlg.h"
 #include "app/qt/ScanCodeTable.h"
@@ -126,6 +127,7 @@ CMainWindow::CMainWindow() {
     m_logTicks = qEnvironmentVariableIsSet("ZANBIT_TICK_LOG");
     // Every tick painted, as the screen's refresh allows or not (to compare the two).
     m_paceTicks = !qEnvironmentVariableIsSet("ZANBIT_PAINT_EVERY_TICK");
+    CVideoExportDialog::OfferInBrowsers(this);
 }
 
 CMainWindow::~CMainWindow() {

@@ -1,7 +1,10 @@
 #include "app/qt/CVideoExportDialog.h"
 
+#include "app/qt/CMainWindow.h"
+#include "app/qt/CReplayBrowserDlg.h"
 #include "video/CVideoEncoder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -89,4 +92,14 @@ bool CVideoExportDialog::Run(const QString& game, const QString& replay, const Q
     }
     hide();
     return written;
+}
+
+void CVideoExportDialog::OfferInBrowsers(CMainWindow* window) {
+    connect(window, &CMainWindow::ReplayBrowserOpened, window, [](CReplayBrowserDlg* browser) {
+        browser->EnableVideoExport(true);
+        connect(browser, &CReplayBrowserDlg::ExportVideoRequested, browser,
+                [browser](const QString& replay) {
+                    Export(browser, replay, QCoreApplication::applicationFilePath());
+                });
+    });
 }

@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QString>
 
+class CMainWindow;
 class QWidget;
 
 // "動画に書き出す...": asks where a replay's video goes (WebM or MP4, by the name's
@@ -20,6 +21,10 @@ public:
     // The name given in the save dialog, with the chosen filter's extension when it has
     // neither .webm nor .mp4 of its own.
     static QString WithExtension(const QString& path, const QString& filter);
+
+    // Puts "動画に書き出す..." into the window's replay browser whenever it opens: the
+    // selected replay is exported by the game's own executable.
+    static void OfferInBrowsers(CMainWindow* window);
 
     explicit CVideoExportDialog(QWidget* parent = nullptr);
 

@@ -1,9 +1,13 @@
+#include "app/qt/CMainWindow.h"
+#include "app/qt/CReplayBrowserDlg.h"
 #include "app/qt/CVideoExportDialog.h"
 #include "app/qt/CVideoExportJob.h"
 #include "qt/QtTestApp.h"
 #include "replay/CReplay.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -110,6 +114,32 @@ TEST_F(VideoExport, AFailureSaysWhyAndLeavesNoFile) {
         EXPECT_FALSE(Exists(video));
         EXPECT_FALSE(Exists(video + ".part"));
     }
+}
+
+TEST_F(VideoExport, TheWindowsReplayBrowserOffersTheExportOfTheSelectedReplay) {
+    CMainWindow window;
+    CReplayBrowserDlg browser(m_folder.path(), &window);
+    QPushButton* button = nullptr;
+    for (QPushButton* b : browser.findChildren<QPushButton*>()) {
+        if (b->text().contains(QStringLiteral("動画"))) {
+            button = b;
+        }
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isHidden());
+    emit window.ReplayBrowserOpened(&browser);
+    EXPECT_FALSE(button->isHidden());
+    // The button on the short replay asks where its video goes; the player closes the box.
+    ASSERT_TRUE(browser.SelectFile(QStringLiteral("short.zrp")));
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            asked = box->windowTitle();
+            box->reject();
+        }
+    });
+    button->click();
+    EXPECT_EQ(asked.toStdString(), "動画に書き出す");
 }
 
 TEST(VideoExportName, TakesTheChosenFiltersExtensionWhenTheNameHasNone) {
