@@ -4,6 +4,7 @@
 #   share/applications/zanbit.desktop               its desktop entry
 #   share/icons/hicolor/<n>x<n>/apps/zanbit.png     its icon at 16 to 256 pixels (resgen)
 #   share/metainfo/zanbit.metainfo.xml              its AppStream description
+#   share/mime/packages/zanbit.xml                  the replay files' type (.zrp)
 #   share/man/man6/zanbit.6.gz                      its manual page
 #   share/doc/zanbit/copyright, changelog.gz
 # The game carries its data files (Enemy.dat, the help page) itself and writes them into its
@@ -58,6 +59,10 @@ add_custom_target(zanbit_desktop_files ALL DEPENDS ${desktop_outputs})
 install(TARGETS zanbit RUNTIME DESTINATION games)
 install(FILES ${desktop_out}/${ZANBIT_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${desktop_out}/${ZANBIT_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# Debian's shared-mime-info and desktop-file-utils bring the package's types into their
+# databases by their own triggers; a prefix install needs update-mime-database by hand.
+install(FILES ${desktop_src}/zanbit-mime.xml DESTINATION share/mime/packages
+  RENAME ${ZANBIT_APP_ID}.xml)
 foreach(size IN LISTS ZANBIT_ICON_SIZES)
   install(FILES ${ZANBIT_RES_DIR}/zanbit-icon-${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${ZANBIT_APP_ID}.png)

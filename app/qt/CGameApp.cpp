@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdint>
 #include <cstdio>
@@ -55,17 +56,22 @@ bool CGameApp::InitInstance() {
             bool reached = false;
             QElapsedTimer waited;
             waited.start();
+            // With a replay to play, the running copy is asked to play it instead.
+            const QString request =
+                m_startReplay.isEmpty() ? QString() : CInstanceSocket::OpenRequest(m_startReplay);
             while (!reached && waited.elapsed() < REACH_FIRST_COPY_MS) {
-                reached = CInstanceSocket::Ask(m_socketPath);
+                reached = CInstanceSocket::Ask(m_socketPath, request);
                 if (!reached) {
                     QThread::msleep(100);
                 }
             }
             // A player who started the game from a terminal learns where it is.
-            host::Diagnostic("%s", reached ? "the game is already running; its window was "
-                                             "brought to the front"
-                                           : "the game is already running, but its window "
-                                             "could not be reached");
+            host::Diagnostic("%s", !reached                  ? "the game is already running, but "
+                                                               "its window could not be reached"
+                                   : m_startReplay.isEmpty() ? "the game is already running; its "
+                                                               "window was brought to the front"
+                                                             : "the game is already running; it "
+                                                               "plays the replay");
             m_lock.reset();
             return false;
         }
@@ -75,6 +81,7 @@ bool CGameApp::InitInstance() {
     }
     // The lock is ours, so a socket left by a copy that died can go.
     connect(&m_server, &CInstanceSocket::Asked, this, &CGameApp::OnRaiseRequest);
+    connect(&m_server, &CInstanceSocket::OpenRequested, this, &CGameApp::OnOpenRequest);
     m_server.Listen(m_socketPath);
     return true;
 }
@@ -99,6 +106,19 @@ void CGameApp::CreateMainWindow() {
     if (!m_signals.Install()) {
         std::fputs("zanbit: the game cannot close by itself on SIGTERM, SIGINT or SIGHUP\n",
                    stderr);
+    }
+    if (!m_startReplay.isEmpty()) {
+        // Once the window shows: straight into the playback of the file it was started with.
+        QTimer::singleShot(0, this, [this] { OnOpenRequest(m_startReplay); });
+    }
+}
+
+void CGameApp::OnOpenRequest(const QString& path) {
+    if (m_window && m_window->IsCreated()) {
+        m_window->BringToFront();
+        m_window->OpenReplayFile(path);
+    } else {
+        OnRaiseRequest();
     }
 }
 

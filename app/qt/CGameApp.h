@@ -28,6 +28,9 @@ public:
     // For this start only, the window opens on the whole screen (true) or in a window (false),
     // whatever the kept setting says; the kept setting stays until the player changes it.
     void SetStartFullscreen(bool on) { m_startFullscreen = on ? 1 : 0; }
+    // A replay (its whole path) to play as soon as the window shows; a second copy hands it
+    // to the first instead.
+    void SetStartReplay(const QString& path) { m_startReplay = path; }
     // Builds the frame and its window and shows it.
     void CreateMainWindow();
     // The frame, then its window; the instance mark goes too.
@@ -42,12 +45,15 @@ public:
 
 private:
     void OnRaiseRequest();
+    // A second copy was started with a replay: the window comes to the front and plays it.
+    void OnOpenRequest(const QString& path);
     // SIGTERM, SIGINT or SIGHUP: the window closes as by its close box, and the game ends.
     void OnClosingSignal();
     void RemoveInstanceMark();
 
     QString m_programName;
     int m_startFullscreen = -1; // -1: as kept
+    QString m_startReplay;
     std::unique_ptr<QLockFile> m_lock;
     QString m_socketPath;
     CInstanceSocket m_server;

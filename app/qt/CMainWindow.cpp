@@ -465,6 +465,14 @@ void CMainWindow::OpenReplay() {
     m_frame->OnPlayReplay(path.toStdString());
 }
 
+void CMainWindow::OpenReplayFile(const QString& path) {
+    if (!m_frame->MayEndMatch()) {
+        StartFrameTimer();
+        return;
+    }
+    m_frame->OnPlayReplay(path.toStdString());
+}
+
 void CMainWindow::ShowPlayback(bool playing) {
     m_playback = playing;
     UpdateTitle();

@@ -30,6 +30,9 @@ public:
     void AttachFrame(CMainFrame* frame);
     // A second copy of the program asked for this window: restored, raised and activated.
     void BringToFront();
+    // Plays this replay file (given on the command line, or by a second copy), once the
+    // player agrees to leave a match being played; a file that cannot be played says why.
+    void OpenReplayFile(const QString& path);
 
     // The whole screen, or the window as it was; kept in the extension settings.
     void SetFullscreen(bool on);

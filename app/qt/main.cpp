@@ -18,6 +18,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -47,9 +48,10 @@ const char* const QT_FLAG_OPTIONS[] = {"reverse", "sync", "nograb", "dograb", "w
 constexpr int GO_ON = -1;
 
 // Reads the command line before anything needs a display. GO_ON when the game is to start,
-// with *fullscreen -1 (as kept), 0 or 1; otherwise the status to end with: 0 after --help or
-// --version, 2 after a refusal (the reason and the options on standard error).
-int ReadCommandLine(int argc, char** argv, int* fullscreen) {
+// with *fullscreen -1 (as kept), 0 or 1 and *replay the whole path of the replay to play at
+// once ("" for none); otherwise the status to end with: 0 after --help or --version, 2 after
+// a refusal (the reason and the options on standard error).
+int ReadCommandLine(int argc, char** argv, int* fullscreen, QString* replay) {
     // Qt's parser takes the program's name for its usage line from the application; a core
     // one needs no display and goes before the window's own is made.
     QCoreApplication core(argc, argv);
@@ -58,6 +60,10 @@ int ReadCommandLine(int argc, char** argv, int* fullscreen) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Zanbit, a versus shooting game for two players at one keyboard."));
+    parser.addPositionalArgument(QStringLiteral("replay"),
+                                 QStringLiteral("A replay (.zrp) to play back at once; a copy "
+                                                "already running plays it instead."),
+                                 QStringLiteral("[FILE.zrp]"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show these options and end."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -83,9 +89,19 @@ int ReadCommandLine(int argc, char** argv, int* fullscreen) {
     QString problem;
     if (!parser.parse(QCoreApplication::arguments())) {
         problem = parser.errorText();
-    } else if (!parser.positionalArguments().isEmpty()) {
-        problem = QStringLiteral("'%1': the game opens no file given on the command line.")
+    } else if (parser.positionalArguments().size() > 1) {
+        problem = QStringLiteral("one replay at a time, not %1 files.")
+                      .arg(parser.positionalArguments().size());
+    } else if (!parser.positionalArguments().isEmpty() &&
+               !parser.positionalArguments().constFirst().endsWith(QStringLiteral(".zrp"),
+                                                                   Qt::CaseInsensitive)) {
+        problem = QStringLiteral("'%1': the game opens only a replay (.zrp) given on the "
+                                 "command line.")
                       .arg(parser.positionalArguments().constFirst());
+    } else if (!parser.positionalArguments().isEmpty() &&
+               !QFileInfo(parser.positionalArguments().constFirst()).isFile()) {
+        problem =
+            QStringLiteral("'%1': no such replay.").arg(parser.positionalArguments().constFirst());
     } else if (parser.isSet(full) && parser.isSet(windowed)) {
         problem = QStringLiteral("--fullscreen or --windowed, not both.");
     }
@@ -106,6 +122,10 @@ int ReadCommandLine(int argc, char** argv, int* fullscreen) {
         return 0;
     }
     *fullscreen = parser.isSet(full) ? 1 : parser.isSet(windowed) ? 0 : -1;
+    // Whole, before the game moves into its own folder (and for a copy that runs elsewhere).
+    *replay = parser.positionalArguments().isEmpty()
+                  ? QString()
+                  : QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
     return GO_ON;
 }
 
@@ -118,7 +138,8 @@ int main(int argc, char** argv) {
         return CVideoExportJob::RunChild(argv[2], argv[3]);
     }
     int fullscreen = -1;
-    const int answered = ReadCommandLine(argc, argv, &fullscreen);
+    QString replay;
+    const int answered = ReadCommandLine(argc, argv, &fullscreen, &replay);
     if (answered != GO_ON) {
         return answered;
     }
@@ -140,8 +161,10 @@ int main(int argc, char** argv) {
     if (fullscreen >= 0) {
         game.SetStartFullscreen(fullscreen != 0);
     }
+    // Played as soon as the window shows, or handed to the copy already running.
+    game.SetStartReplay(replay);
     if (!game.InitInstance()) {
-        return 0; // the copy already running was asked to come to the front
+        return 0; // the copy already running was asked to come to the front (or to play it)
     }
 
     RegisterEmbeddedResources();

@@ -4,6 +4,7 @@ game gets as far as looking for the display, which is then the one line on stand
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -11,6 +12,11 @@ import tempfile
 FAILURES = []
 
 GAME_OPTIONS = ("-h, --help", "-v, --version", "--fullscreen", "--windowed")
+
+
+# A replay the game plays (the golden match's).
+REPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim", "replays",
+                      "match.zrp")
 
 
 def check(condition, what):
@@ -65,10 +71,17 @@ def main():
         # A bad option is refused even beside one that would answer at once.
         (args.game, ["--version", "--bogus"], 2, nothing,
          refused_with("Unknown option 'bogus'.")),
-        (args.game, ["match.zrp"], 2, nothing,
-         refused_with("'match.zrp': the game opens no file given on the command line.")),
+        # One replay (.zrp) that is there; any other file, or two, is refused.
+        (args.game, ["match.zrp"], 2, nothing, refused_with("'match.zrp': no such replay.")),
+        (args.game, ["notes.txt"], 2, nothing,
+         refused_with("'notes.txt': the game opens only a replay (.zrp) given on the command "
+                      "line.")),
         (args.game, ["--", "--help"], 2, nothing,
-         refused_with("'--help': the game opens no file given on the command line.")),
+         refused_with("'--help': the game opens only a replay (.zrp) given on the command "
+                      "line.")),
+        (args.game, ["mine.zrp", "mine.zrp"], 2, nothing,
+         refused_with("one replay at a time, not 2 files.")),
+        (args.game, ["mine.zrp"], 1, nothing, no_display.__eq__),
         (args.game, ["--fullscreen", "--windowed"], 2, nothing,
          refused_with("--fullscreen or --windowed, not both.")),
         (args.game, ["-platform"], 2, nothing,
@@ -85,6 +98,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zanbit-command-line-") as top:
         env = bare_env(top)
         help_text = ""
+        shutil.copy(REPLAY, os.path.join(top, "mine.zrp"))
+        with open(os.path.join(top, "notes.txt"), "w") as f:
+            f.write("not a replay\n")
         for program, arguments, status, out_ok, err_ok in cases:
             result = subprocess.run([program] + arguments, cwd=top, env=env,
                                     capture_output=True, text=True, timeout=60)

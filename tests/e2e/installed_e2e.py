@@ -1,14 +1,18 @@
 """The game as a player installs it: `cmake --install` into a fresh prefix, the desktop entry
 and the AppStream description checked by their validators, one name and one version in all
 the installed files, and the installed game started from the root folder with no folder of
-its own yet, on a private X display, its window named as its desktop entry."""
+its own yet, on a private X display, its window named as its desktop entry; a replay (.zrp)
+is of the game's own type, by its name and by its first bytes, and opening it as a file manager
+does (gio open) starts the game in its playback."""
 
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import XSession  # noqa: E402
@@ -17,6 +21,10 @@ FAILURES = []
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 APP_ID = "zanbit"
+REPLAY_TYPE = "application/x-zanbit-replay"
+# A replay the game plays (the golden match's, of format 1).
+REPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim", "replays",
+                      "match.zrp")
 # The one note AppStream's validator has on the plain name, which claims no web domain the
 # project does not hold: it is expected, and kept as a note; anything else fails.
 NOT_RDNS = "cid-desktopapp-is-not-rdns"
@@ -56,8 +64,18 @@ def main():
     check(status == 0 and not said, "desktop-file-validate: %s" % (said or "no remark"))
     with open(entry, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    for key in ("Exec", "Icon", "StartupWMClass"):
+    for key in ("Icon", "StartupWMClass"):
         check("%s=%s" % (key, APP_ID) in lines, "the desktop entry's %s is %s" % (key, APP_ID))
+    check("Exec=%s %%f" % APP_ID in lines, "the desktop entry runs %s with a file" % APP_ID)
+    check("MimeType=%s;" % REPLAY_TYPE in lines, "the desktop entry opens %s" % REPLAY_TYPE)
+    mime = os.path.join(prefix, "share", "mime")
+    check(os.listdir(os.path.join(mime, "packages")) == [APP_ID + ".xml"],
+          "the replays' type in share/mime/packages/%s.xml" % APP_ID)
+    # What Debian's triggers do for the package, by hand for the prefix.
+    status, said = run(["update-mime-database", mime])
+    check(status == 0, "update-mime-database takes it (%s)" % said)
+    status, said = run(["update-desktop-database", applications])
+    check(status == 0, "update-desktop-database takes the entry (%s)" % said)
     metainfo = os.path.join(prefix, "share", "metainfo")
     check(os.listdir(metainfo) == [APP_ID + ".metainfo.xml"],
           "one AppStream description, %s.metainfo.xml (got %s)" % (APP_ID, os.listdir(metainfo)))
@@ -123,6 +141,42 @@ def main():
                             os.path.join(args.keep, "installed.png")], check=False)
         status = session.close_game(window, process)
         check(status == 0, "closing the window ends the game with status 0")
+        process = None
+
+        # The desktop as a file manager sees it: the prefix's types and entries first.
+        env = dict(session.env)
+        env["XDG_DATA_DIRS"] = os.path.join(prefix, "share") + ":/usr/share"
+        env["PATH"] = os.path.join(prefix, "games") + ":" + env.get("PATH", "")
+        replays = os.path.join(session.folder, "my replays")
+        os.makedirs(replays)
+        named = os.path.join(replays, "a match.zrp")
+        unnamed = os.path.join(replays, "a match.bin")
+        shutil.copy(REPLAY, named)
+        shutil.copy(REPLAY, unnamed)
+        for path, how in ((named, "by its name"), (unnamed, "by its first bytes")):
+            said = subprocess.run(["gio", "info", "-a", "standard::content-type", path],
+                                  env=env, capture_output=True, text=True, timeout=60).stdout
+            found = re.findall(r"standard::content-type: (\S+)", said)
+            check(found == [REPLAY_TYPE], "a replay is %s %s (got %s)" % (REPLAY_TYPE, how, found))
+        said = subprocess.run(["xdg-mime", "query", "default", REPLAY_TYPE], env=env,
+                              capture_output=True, text=True, timeout=60).stdout.strip()
+        check(said == APP_ID + ".desktop", "its default program is %s.desktop (got %r)"
+              % (APP_ID, said))
+        # The game it starts keeps what gio's output goes to: a file, not a pipe to wait on.
+        with open(os.path.join(session.folder, "gio-open.txt"), "w+") as said:
+            opener = subprocess.run(["gio", "open", named], env=env, stdin=subprocess.DEVNULL,
+                                    stdout=said, stderr=said, timeout=60)
+            said.seek(0)
+            check(opener.returncode == 0, "gio open of the replay (%s)" % said.read().strip())
+        window = session.find_window(name="Zanbit - ﾘﾌﾟﾚｲ")
+        check(window is not None, "it opens the game in the replay's playback")
+        if window is not None:
+            session.request_close(window)
+            for _ in range(300):
+                if not session.visible_windows("Zanbit"):
+                    break
+                time.sleep(0.1)
+            check(not session.visible_windows("Zanbit"), "and closes as its window does")
     finally:
         if process is not None and process.poll() is None:
             process.kill()

@@ -7,6 +7,8 @@ to the title."""
 import argparse
 import glob
 import os
+import re
+import shutil
 import subprocess
 import sys
 import time
@@ -125,6 +127,39 @@ def main():
         check(status == 0, "the second run ends with status 0")
         check(len(glob.glob(os.path.join(folder, "replays", "*.zrp"))) == 1,
               "the playback is not recorded as a match")
+
+        # `zanbit FILE.zrp` (a file manager's double click) opens straight into its playback;
+        # a second start with another file hands that one to the running game, which plays it.
+        short = os.path.join(session.folder, "short match.zrp")
+        recording = os.path.join(session.folder, "record")
+        os.mkdir(recording)
+        for name in ("Enemy.dat", "Zanbit.ini"):
+            shutil.copy(os.path.join(args.res, name), recording)
+        script = os.path.join(recording, "script.txt")
+        with open(script, "w") as f:
+            f.write("SPACE\n" + "30 47\n" * 150 + "32 48\n" * 150)
+        subprocess.run([args.sim, "--ticks", "300", "--input", script, "--record", short],
+                       cwd=recording, check=True, timeout=120)
+        log = open(log_path, "w")
+        game = subprocess.Popen([args.game, replays[0]], cwd="/", env=session.env, stdout=log,
+                                stderr=log)
+        window = session.find_window("Zanbit - ﾘﾌﾟﾚｲ")
+        check(window is not None, "zanbit FILE.zrp opens in the file's playback")
+        handed = subprocess.run([args.game, short], cwd=session.folder, env=session.env,
+                                capture_output=True, text=True, timeout=60)
+        check(handed.returncode == 0 and "it plays the replay" in handed.stderr,
+              "a second start with a file hands it over and ends (%d, %s)"
+              % (handed.returncode, handed.stderr.strip()))
+
+        def played_short():
+            with open(log_path) as f:
+                return re.search(r"replay %s: \d+ frames played, every state hash matched"
+                                 % re.escape(short), f.read()) is not None
+        check(wait_for(played_short, DEADLINE), "the running game plays the file handed to it")
+        if window is not None:
+            status = session.close_game(window, game)
+            check(status == 0, "the third run ends with status 0")
+        log.close()
     finally:
         if game is not None and game.poll() is None:
             game.kill()

@@ -3,6 +3,7 @@
 #include "app/CMainFrame.h"
 #include "app/ExtSettings.h"
 #include "app/qt/CGameApp.h"
+#include "app/qt/CInstanceSocket.h"
 #include "app/qt/CMainWindow.h"
 #include "host/input/ScriptedJoystick.h"
 #include "host/resources/ResourceTable.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,34 @@ TEST_F(GameApp, ASecondCopySaysTheGameRunsAndThatItsWindowWasRaised) {
     EXPECT_FALSE(second.InitInstance());
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "zanbit: the game is already running; its window was brought to the front\n");
+}
+
+// Started with a replay, a second copy hands it to the first, which is asked to play it (and
+// not only to come to the front); a plain start still only raises it.
+TEST_F(GameApp, ASecondCopyWithAReplayHandsItsPathToTheFirst) {
+    const QString path = QDir(m_runtime.path()).filePath(QStringLiteral("first.socket"));
+    CInstanceSocket server;
+    ASSERT_TRUE(server.Listen(path));
+    QSignalSpy opened(&server, &CInstanceSocket::OpenRequested);
+    QSignalSpy raised(&server, &CInstanceSocket::Asked);
+    const QString replay = QStringLiteral("/home/プレイヤー/my replays/20270102-101010.zrp");
+    ASSERT_TRUE(CInstanceSocket::Ask(path, CInstanceSocket::OpenRequest(replay)));
+    ASSERT_TRUE(opened.wait(5000));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].toString(), replay);
+    EXPECT_EQ(raised.size(), 0);
+    ASSERT_TRUE(CInstanceSocket::Ask(path));
+    ASSERT_TRUE(raised.wait(5000));
+    EXPECT_EQ(opened.size(), 1);
+
+    CGameApp first(Name());
+    ASSERT_TRUE(first.InitInstance());
+    CGameApp second(Name());
+    second.SetStartReplay(replay);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zanbit: the game is already running; it plays the replay\n");
 }
 
 TEST_F(GameApp, ACopyThatCannotBeReachedIsSaidToo) {
