@@ -58,6 +58,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/input/KeyboardState.cpp
   ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
   ${ZANBIT_ROOT}/host/net/EnetTransport.cpp
+  ${ZANBIT_ROOT}/host/net/Ipv6Bridge.cpp
   ${ZANBIT_ROOT}/host/net/KeyedHash.cpp
   ${ZANBIT_ROOT}/host/net/LocalAddresses.cpp
   ${ZANBIT_ROOT}/host/net/LoopbackTransport.cpp)

@@ -35,6 +35,9 @@ bool EnetTransport::Host(std::uint16_t port, std::string* problem) {
         *problem = "cannot listen on port " + std::to_string(port) + " (is it in use?)";
         return false;
     }
+    // IPv6 joiners on the same port, where the machine has IPv6; without it IPv4 still plays.
+    std::string noIpv6;
+    m_bridge.StartHost(m_host->address.port, m_host->address.port, &noIpv6);
     return true;
 }
 
@@ -44,16 +47,21 @@ bool EnetTransport::Connect(const std::string& hostName, std::uint16_t port, std
         return false;
     }
     ENetAddress address;
-    if (hostName.find(':') != std::string::npos) {
-        // Debian 12's ENet (1.3.17) holds an address in 32 bits: IPv4 only.
-        *problem = "cannot reach the IPv6 address " + hostName +
-                   ": this build's ENet speaks IPv4 only (give the host's IPv4 address or a "
-                   "name that has one)";
+    // Debian 12's ENet (1.3.17) holds an address in 32 bits: an IPv6 host is reached through
+    // the bridge, whose loopback port ENet connects to.
+    std::string ipv6 = Ipv6Bridge::IsIpv6Address(hostName) ? hostName : std::string();
+    if (ipv6.empty() && enet_address_set_host(&address, hostName.c_str()) != 0 &&
+        !Ipv6Bridge::ResolveIpv6(hostName, &ipv6)) {
+        *problem = "cannot find the host " + hostName;
         return false;
     }
-    if (enet_address_set_host(&address, hostName.c_str()) != 0) {
-        *problem = "cannot find the host " + hostName + " (or it has no IPv4 address)";
-        return false;
+    if (!ipv6.empty()) {
+        std::uint16_t local = 0;
+        if (!m_bridge.StartJoin(ipv6, port, &local, problem)) {
+            return false;
+        }
+        enet_address_set_host(&address, "127.0.0.1");
+        port = local;
     }
     m_hosting = false;
     m_address = address.host;
@@ -108,6 +116,7 @@ bool EnetTransport::Poll(NetEvent* event) {
         enet_time_get() - m_lastTryMs >= CONNECT_RETRY_MS) {
         TryConnect();
     }
+    m_bridge.Pump();
     ENetEvent e;
     while (enet_host_service(m_host, &e, 0) > 0) {
         switch (e.type) {
@@ -181,6 +190,8 @@ bool EnetTransport::Poll(NetEvent* event) {
             break;
         }
     }
+    // What ENet sent meanwhile (acknowledgements, resends) goes on over IPv6 now.
+    m_bridge.Pump();
     return false;
 }
 
@@ -204,6 +215,7 @@ bool EnetTransport::Send(int peer, int channel, const std::uint8_t* data, std::s
 void EnetTransport::Flush() {
     if (m_host) {
         enet_host_flush(m_host);
+        m_bridge.Pump();
     }
 }
 
@@ -246,7 +258,9 @@ void EnetTransport::Linger(std::uint32_t ms) {
         if (!holding) {
             return;
         }
+        m_bridge.Pump();
         while (enet_host_service(m_host, &e, 10) > 0) {
+            m_bridge.Pump();
             if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 enet_packet_destroy(e.packet);
             } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {

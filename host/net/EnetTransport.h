@@ -5,9 +5,12 @@
 // slot) until the match keeps one; Connect() reaches a host by name or address, trying a new
 // connection every CONNECT_RETRY_MS while none stands (a lost connect costs a new try, not
 // ENet's doubling wait), and is peer 0. Events from a peer no longer held are dropped and
-// counted; a peer that connects after Keep is sent away.
+// counted; a peer that connects after Keep is sent away. IPv6 goes through an Ipv6Bridge
+// (Debian 12's ENet speaks IPv4 only): a host hears IPv6 on its port too, and a joiner reaches
+// an IPv6 address, or a name that has only one.
 
 #include "host/net/INetTransport.h"
+#include "host/net/Ipv6Bridge.h"
 
 #include <cstdint>
 #include <string>
@@ -68,6 +71,7 @@ private:
     _ENetPacket* m_packet = nullptr;
     std::uint64_t m_foreign = 0;
     bool m_initialised = false;
+    Ipv6Bridge m_bridge;
 };
 
 } // namespace host

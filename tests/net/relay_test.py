@@ -42,6 +42,8 @@ SETTINGS = {
     "forgedack": (10, 0, 0, 300),
     "blackout10": (20, 0, 0, 1500),
     "blackout20": (20, 0, 0, 0),
+    # the joiner reaches the host at [::1] itself, past the relay (ENet over the IPv6 bridge)
+    "ipv6": (0, 0, 0, 1000),
     # far links, for a run by hand: how long 3,000 frames take with the delay from the ping
     "slow150": (150, 5, 0, 3000),
     "slow250": (250, 5, 0, 3000),
@@ -151,6 +153,16 @@ def forged_acknowledgement(sock, host_addr, timeout):
             else:
                 break
     return False
+
+
+def has_ipv6_loopback():
+    try:
+        s = socket.socket(socket.AF_INET6, socket.SOCK_DGRAM)
+        s.bind(("::1", 0))
+        s.close()
+        return True
+    except OSError:
+        return False
 
 
 def free_udp_port():
@@ -274,6 +286,9 @@ def main():
         starts(sim, resdir, ini, float(sys.argv[5]), int(sys.argv[6]))
         return
     delay, jitter, loss, frames = SETTINGS[setting]
+    if setting == "ipv6" and not has_ipv6_loopback():
+        print("skipped: this machine has no IPv6 loopback")
+        return
     work = tempfile.mkdtemp()
     failed = []
     try:
@@ -303,7 +318,8 @@ def main():
                     failed.append("the host never answered the forged connect")
                 forgers.append(forger)
         began = time.monotonic()
-        join = subprocess.Popen([sim, "--net-join", f"127.0.0.1:{relay.port}"] + common,
+        target = f"[::1]:{host_port}" if setting == "ipv6" else f"127.0.0.1:{relay.port}"
+        join = subprocess.Popen([sim, "--net-join", target] + common,
                                 cwd=os.path.join(work, "join"), stderr=subprocess.PIPE, text=True)
         outs = {}
         for name, proc in (("host", host), ("join", join)):
