@@ -289,14 +289,6 @@
         <translation>Net match: &amp;join...</translation>
     </message>
     <message>
-        <source>ﾘﾌﾟﾚｲ再生</source>
-        <translation>Play a replay</translation>
-    </message>
-    <message>
-        <source>ﾘﾌﾟﾚｲ (*.zrp);;すべてのﾌｧｲﾙ (*)</source>
-        <translation>Replays (*.zrp);;All files (*)</translation>
-    </message>
-    <message>
         <source>Zanbit - ﾘﾌﾟﾚｲ - 一時停止</source>
         <translation>Zanbit - Replay - Paused</translation>
     </message>
@@ -391,6 +383,10 @@ This machine&apos;s addresses:</translation>
 Port: %1 (UDP)
 
 Across the Internet, forward this port on your router.</translation>
+    </message>
+    <message>
+        <source>CPUの強さ 1P (観戦)</source>
+        <translation>CPU strength, player 1 (watching)</translation>
     </message>
 </context>
 <context>
