@@ -297,6 +297,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CLanguage.cpp
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
+  ${ZANBIT_ROOT}/app/qt/CPadNavigator.cpp
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
   ${ZANBIT_ROOT}/app/qt/CReplayBrowserDlg.cpp
@@ -320,6 +321,7 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CLanguage.h
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
+  ${ZANBIT_ROOT}/app/qt/CPadNavigator.h
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h
   ${ZANBIT_ROOT}/app/qt/CReplayBrowserDlg.h

@@ -5,6 +5,7 @@
 #include "app/qt/CAboutDlg.h"
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
+#include "app/qt/CPadNavigator.h"
 #include "app/qt/CReplayBrowserDlg.h"
 #include "app/qt/CSoundConfigDlg.h"
 #include "app/qt/CVideoExportDialog.h"
@@ -111,6 +112,7 @@ CMainWindow::CMainWindow() {
     m_view = new CGameView(this);
     setCentralWidget(m_view);
     setFocusPolicy(Qt::StrongFocus);
+    m_pad = new CPadNavigator(this);
     m_frameTimer.setTimerType(Qt::PreciseTimer);
     m_frameTimer.setInterval(FRAME_TIMER_MS);
     connect(&m_frameTimer, &QTimer::timeout, this, &CMainWindow::OnFrameTimer);
@@ -630,18 +632,22 @@ int CMainWindow::KeyEventDik(const QKeyEvent* event) {
 }
 
 void CMainWindow::keyPressEvent(QKeyEvent* event) {
+    // A pad's presses move about the window only: the pad steers the ship itself.
+    const bool pad = CPadNavigator::IsPadEvent(event);
     // A held key repeats as release and press pairs; the key stays down all along.
-    if (!event->isAutoRepeat()) {
+    if (!event->isAutoRepeat() && !pad) {
         host::KeyboardState::SetKey(KeyEventDik(event), true);
     }
     if (m_created) {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        // A pad's A on the title is the player's Space: the match begins.
+        const bool padStart = pad && enter && m_frame->TitleActive();
         if (!event->isAutoRepeat() && (event->key() == Qt::Key_F11 ||
                                        (enter && (event->modifiers() & Qt::AltModifier) != 0))) {
             SetFullscreen(!isFullScreen());
         } else if (m_view->OverlayKey(event->key())) {
             UpdateTitle(); // the pause menu took the key
-        } else if (event->key() == Qt::Key_Space) {
+        } else if (event->key() == Qt::Key_Space || padStart) {
             m_frame->OnKeyDown(VK_SPACE);
             UpdateTitle(); // Space pauses and resumes a playback
         } else if (event->key() == Qt::Key_Escape) {
@@ -653,7 +659,7 @@ void CMainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) {
+    if (!event->isAutoRepeat() && !CPadNavigator::IsPadEvent(event)) {
         host::KeyboardState::SetKey(KeyEventDik(event), false);
     }
     event->accept();

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CGameView;
+class CPadNavigator;
 class CMainFrame;
 class CReplayBrowserDlg;
 class QAction;
@@ -41,6 +42,8 @@ public:
     // The frame is attached and the window shown (until it closes).
     bool IsCreated() const { return m_created; }
     CGameView* View() const { return m_view; }
+    // The pads' way about the window (menus, dialogs, the title); started by the program.
+    CPadNavigator* PadNavigator() const { return m_pad; }
     QAction* CommandAction(unsigned id) const;
     // The net match's waiting dialog, while it is shown.
     QProgressDialog* NetWaitingDialog() const { return m_netWaiting; }
@@ -113,6 +116,7 @@ private:
 
     CMainFrame* m_frame = nullptr;
     CGameView* m_view = nullptr;
+    CPadNavigator* m_pad = nullptr;
     QTimer m_frameTimer;
     bool m_created = false;
     bool m_active = false;

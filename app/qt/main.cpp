@@ -1,5 +1,7 @@
 #include "app/qt/CGameApp.h"
 #include "app/qt/CGameFolder.h"
+#include "app/qt/CMainWindow.h"
+#include "app/qt/CPadNavigator.h"
 #include "app/qt/CQtMessageBox.h"
 #include "app/qt/CVideoExportJob.h"
 #include "app/qt/DisplayProbe.h"
@@ -190,6 +192,8 @@ int main(int argc, char** argv) {
     host::SetJoystick(&joystick);
 
     game.CreateMainWindow();
+    // Pads move about the title, the menus and the dialogs as the keyboard does.
+    game.Window()->PadNavigator()->Start();
     const int status = QApplication::exec();
 
     // The frame's sound slots and music player go before the sound system they play on.
