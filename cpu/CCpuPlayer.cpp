@@ -290,7 +290,13 @@ int CCpuPlayer::FirstHit(const ShipModel& start, int dx, int dy, int holdFrames,
 int CCpuPlayer::SteerAxis(int pos, int vel, int goal, bool drift) const {
     const int diff = goal - pos;
     if (!drift) {
-        return Abs(diff) < m_traits.goalSlack ? 0 : Sign(diff);
+        // At rest it lets the goal wander twice as far before it sets off again. The shortest
+        // press moves the ship CPU_MIN_PRESS_FRAMES steps: within half that of the goal a press
+        // would only overshoot it to the other side, back and forth.
+        const int slack =
+            m_planDx == 0 && m_planDy == 0 ? 2 * m_traits.goalSlack : m_traits.goalSlack;
+        const int shortest = CPU_MIN_PRESS_FRAMES * SHIP_STEP / 2;
+        return Abs(diff) <= (slack > shortest ? slack : shortest) ? 0 : Sign(diff);
     }
     // Drifting: aim for a speed that brakes in time.
     const int wanted = Clamp(diff / 4, -SHIP_MAX_DRIFT, SHIP_MAX_DRIFT);

@@ -249,7 +249,7 @@ struct WallOutcome {
 WallOutcome FaceAWall(int level) {
     SettledCpu s(level, 5);
     CBattle& battle = s.q.world.Battle();
-    battle.m_ships[0].m_specialGauge = 5; // too little to attack with
+    battle.m_ships[0].m_specialGauge = 9; // too little to attack with
     // A wall of shots across the whole field: no way round it.
     for (int x = 0; x < 236; x += 6) {
         battle.m_bullets[0].Fire(x, 5, 0, 1, SLOW_SHOT);

@@ -51,8 +51,7 @@ KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT = 1, 2, 4, 8
 KEY_ACTIVATE, KEY_ATTACK, KEY_DEFEND = 16, 32, 64
 MOVE_KEYS = KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT
 FRAMES_A_MINUTE = 6000
-QUIET_FRAMES = 50     # frames with no bullet coming down before a field counts as quiet
-REST_FRAMES = 20      # ... and frames with no direction key before the ship counts at rest
+QUIET_FRAMES = 50     # frames with no enemy and no bullet coming down: a quiet field
 REACTION_WINDOW = 100  # a reaction later than this is not counted
 SHIP_W, SHIP_H = 32, 35
 
@@ -156,7 +155,7 @@ def measure_replay(sim, replay, side=0):
         threats = [b for b in s["bullets"][side] if not (b["kind"] == 0 and b["dy"] < 0)]
         coming = [b for b in threats if coming_at(b, ship)]
         states.append((s["result"], ship["damage"], ship["gauge"], ship["x"], ship["y"],
-                       coming[0] if coming else None, len(threats)))
+                       coming[0] if coming else None, len(threats) + len(s["enemies"][side])))
     if proc.wait() != 0:
         raise RuntimeError(f"{replay}: playing it back failed")
     n = min(len(keys), len(states))
@@ -194,20 +193,18 @@ def measure_replay(sim, replay, side=0):
         if start + length < n and playing[start + length]:
             m["shields"].append(length)
     # Reaction: the first bullet coming at the ship (its straight path crosses the ship's box
-    # where it stands) into a quiet field (no bullet coming down for QUIET_FRAMES frames) while
-    # the ship is at rest (no direction key for REST_FRAMES frames), and the frames until a
-    # direction key is first pressed. A bullet that hits first counts for nothing.
+    # where it stands) into a quiet field (no enemy and no bullet coming down for QUIET_FRAMES
+    # frames: nothing else to react to), and the frames until the direction keys first change
+    # from those held when it appeared. A bullet that hits first counts for nothing.
     quiet = 0
-    rest = 0
     for t in range(1, n - REACTION_WINDOW):
         busy = states[t][6] > 0
-        rest = rest + 1 if keys[t] & MOVE_KEYS == 0 else 0
-        if (states[t][5] is not None and quiet >= QUIET_FRAMES and rest >= REST_FRAMES
-                and states[t][0] == 0):
+        if states[t][5] is not None and quiet >= QUIET_FRAMES and states[t][0] == 0:
+            held = keys[t] & MOVE_KEYS  # decided before the bullet was on screen
             for r in range(1, REACTION_WINDOW):
                 if not playing[t + r] or states[t + r - 1][1] > states[t][1]:
                     break
-                if keys[t + r] & MOVE_KEYS:
+                if keys[t + r] & MOVE_KEYS != held:
                     m["reactions"].append(r)
                     break
         quiet = 0 if busy else quiet + 1
