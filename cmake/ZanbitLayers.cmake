@@ -58,6 +58,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/input/KeyboardState.cpp
   ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
   ${ZANBIT_ROOT}/host/net/EnetTransport.cpp
+  ${ZANBIT_ROOT}/host/net/IceBridge.cpp
   ${ZANBIT_ROOT}/host/net/Ipv6Bridge.cpp
   ${ZANBIT_ROOT}/host/net/KeyedHash.cpp
   ${ZANBIT_ROOT}/host/net/LocalAddresses.cpp
@@ -70,8 +71,11 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 # nettle's HMAC answers the net start's challenge with the room password (host/net/KeyedHash).
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+# ICE (libnice, on GLib) finds a path through both players' routers for a match by room code
+# (host/net/IceBridge).
+pkg_check_modules(NICE REQUIRED IMPORTED_TARGET nice)
 target_link_libraries(zanbit_host PUBLIC zanbit_writers Threads::Threads PkgConfig::ENET
-  PkgConfig::NETTLE)
+  PkgConfig::NETTLE PkgConfig::NICE)
 zanbit_warnings(zanbit_host)
 
 # platform/: the game's own wrappers over host/.
