@@ -116,7 +116,7 @@ bool EnetTransport::Poll(NetEvent* event) {
         enet_time_get() - m_lastTryMs >= CONNECT_RETRY_MS) {
         TryConnect();
     }
-    m_bridge.Pump();
+    PumpBridges();
     ENetEvent e;
     while (enet_host_service(m_host, &e, 0) > 0) {
         switch (e.type) {
@@ -191,7 +191,7 @@ bool EnetTransport::Poll(NetEvent* event) {
         }
     }
     // What ENet sent meanwhile (acknowledgements, resends) goes on over IPv6 now.
-    m_bridge.Pump();
+    PumpBridges();
     return false;
 }
 
@@ -212,10 +212,17 @@ bool EnetTransport::Send(int peer, int channel, const std::uint8_t* data, std::s
     return true;
 }
 
+void EnetTransport::PumpBridges() {
+    m_bridge.Pump();
+    if (m_ice) {
+        m_ice->Pump();
+    }
+}
+
 void EnetTransport::Flush() {
     if (m_host) {
         enet_host_flush(m_host);
-        m_bridge.Pump();
+        PumpBridges();
     }
 }
 
@@ -258,9 +265,9 @@ void EnetTransport::Linger(std::uint32_t ms) {
         if (!holding) {
             return;
         }
-        m_bridge.Pump();
+        PumpBridges();
         while (enet_host_service(m_host, &e, 10) > 0) {
-            m_bridge.Pump();
+            PumpBridges();
             if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 enet_packet_destroy(e.packet);
             } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {

@@ -10,6 +10,7 @@
 // an IPv6 address, or a name that has only one.
 
 #include "host/net/INetTransport.h"
+#include "host/net/IceBridge.h"
 #include "host/net/Ipv6Bridge.h"
 
 #include <cstdint>
@@ -52,12 +53,16 @@ public:
 
     // Services the connection for up to ms so that queued messages and the goodbye go out.
     void Linger(std::uint32_t ms);
+    // The match runs over the path an IceBridge found (a match by room code): the transport
+    // pumps it with its own service.
+    void CarryOver(IceBridge* bridge) { m_ice = bridge; }
 
 private:
     void ReleasePacket();
     // The peer's number, or -1 for one this transport does not hold.
     int IndexOf(const _ENetPeer* peer) const;
     void TryConnect();
+    void PumpBridges();
 
     _ENetHost* m_host = nullptr;
     _ENetPeer* m_peers[HOST_PEERS] = {};
@@ -72,6 +77,7 @@ private:
     std::uint64_t m_foreign = 0;
     bool m_initialised = false;
     Ipv6Bridge m_bridge;
+    IceBridge* m_ice = nullptr;
 };
 
 } // namespace host
