@@ -95,11 +95,11 @@
     </message>
     <message>
         <source>ﾚｰｻﾞｰ/攻撃</source>
-        <translation>Laser/Attack</translation>
+        <translation>Laser</translation>
     </message>
     <message>
         <source>ﾊﾞﾙｶﾝ/防御</source>
-        <translation>Vulcan/Defence</translation>
+        <translation>Vulcan</translation>
     </message>
     <message>
         <source>ｷｰﾎﾞｰﾄﾞの設定</source>

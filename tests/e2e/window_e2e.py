@@ -157,6 +157,10 @@ def main():
                 break
             time.sleep(0.5)
         print("     the title at %.1f s" % (time.time() - started))
+        # The window opens with the picture at twice its size under the menu bar.
+        check((title.width, title.height - menu) == (960, 640),
+              "the picture under the menu bar is 960x640 (got %dx%d)"
+              % (title.width, title.height - menu))
         check(lit and title_scene(title, menu), "the title is on the screen (not all black)")
 
         # Space: the match begins, both playfields show. Space in a match only applies the
