@@ -2,7 +2,8 @@
 """The CPU player's ladder: plays many rounds of one strength against another, headless.
 
     cpu_ladder.py SIM RESDIR [--rounds 100] [--per-match 10] [--jobs 6] [--pairs 2:1,3:2,...]
-                  [--ini Zanbit.ini] [--levels easy,normal,hard] [--measure N] [--no-bars]
+                  [--ini Zanbit.ini] [--levels easy,normal,hard] [--measure N] [--sides 1,...,b]
+                  [--no-bars]
 
 Each pairing is played as matches of --per-match rounds in separate zanbit-sim processes, run
 --jobs at a time. Matches differ: each has its own CPU seeds (--cpu-seed), and every other
@@ -18,7 +19,8 @@ when a bar is missed (each level beats the one below it in 65 % of the rounds, 5
 at least 25 % against level 2 and under 15 % against level 4), unless --no-bars; and exits 1
 whatever --no-bars says when the rounds a replay shows are not the rounds its match played.
 
---measure N records N rounds of each of levels 1 to 5 and the beginner as player 1 against
+--measure N records N rounds of each of levels 1 to 5 and the beginner (or the --sides given)
+as player 1 against
 level 3 (zanbit-sim --record), plays each replay back (--replay --state -) and reads, from the
 replay's keys and the states it plays through, what the player 1 side did: special attacks,
 shield presses and their length, damage taken and frames with a direction key held, all a
@@ -212,7 +214,7 @@ def measure_replay(sim, replay, side=0):
 
 
 def measure(args, work):
-    sides = [1, 2, 3, 4, 5, "b"]
+    sides = [parse_side(v) for v in args.sides.split(",")]
     # Matches of --per-match rounds, each its own replay (a replay holds an hour at most).
     matches = (args.measure + args.per_match - 1) // args.per_match
     plays = {}
@@ -259,6 +261,8 @@ def measure(args, work):
               f"{len(shields) / minutes:.1f} | {shield_len} | {m['damage'] / minutes:.1f} | "
               f"{100.0 * m['moving'] / max(m['frames'], 1):.0f} % | {shortest} | {reaction} | "
               f"{ticks / played / 100:.1f} |")
+        if m["frames"] == 0 or not m["presses"]:
+            problems.append(f"{side_name(side)}: the replays show no play or no key pressed")
         if m["rounds"] != played:
             problems.append(f"{side_name(side)}: the replay shows {m['rounds']} rounds, "
                             f"the match {played}")
@@ -315,6 +319,7 @@ def main():
                         help="game levels to play at, of easy, normal, hard")
     parser.add_argument("--measure", type=int, default=0,
                         help="rounds a side to record and read the measures from")
+    parser.add_argument("--sides", default="1,2,3,4,5,b", help="the sides --measure records")
     parser.add_argument("--no-bars", action="store_true", help="exit 0 whatever the shares")
     args = parser.parse_args()
     args.sim = os.path.abspath(args.sim)
