@@ -254,7 +254,15 @@ def main():
             host_picture, join_picture = pictures["host"], pictures["join"]
             view = (0, menu, min(host_picture.width, join_picture.width),
                     min(host_picture.height, join_picture.height))
-            differ = host_picture.differing_pixels(join_picture, view)
+            # The net mark over the picture (the route and each side's own round trip, a
+            # waiting mark under it) differs between the windows by design: it is drawn by
+            # each window over the game's picture, around the middle of its top, and is left
+            # out of the comparison (game rows 20 to 90, the middle 160 columns).
+            scale = view[2] / 480.0
+            mark = (int(view[2] / 2 - 80 * scale), menu + int(20 * scale),
+                    int(view[2] / 2 + 80 * scale), menu + int(90 * scale))
+            differ = (host_picture.differing_pixels(join_picture, view) -
+                      host_picture.differing_pixels(join_picture, mark))
             print("     %-12s host window: blue %s red %s; joiner window: blue %s red %s; "
                   "%d pixels differ" % (label, seen["host"][0], seen["host"][1],
                                         seen["join"][0], seen["join"][1], differ), flush=True)
