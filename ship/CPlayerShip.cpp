@@ -80,6 +80,7 @@ void CPlayerShip::Reset() {
     m_damage = 0;
     m_specialGauge = 0;
     m_shieldActive = 0;
+    m_shieldShown = 0;
 }
 
 int CPlayerShip::Bind(CSurface* shipSheet, CSurface* hudSheet, CSurface* playfield,
@@ -145,6 +146,7 @@ int CPlayerShip::Update() {
     }
 
     // The shield lasts the frames in which it is raised.
+    m_shieldShown = m_shieldActive != 0 ? 1 : 0;
     if (m_shieldActive != 0) {
         DrawSprite(m_shipSheet, m_posX - 16, m_posY - 16, m_shieldRect);
         m_shieldActive = 0;

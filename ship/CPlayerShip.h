@@ -64,6 +64,9 @@ public:
     int m_specialGauge = 0;
     int m_shieldActive = 0;
     int m_level = 2;
+    // Whether the last frame drew the shield: m_shieldActive is raised and lowered within a
+    // frame, so between frames only this says the player saw it. Not part of the match's state.
+    int m_shieldShown = 0;
 
     // The match's generator and the explosion cycle both ships share (CBattle's, set by
     // Share).

@@ -55,7 +55,7 @@ void StateWriter::WriteTick(long tick, CMainFrame& frame) {
                      "\"gauge\":%d,\"laser\":%d,\"wins\":%d,\"destroyed\":%d,\"shield\":%d,"
                      "\"knock\":%d,\"reverse\":%d,\"level\":%d}",
                      p ? "," : "", s.m_posX, s.m_posY, s.m_velX, s.m_velY, s.m_bank, s.m_damage,
-                     s.m_specialGauge, s.m_laserEnergy, s.m_wins, s.m_destroyed, s.m_shieldActive,
+                     s.m_specialGauge, s.m_laserEnergy, s.m_wins, s.m_destroyed, s.m_shieldShown,
                      s.m_knockActive, s.m_reverseTimer, s.m_level);
     }
 
