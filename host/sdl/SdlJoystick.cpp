@@ -274,7 +274,12 @@ JoystickReading SdlJoystick::ReadSlot(int slot) const {
 }
 
 const char* SdlJoystick::SlotName(int slot) const {
-    return SlotInUse(slot) ? DeviceName(m_slots[slot].stick) : "";
+    if (!SlotInUse(slot)) {
+        return "";
+    }
+    // A pad by the name its mapping gives it, which a player's own line may set.
+    const char* name = m_slots[slot].pad ? SDL_GameControllerName(m_slots[slot].pad) : nullptr;
+    return name && name[0] ? name : DeviceName(m_slots[slot].stick);
 }
 
 } // namespace host

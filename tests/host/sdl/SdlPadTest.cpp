@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +178,46 @@ TEST_F(SdlPadTest, ADeviceTheDatabaseDoesNotKnowIsReadRawWithItsHatAsTheDpad) {
     SDL_JoystickSetVirtualHat(raw, 0, SDL_HAT_CENTERED);
     ASSERT_TRUE(stick.Poll());
     EXPECT_EQ(stick.ReadSlot(0).y, 0);
+}
+
+TEST_F(SdlPadTest, AMappingInTheGamesFolderMakesAnUnknownDeviceAPad) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index));
+    SDL_Joystick* raw = SDL_JoystickOpen(index);
+    m_handles.push_back(raw);
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+    // Without the CRC of the device's name (its third and fourth bytes), as the mapping files
+    // people share write their lines.
+    for (int i = 4; i < 8; ++i) {
+        guid[i] = '0';
+    }
+    // The game's folder is the current one; the line swaps A and B, so that the mapping is
+    // seen at work.
+    char folder[] = "/tmp/zanbit-pads-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    {
+        std::ofstream db("gamecontrollerdb.txt");
+        db << "# a pad of the player's own\n"
+           << guid << ",Player's Pad,a:b1,b:b0,x:b2,y:b3,leftx:a0,lefty:a1,platform:Linux,\n";
+    }
+    host::SdlJoystick stick;
+    const bool opened = stick.Open();
+    std::remove("gamecontrollerdb.txt");
+    ASSERT_EQ(chdir(previous), 0);
+    rmdir(folder);
+    ASSERT_TRUE(opened);
+    SDL_JoystickSetVirtualButton(raw, 1, 1);
+    ASSERT_TRUE(stick.Poll());
+    const host::JoystickReading r = stick.ReadSlot(0);
+    EXPECT_TRUE(r.gamepad);
+    EXPECT_EQ(r.pad, host::PAD_A) << "button 1 is A by the file's line";
+    EXPECT_TRUE(r.buttons[0]) << "A is the vulcan";
+    EXPECT_STREQ(stick.SlotName(0), "Player's Pad");
 }
 
 TEST_F(SdlPadTest, TwoPadsSteerTheirOwnShipsAndOnePulledOutLeavesTheOthersAlone) {
