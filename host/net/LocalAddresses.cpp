@@ -5,6 +5,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <cstdio>
+
 namespace host {
 
 int LocalAddresses::List(char (*out)[CHARS], int max) {
@@ -13,16 +15,28 @@ int LocalAddresses::List(char (*out)[CHARS], int max) {
         return 0;
     }
     int count = 0;
-    for (const ifaddrs* a = all; a && count < max; a = a->ifa_next) {
-        if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) {
-            continue;
-        }
-        if (a->ifa_addr->sa_family != AF_INET) {
-            continue;
-        }
-        const void* address = &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr;
-        if (inet_ntop(AF_INET, address, out[count], CHARS)) {
-            ++count;
+    const int families[] = {AF_INET, AF_INET6};
+    for (const int family : families) {
+        for (const ifaddrs* a = all; a && count < max; a = a->ifa_next) {
+            if (!a->ifa_addr || a->ifa_addr->sa_family != family || !(a->ifa_flags & IFF_UP) ||
+                (a->ifa_flags & IFF_LOOPBACK)) {
+                continue;
+            }
+            char text[INET6_ADDRSTRLEN];
+            if (family == AF_INET) {
+                const in_addr* four = &reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr;
+                if (inet_ntop(AF_INET, four, text, sizeof(text))) {
+                    std::snprintf(out[count++], CHARS, "%s", text);
+                }
+                continue;
+            }
+            const in6_addr* six = &reinterpret_cast<const sockaddr_in6*>(a->ifa_addr)->sin6_addr;
+            if (IN6_IS_ADDR_LINKLOCAL(six)) {
+                continue; // of no use without the interface's name
+            }
+            if (inet_ntop(AF_INET6, six, text, sizeof(text))) {
+                std::snprintf(out[count++], CHARS, "[%s]", text);
+            }
         }
     }
     freeifaddrs(all);

@@ -1,8 +1,8 @@
 #pragma once
 
-// This machine's IPv4 addresses that another machine could reach it by (up, not loopback),
-// for the host's waiting box: the one who joins types one of them. IPv4 only, as the net
-// match is: Debian 12's ENet (1.3.17) has no IPv6.
+// This machine's addresses that another machine could reach it by (up, not loopback, not
+// link-local), for the host's waiting box: the one who joins types one of them. IPv4 ones
+// first, then IPv6 ones in brackets, as a joiner gives them ("[2001:db8::7]").
 
 #include <cstddef>
 

@@ -165,7 +165,7 @@ std::string Japanese() {
 <li>「入力遅延」は「自動」(通信の往復時間の半分を10ミリ秒単位のフレーム数にしたもの、最大16) か、フレーム数で選べます。両側が同じ遅延で遊びます (二人の希望のうち大きいほう)。</li>
 <li>「ﾊﾟｽﾜｰﾄﾞ」を入れると、同じパスワードを入れた相手とだけ始まります。パスワードそのものは送られません。</li>
 <li>通信が途切れると画面に「待機中」と出て待ちます。15秒以内に戻れば試合はそのまま続き、それ以上なら両側で終わります。</li>
-<li>つながらないとき: アドレスとポートを確かめ、ホストが先に待っていること、ポートの転送とファイアウォール、両側が同じ版のゲームと同じ Enemy.dat であることを確かめてください。相手が 15 秒たっても応答しなければ接続をあきらめます。IPv6 のアドレスにはまだつながりません。</li>
+<li>つながらないとき: アドレスとポートを確かめ、ホストが先に待っていること、ポートの転送とファイアウォール、両側が同じ版のゲームと同じ Enemy.dat であることを確かめてください。相手が 15 秒たっても応答しなければ接続をあきらめます。IPv6 のアドレスは [2001:db8::7] のように角かっこで囲んで入れます。</li>
 </ul>
 
 <h2>メニュー</h2>
@@ -225,7 +225,7 @@ std::string English() {
 <li>The input delay is "自動" (auto: half the round trip in frames of 10 ms, at most 16) or a number of frames. Both sides play with the same delay, the greater of the two wishes.</li>
 <li>With a password, the match starts only with someone who typed the same one. The password itself is never sent.</li>
 <li>When the link drops, "待機中" (waiting) shows and the game waits: back within 15 seconds, the match goes on; longer, it ends on both sides.</li>
-<li>When it does not connect: check the address and the port, that the host is waiting first, the port forwarding and the firewall, and that both sides run the same version with the same Enemy.dat. A joiner that hears nothing for 15 seconds gives up. IPv6 addresses do not connect yet.</li>
+<li>When it does not connect: check the address and the port, that the host is waiting first, the port forwarding and the firewall, and that both sides run the same version with the same Enemy.dat. A joiner that hears nothing for 15 seconds gives up. An IPv6 address goes in brackets: [2001:db8::7].</li>
 </ul>
 
 <h2>Menu</h2>
