@@ -16,7 +16,8 @@ sweeps the whole width and sends a special once the gauge passes 50).
 the game's defaults when there is none). Prints a table of rounds won per game level; exits 1
 when a bar is missed (each level beats the one below it in 65 % of the rounds, 5 beats 1 in
 95 %, 5 beats the random mover in every round; the beginner wins at least 50 % against level 1,
-at least 25 % against level 2 and under 15 % against level 4), unless --no-bars; and exits 1
+at least 25 % against level 2 and under 15 % against level 4; 5 against 5 at most 120 s a round
+at the normal game level), unless --no-bars; and exits 1
 whatever --no-bars says when the rounds a replay shows are not the rounds its match played.
 
 --measure N records N rounds of each of levels 1 to 5 and the beginner (or the --sides given)
@@ -39,11 +40,13 @@ import sys
 import tempfile
 import zlib
 
-DEFAULT_PAIRS = "2:1,3:2,4:3,5:4,5:1,5:0,b:1,b:2,b:4"
+DEFAULT_PAIRS = "2:1,3:2,4:3,5:4,5:1,5:0,b:1,b:2,b:4,5:5"
 # (first, second): the share of rounds the first must win, at least and below.
 BARS = {(2, 1): (65, None), (3, 2): (65, None), (4, 3): (65, None), (5, 4): (65, None),
         (5, 1): (95, None), (5, 0): (100, None),
         ("b", 1): (50, None), ("b", 2): (25, None), ("b", 4): (None, 15)}
+# (first, second): the longest mean round, in seconds, at the normal game level.
+ROUND_BARS = {(5, 5): 120}
 GAME_LEVELS = {"easy": 1, "normal": 2, "hard": 3}
 LEVEL_LINE = 20  # the level's line (0-based) in Zanbit.ini
 DEFAULT_INI = [0, 0, 1, 1, 17, 30, 32, 31, 46, 47, 48, 0, 200, 203, 205, 208, 51, 52, 53, 0,
@@ -300,6 +303,10 @@ def ladder(args, work, level_name):
         ok = (low is None or pct >= low) and (high is None or pct < high)
         bar = "-" if low is None and high is None else (f">= {low}" if low is not None
                                                          else f"< {high}")
+        longest = ROUND_BARS.get(p) if level_name == "normal" else None
+        if longest is not None:
+            ok = ok and ticks / played / 100 <= longest
+            bar = f"round <= {longest} s"
         failed = failed or not ok
         print(f"| {side_name(p[0])} | {side_name(p[1])} | {played} | {won} | {pct:.0f} | "
               f"{bar}{'' if ok else ' MISSED'} | {ticks / played / 100:.1f} |")
