@@ -284,6 +284,20 @@ TEST_F(OverlayDirectorTest, LabelsShowAtEachRoundsStartAndAllAlongWhenWatching) 
     }
 }
 
+TEST_F(OverlayDirectorTest, WatchingTwoStrengthsLabelsEachFieldWithItsOwn) {
+    std::ofstream(m_folder.File("ZanbitEx.ini")) << "mode=2\ncpuLevel=4\ncpuLevel1=1\n";
+    m_frame = std::make_unique<CMainFrame>(&m_host);
+    m_frame->OnCreate(480, 320);
+    m_frame->OnActivate(true);
+    Tick(3);
+    ASSERT_FALSE(m_frame->TitleActive());
+    Tick(COverlayDirector::LABEL_TICKS + 10);
+    EXPECT_EQ(Model().labels[0].kind, LABEL_CPU);
+    EXPECT_EQ(Model().labels[0].cpuLevel, 1);
+    EXPECT_EQ(Model().labels[1].kind, LABEL_CPU);
+    EXPECT_EQ(Model().labels[1].cpuLevel, 4);
+}
+
 TEST_F(OverlayDirectorTest, PlaybackBarFollowsThePlayedFramesTheSpeedAndThePause) {
     Make(MODE_TWO_PLAYERS, 3, true);
     StartMatch();
