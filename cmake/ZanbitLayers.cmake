@@ -57,6 +57,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/input/Joystick.cpp
   ${ZANBIT_ROOT}/host/input/KeyboardState.cpp
   ${ZANBIT_ROOT}/host/input/ScriptedJoystick.cpp
+  ${ZANBIT_ROOT}/host/net/EnetLoopback.cpp
   ${ZANBIT_ROOT}/host/net/EnetTransport.cpp
   ${ZANBIT_ROOT}/host/net/IceBridge.cpp
   ${ZANBIT_ROOT}/host/net/Ipv6Bridge.cpp

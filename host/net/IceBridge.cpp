@@ -1,12 +1,10 @@
 #include "host/net/IceBridge.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <nice/agent.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -65,40 +63,19 @@ void IceBridge::Close() {
         g_main_context_unref(m_context);
         m_context = nullptr;
     }
-    if (m_loop >= 0) {
-        close(m_loop);
-        m_loop = -1;
-    }
+    m_loop.Close();
     m_stream = 0;
     m_state = IceState::IDLE;
     m_relayed = false;
-    m_enetKnown = false;
 }
 
 bool IceBridge::Start(bool hosting, std::uint16_t enetPort, const IceServers& servers,
                       std::string* problem) {
     Close();
-    m_hosting = hosting;
-    m_loop = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(at);
-    if (m_loop < 0 || bind(m_loop, reinterpret_cast<sockaddr*>(&at), sizeof(at)) != 0 ||
-        getsockname(m_loop, reinterpret_cast<sockaddr*>(&at), &size) != 0) {
+    if (!m_loop.Open(hosting ? enetPort : 0)) {
         *problem = "cannot open a local socket for the match";
         Close();
         return false;
-    }
-    fcntl(m_loop, F_SETFL, fcntl(m_loop, F_GETFL) | O_NONBLOCK);
-    m_localPort = ntohs(at.sin_port);
-    if (hosting) {
-        sockaddr_in enet{};
-        enet.sin_family = AF_INET;
-        enet.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        enet.sin_port = htons(enetPort);
-        std::memcpy(m_enetAddress, &enet, sizeof(enet));
-        m_enetKnown = true;
     }
 
     // The agent's events come from a context of its own, run by Pump on the game's thread.
@@ -210,11 +187,7 @@ void IceBridge::OnState(_NiceAgent* agent, unsigned stream, unsigned, unsigned s
 
 void IceBridge::OnReceive(_NiceAgent*, unsigned, unsigned, unsigned length, char* data,
                           void* self) {
-    IceBridge* bridge = static_cast<IceBridge*>(self);
-    if (bridge->m_enetKnown) {
-        sendto(bridge->m_loop, data, length, 0,
-               reinterpret_cast<const sockaddr*>(bridge->m_enetAddress), sizeof(sockaddr_in));
-    }
+    static_cast<IceBridge*>(self)->m_loop.Give(data, length);
 }
 
 void IceBridge::Pump() {
@@ -225,18 +198,8 @@ void IceBridge::Pump() {
     while (g_main_context_iteration(m_context, FALSE)) {
     }
     // ENet -> the other side, once a path stands.
-    for (;;) {
-        sockaddr_in from{};
-        socklen_t size = sizeof(from);
-        const ssize_t n = recvfrom(m_loop, m_buffer, sizeof(m_buffer), 0,
-                                   reinterpret_cast<sockaddr*>(&from), &size);
-        if (n < 0) {
-            break;
-        }
-        if (!m_hosting) {
-            std::memcpy(m_enetAddress, &from, sizeof(from));
-            m_enetKnown = true;
-        }
+    long n = 0;
+    while ((n = m_loop.Take(m_buffer, sizeof(m_buffer))) >= 0) {
         if (m_state == IceState::CONNECTED) {
             nice_agent_send(m_agent, m_stream, COMPONENT, static_cast<guint>(n),
                             reinterpret_cast<const gchar*>(m_buffer));

@@ -14,6 +14,8 @@
 //      on enetPort, hears the joiner from the bridge's loopback socket.
 // Pump() runs libnice's events and moves what waits, both ways, and never blocks.
 
+#include "host/net/EnetLoopback.h"
+
 #include <cstdint>
 #include <string>
 
@@ -55,7 +57,7 @@ public:
     std::string LocalDescription() const;
     bool SetRemoteDescription(const std::string& description, std::string* problem);
     // Where the joiner's ENet connects (127.0.0.1).
-    std::uint16_t LocalPort() const { return m_localPort; }
+    std::uint16_t LocalPort() const { return m_loop.Port(); }
     // Whether the path runs through the TURN server's relay ("中継"), not directly.
     bool Relayed() const { return m_relayed; }
     void Pump();
@@ -73,11 +75,7 @@ private:
     unsigned m_stream = 0;
     IceState m_state = IceState::IDLE;
     bool m_relayed = false;
-    bool m_hosting = false;
-    int m_loop = -1;
-    std::uint16_t m_localPort = 0;
-    std::uint8_t m_enetAddress[16] = {}; // sockaddr_in of ENet's socket
-    bool m_enetKnown = false;
+    EnetLoopback m_loop;
     std::uint8_t m_buffer[MAX_DATAGRAM] = {};
 };
 

@@ -35,30 +35,6 @@ int NonBlocking(int fd) {
     return fd;
 }
 
-// A UDP socket on 127.0.0.1 at a port the system picks; -1 when none can be made.
-int LoopbackSocket() {
-    const int fd = NonBlocking(socket(AF_INET, SOCK_DGRAM, 0));
-    if (fd < 0) {
-        return -1;
-    }
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof(at)) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-sockaddr_in EnetAt(std::uint16_t port) {
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    at.sin_port = htons(port);
-    return at;
-}
-
 } // namespace
 
 Ipv6Bridge::~Ipv6Bridge() {
@@ -66,17 +42,14 @@ Ipv6Bridge::~Ipv6Bridge() {
 }
 
 void Ipv6Bridge::Close() {
-    for (int* fd : {&m_outside, &m_loop}) {
-        if (*fd >= 0) {
-            close(*fd);
-            *fd = -1;
-        }
+    if (m_outside >= 0) {
+        close(m_outside);
+        m_outside = -1;
     }
+    m_loop.Close();
     for (Sender& s : m_senders) {
-        if (s.loop >= 0) {
-            close(s.loop);
-        }
-        s = Sender();
+        s.loop.Close();
+        s.used = false;
     }
 }
 
@@ -120,16 +93,13 @@ bool Ipv6Bridge::StartJoin(const std::string& address, std::uint16_t port, std::
         Close();
         return false;
     }
-    m_loop = LoopbackSocket();
-    sockaddr_in mine{};
-    socklen_t size = sizeof(mine);
-    if (m_loop < 0 || getsockname(m_loop, reinterpret_cast<sockaddr*>(&mine), &size) != 0) {
+    if (!m_loop.Open(0)) {
         *problem = "cannot open a local socket for IPv6";
         Close();
         return false;
     }
     m_hosting = false;
-    *localPort = ntohs(mine.sin_port);
+    *localPort = m_loop.Port();
     return true;
 }
 
@@ -174,11 +144,7 @@ int Ipv6Bridge::SenderFor(const void* address) {
     }
     Sender& s = m_senders[free];
     // A new sender comes from a new loopback port, so ENet never takes it for the old one.
-    if (s.loop >= 0) {
-        close(s.loop);
-    }
-    s.loop = LoopbackSocket();
-    if (s.loop < 0) {
+    if (!s.loop.Open(m_enetPort)) {
         s.used = false;
         return -1;
     }
@@ -192,56 +158,34 @@ void Ipv6Bridge::Pump() {
     if (m_outside < 0) {
         return;
     }
+    long n = 0;
     if (!m_hosting) {
-        // ENet -> the host.
-        for (;;) {
-            sockaddr_in from{};
-            socklen_t size = sizeof(from);
-            const ssize_t n = recvfrom(m_loop, m_buffer, sizeof(m_buffer), 0,
-                                       reinterpret_cast<sockaddr*>(&from), &size);
-            if (n < 0) {
-                break;
-            }
-            std::memcpy(m_enetAddress, &from, sizeof(from));
-            m_enetKnown = true;
+        // ENet -> the host, and back.
+        while ((n = m_loop.Take(m_buffer, sizeof(m_buffer))) >= 0) {
             send(m_outside, m_buffer, static_cast<std::size_t>(n), 0);
         }
-        // The host -> ENet.
-        for (;;) {
-            const ssize_t n = recv(m_outside, m_buffer, sizeof(m_buffer), 0);
-            if (n < 0) {
-                break;
-            }
-            if (m_enetKnown) {
-                sendto(m_loop, m_buffer, static_cast<std::size_t>(n), 0,
-                       reinterpret_cast<const sockaddr*>(m_enetAddress), sizeof(sockaddr_in));
-            }
+        while ((n = recv(m_outside, m_buffer, sizeof(m_buffer), 0)) >= 0) {
+            m_loop.Give(m_buffer, static_cast<std::size_t>(n));
         }
         return;
     }
-    const sockaddr_in enet = EnetAt(m_enetPort);
     // Senders -> ENet, each from its own loopback socket.
     for (;;) {
         sockaddr_in6 from{};
         socklen_t size = sizeof(from);
-        const ssize_t n = recvfrom(m_outside, m_buffer, sizeof(m_buffer), 0,
-                                   reinterpret_cast<sockaddr*>(&from), &size);
+        n = recvfrom(m_outside, m_buffer, sizeof(m_buffer), 0, reinterpret_cast<sockaddr*>(&from),
+                     &size);
         if (n < 0) {
             break;
         }
         const int i = SenderFor(&from);
         if (i >= 0) {
-            sendto(m_senders[i].loop, m_buffer, static_cast<std::size_t>(n), 0,
-                   reinterpret_cast<const sockaddr*>(&enet), sizeof(enet));
+            m_senders[i].loop.Give(m_buffer, static_cast<std::size_t>(n));
         }
     }
     // ENet -> each sender.
     for (Sender& s : m_senders) {
-        while (s.used) {
-            const ssize_t n = recv(s.loop, m_buffer, sizeof(m_buffer), 0);
-            if (n < 0) {
-                break;
-            }
+        while (s.used && (n = s.loop.Take(m_buffer, sizeof(m_buffer))) >= 0) {
             sendto(m_outside, m_buffer, static_cast<std::size_t>(n), 0,
                    reinterpret_cast<const sockaddr*>(s.address), sizeof(sockaddr_in6));
         }

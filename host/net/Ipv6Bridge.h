@@ -12,6 +12,8 @@
 // transport calls it around every service of ENet. The sockets are made at the start, so a
 // match allocates nothing.
 
+#include "host/net/EnetLoopback.h"
+
 #include <cstdint>
 #include <string>
 
@@ -48,7 +50,7 @@ private:
     static constexpr std::uint32_t IDLE_MS = 10000;
 
     struct Sender {
-        int loop = -1;                 // its socket on 127.0.0.1
+        EnetLoopback loop;             // its own end towards ENet
         std::uint8_t address[28] = {}; // the sender's sockaddr_in6
         std::uint32_t lastMs = 0;
         bool used = false;
@@ -60,10 +62,8 @@ private:
     int m_outside = -1; // IPv6: connected to the host (joining) or bound to [::]:port (hosting)
     bool m_hosting = false;
     std::uint16_t m_enetPort = 0;
-    // Joining: the one loopback socket, and ENet's address once it has sent.
-    int m_loop = -1;
-    std::uint8_t m_enetAddress[16] = {};
-    bool m_enetKnown = false;
+    // Joining: the one end towards ENet.
+    EnetLoopback m_loop;
     Sender m_senders[MAX_SENDERS];
     std::uint64_t m_refused = 0;
     std::uint8_t m_buffer[MAX_DATAGRAM] = {};
