@@ -135,6 +135,7 @@ zanbit_layer(zanbit_arcade LIBS zanbit_match SOURCES
   ${ZANBIT_ROOT}/arcade/CArcadeLadder.cpp
   ${ZANBIT_ROOT}/arcade/CArcadeRecords.cpp
   ${ZANBIT_ROOT}/arcade/CChoiceMenu.cpp
+  ${ZANBIT_ROOT}/arcade/CMatchResults.cpp
   ${ZANBIT_ROOT}/arcade/CMatchScore.cpp
   ${ZANBIT_ROOT}/arcade/MatchTime.cpp)
 # Replays are compressed with zlib.
