@@ -1,5 +1,7 @@
 #include "tools/sim/SimOptions.h"
 
+#include "cpu/CpuLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +62,11 @@ TEST(SimOptionsTest, ReadsTheCpuOptions) {
     EXPECT_EQ(none.options.cpuLevel[1], -1);
     EXPECT_EQ(none.options.untilRounds, 0);
     EXPECT_FALSE(none.options.summary);
+    // b: the beginner.
+    const ParseResult beginner = Parse({"--cpu", "2=b", "--cpu", "1=2"});
+    ASSERT_TRUE(beginner.ok) << beginner.problem;
+    EXPECT_EQ(beginner.options.cpuLevel[0], 2);
+    EXPECT_EQ(beginner.options.cpuLevel[1], CPU_LEVEL_BEGINNER);
 }
 
 TEST(SimOptionsTest, ReadsTheVideoOption) {
@@ -97,6 +104,9 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--cpu", "x"}, "--cpu needs P=L"},
         {{"--cpu", "1=55"}, "--cpu needs P=L"},
         {{"--cpu", "1=-1"}, "--cpu needs P=L"},
+        {{"--cpu", "1=bb"}, "--cpu needs P=L"},
+        {{"--cpu", "1=B"}, "--cpu needs P=L"},
+        {{"--cpu", "3=b"}, "--cpu needs P=L"},
         {{"--cpu"}, "--cpu needs a value"},
         {{"--cpu-seed", "x"}, "--cpu-seed needs a whole number"},
         {{"--cpu-seed", "4294967296"}, "--cpu-seed needs a whole number"},
