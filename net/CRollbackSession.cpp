@@ -168,12 +168,12 @@ void CRollbackSession::Started(std::int64_t nowMs) {
     m_lastHeardMs = nowMs;
 }
 
-std::uint64_t CRollbackSession::Dropped() const {
-    std::uint64_t dropped = m_stats.outOfWindow + m_stats.gaps;
-    for (const std::uint64_t count : m_stats.dropped) {
-        dropped += count;
+std::uint64_t NetStats::Dropped() const {
+    std::uint64_t sum = outOfWindow + gaps;
+    for (const std::uint64_t count : dropped) {
+        sum += count;
     }
-    return dropped;
+    return sum;
 }
 
 std::uint32_t CRollbackSession::RoundTripMs() const {

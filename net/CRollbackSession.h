@@ -73,6 +73,13 @@ struct NetStats {
     std::uint64_t unexpected = 0;  // a message out of its place (inputs before the start, ...)
     std::uint64_t foreign = 0;     // datagrams from no peer of the match (the transport's count)
     std::uint64_t sentAway = 0;    // peers dropped at the start: silent, half-open, wrong password
+
+    // Datagrams of the match's peer refused (they do not decode, or fall outside the window,
+    // or leave a gap; not those a lossy link makes, late or ahead of the start), and datagrams
+    // of anyone else (the transport's foreign ones and the peers sent away at the start):
+    // what the players are told at the end.
+    std::uint64_t Dropped() const;
+    std::uint64_t Forged() const { return foreign + sentAway; }
 };
 
 class CRollbackSession {
@@ -114,12 +121,8 @@ public:
     std::uint8_t Level() const { return m_level; }
     const char* Problem() const { return m_problem; }
     const NetStats& Stats() const { return m_stats; }
-    // Datagrams of the match's peer refused (they do not decode, or fall outside the window,
-    // or leave a gap; not those a lossy link makes, late or ahead of the start), and datagrams of
-    // anyone else (the transport's foreign ones and the peers sent away at the start): what the
-    // players are told at the end.
-    std::uint64_t Dropped() const;
-    std::uint64_t Forged() const { return m_stats.foreign + m_stats.sentAway; }
+    std::uint64_t Dropped() const { return m_stats.Dropped(); }
+    std::uint64_t Forged() const { return m_stats.Forged(); }
     // The transport's measure while playing, the start's before.
     std::uint32_t RoundTripMs() const;
     std::uint32_t StartRoundTripMs() const { return m_start.RoundTripMs(); }
