@@ -1,11 +1,13 @@
 """The CPU watch mode in the game's window on a private X display: chosen from the mode menu
 while the title shows, it starts the match by itself, and both CPU players fly and fight with
 no key pressed; the choice is kept in "ZanbitEx.ini", and the replay of the watched match
-holds the CPU's keys."""
+holds the CPU's keys. Each side plays its own strength: player 1 the weakest, player 2 level 4,
+as the replay's facts say."""
 
 import argparse
 import glob
 import os
+import struct
 import subprocess
 import sys
 import time
@@ -30,6 +32,18 @@ def ship_x(image, menu_height):
     return (sum(xs) // len(xs) if xs else -1), len(xs)
 
 
+def cpu_levels(path):
+    """The CPU strengths of player 1 and player 2 a replay's facts give (format 2, 0 for a
+    person; docs/replay-format.md), or None for a replay without facts."""
+    with open(path, "rb") as f:
+        data = f.read()
+    version, text_length = struct.unpack_from("<IH", data, 8)
+    if version < 2:
+        return None
+    at = 14 + text_length + 2  # the facts' block, after its size
+    return data[at + 9], data[at + 10]  # after the time it began and the mode
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
@@ -44,7 +58,8 @@ def main():
         folder = prepare_game_folder(session, args.res)
         ext_path = os.path.join(folder, "ZanbitEx.ini")
         with open(ext_path, "w") as f:
-            f.write("cpuLevel=1\n")  # the weakest wanders most
+            # Player 1 the weakest, which wanders most; player 2 another strength.
+            f.write("cpuLevel1=1\ncpuLevel=4\n")
         shots = os.path.join(session.folder, "shots")
         os.mkdir(shots)
         game = subprocess.Popen([args.game], cwd=folder, env=session.env,
@@ -120,8 +135,8 @@ def main():
 
         with open(ext_path) as f:
             kept = f.read()
-        check("mode=2\n" in kept and "cpuLevel=1\n" in kept,
-              "the watch mode and the strength are kept in ZanbitEx.ini")
+        check("mode=2\n" in kept and "cpuLevel1=1\n" in kept and "cpuLevel=4\n" in kept,
+              "the watch mode and both strengths are kept in ZanbitEx.ini")
 
         status = session.close_game(window, game)
         check(status == 0, "closing the window ends the game with status 0")
@@ -131,6 +146,9 @@ def main():
         found = sorted(glob.glob(os.path.join(folder, "replays", "*.zrp")))
         if not check(len(found) == 1, "the watched match is in replays/ (%d files)" % len(found)):
             return
+        levels = cpu_levels(found[0])
+        check(levels == (1, 4), "the replay says player 1 played at strength 1, player 2 at 4 (%s)"
+              % (levels,))
         keys, _ = replay_file.frame_keys(found[0])
         lefts = sum(1 for k in keys if k & replay_file.KEY_LEFT)
         rights = sum(1 for k in keys if k & replay_file.KEY_RIGHT)
