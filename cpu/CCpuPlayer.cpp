@@ -534,10 +534,7 @@ bool CCpuPlayer::WantAttack(const CBattle& battle, bool* drainOne) {
     }
     // A knocked-back ship takes no hits.
     const bool knocked = opponent.m_knockActive != 0;
-    // On the hard level, where the ship drifts, the chosen bands measured no better than
-    // spending at a mark of its own: it does that there.
-    const bool drift = own.m_level >= SHIP_DRIFT_LEVEL;
-    const int way = m_traits.gauge == GAUGE_CHOOSE && drift ? GAUGE_THRESHOLD : m_traits.gauge;
+    const int way = m_traits.gauge;
     if (way == GAUGE_RARE || way == GAUGE_SAVE) {
         return g >= m_gaugeMark && !knocked;
     }
