@@ -2,6 +2,7 @@
 // pauses and resumes, the d-pad never reaches the game's key state, a dialog follows the d-pad,
 // A and B, and a raw joystick navigates nothing.
 #include "app/CMainFrame.h"
+#include "app/qt/CGameView.h"
 #include "app/qt/CMainWindow.h"
 #include "app/qt/CPadNavigator.h"
 #include "app/qt/CSoundConfigDlg.h"
@@ -119,6 +120,27 @@ TEST_F(PadNavigator, AOnTheTitleStartsTheMatchAndStartPausesAndResumes) {
     // The pause menu's own keys: Start again leaves it, as Escape does.
     Press(host::PAD_START);
     EXPECT_TRUE(m_window->FrameTimerActive()) << "and resumes";
+}
+
+TEST_F(PadNavigator, ThePauseMenuFollowsTheDpadAndA) {
+    // In a match, where the menu has more than one item.
+    Press(host::PAD_A);
+    for (int i = 0; i < 600 && m_frame->TitleActive(); ++i) {
+        m_frame->Tick();
+    }
+    ASSERT_EQ(m_frame->TitleActive(), 0);
+    Press(host::PAD_START);
+    ASSERT_FALSE(m_window->FrameTimerActive());
+    ASSERT_TRUE(m_window->View()->Overlay().pause.shown);
+    EXPECT_EQ(m_window->View()->Overlay().pause.selected, 0);
+    Press(host::PAD_DOWN);
+    EXPECT_EQ(m_window->View()->Overlay().pause.selected, 1);
+    Press(host::PAD_UP);
+    EXPECT_EQ(m_window->View()->Overlay().pause.selected, 0);
+    // A takes the first item, back to the game.
+    Press(host::PAD_A);
+    EXPECT_TRUE(m_window->FrameTimerActive());
+    EXPECT_FALSE(m_window->View()->Overlay().pause.shown);
 }
 
 TEST_F(PadNavigator, TheDpadAndTheButtonsNeverReachTheGamesKeyState) {
