@@ -151,6 +151,7 @@ void BM_SdlDeviceRealTime(benchmark::State& state) {
         state.counters["callbacks"] = static_cast<double>(counts.callbacks);
         state.counters["late_renders"] = static_cast<double>(counts.lateRenders);
         state.counters["starved"] = static_cast<double>(counts.starved);
+        state.counters["dry_ms"] = counts.dryMs;
         state.counters["longest_render_ms"] = counts.longestRenderMs;
     }
 }

@@ -44,6 +44,7 @@ set(ZANBIT_HOST_SOURCES
   ${ZANBIT_ROOT}/host/audio/AudioSystem.cpp
   ${ZANBIT_ROOT}/host/audio/Limiter.cpp
   ${ZANBIT_ROOT}/host/audio/OfflineAudioDevice.cpp
+  ${ZANBIT_ROOT}/host/audio/PlayoutClock.cpp
   ${ZANBIT_ROOT}/host/audio/SoundDevice.cpp
   ${ZANBIT_ROOT}/host/audio/StaticVoice.cpp
   ${ZANBIT_ROOT}/host/audio/TruePeakDetector.cpp

@@ -43,11 +43,11 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     m_subsystem = true;
     m_render = render;
     m_context = context;
-    m_clockStartNs = 0;
-    m_framesSinceClock = 0;
+    m_clock.Reset();
     m_callbacks.store(0, std::memory_order_relaxed);
     m_lateRenders.store(0, std::memory_order_relaxed);
     m_starved.store(0, std::memory_order_relaxed);
+    m_dryNs.store(0, std::memory_order_relaxed);
     m_longestRenderNs.store(0, std::memory_order_relaxed);
 
     SDL_AudioSpec want;
@@ -95,6 +95,7 @@ SdlAudioDevice::Counts SdlAudioDevice::Stats() const {
     counts.callbacks = m_callbacks.load(std::memory_order_relaxed);
     counts.lateRenders = m_lateRenders.load(std::memory_order_relaxed);
     counts.starved = m_starved.load(std::memory_order_relaxed);
+    counts.dryMs = static_cast<double>(m_dryNs.load(std::memory_order_relaxed)) / 1e6;
     counts.longestRenderMs =
         static_cast<double>(m_longestRenderNs.load(std::memory_order_relaxed)) / 1e6;
     return counts;
@@ -114,19 +115,9 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
     }
     const std::uint64_t end = NowNs();
 
-    // The device plays in real time from the first buffer on: once more time has gone by
-    // than the frames handed over before this buffer last, it had nothing left to play
-    // before this one was ready.
-    if (device->m_clockStartNs != 0 &&
-        end - device->m_clockStartNs > FramesToNs(device->m_framesSinceClock)) {
-        device->m_starved.fetch_add(1, std::memory_order_relaxed);
-        device->m_clockStartNs = 0; // a new clock from here: one dry spell counts once
-    }
-    if (device->m_clockStartNs == 0) {
-        device->m_clockStartNs = end;
-        device->m_framesSinceClock = 0;
-    }
-    device->m_framesSinceClock += static_cast<std::uint64_t>(total);
+    device->m_clock.BufferDone(end, total);
+    device->m_starved.store(device->m_clock.DrySpells(), std::memory_order_relaxed);
+    device->m_dryNs.store(device->m_clock.DryNs(), std::memory_order_relaxed);
 
     const std::uint64_t took = end - start;
     device->m_callbacks.fetch_add(1, std::memory_order_relaxed);

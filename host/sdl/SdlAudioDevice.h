@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/audio/AudioDevice.h"
+#include "host/audio/PlayoutClock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,10 +29,10 @@ public:
         // Renders that took longer than the buffer they filled lasts: the device must have
         // waited, or soon will.
         std::uint64_t lateRenders = 0;
-        // Buffers finished after every frame handed over before them could have been played,
-        // had the device played on from the end of the first (the queue ran dry; counted
-        // once a dry spell).
+        // Times the device ran dry, and for how long in all, as host::PlayoutClock tells
+        // them from when the buffers were ready (upper bounds).
         std::uint64_t starved = 0;
+        double dryMs = 0;
         double longestRenderMs = 0;
     };
 
@@ -61,12 +62,12 @@ private:
     char m_problem[256] = {};
 
     // Audio thread: the clock the played frames are held against.
-    std::uint64_t m_clockStartNs = 0;
-    std::uint64_t m_framesSinceClock = 0;
+    PlayoutClock m_clock;
     // Written on the audio thread, read by Stats.
     std::atomic<std::uint64_t> m_callbacks{0};
     std::atomic<std::uint64_t> m_lateRenders{0};
     std::atomic<std::uint64_t> m_starved{0};
+    std::atomic<std::uint64_t> m_dryNs{0};
     std::atomic<std::uint64_t> m_longestRenderNs{0};
 };
 
