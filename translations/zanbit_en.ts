@@ -29,6 +29,37 @@
     </message>
 </context>
 <context>
+    <name>CGameView</name>
+    <message>
+        <source>ｹﾞｰﾑに戻る</source>
+        <translation>Back to the game</translation>
+    </message>
+    <message>
+        <source>最初からやり直す</source>
+        <translation>Start over</translation>
+    </message>
+    <message>
+        <source>CPUの強さ</source>
+        <translation>CPU strength</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾄﾙに戻る</source>
+        <translation>Back to the title</translation>
+    </message>
+    <message>
+        <source>中継</source>
+        <translation>Relay</translation>
+    </message>
+    <message>
+        <source>直接</source>
+        <translation>Direct</translation>
+    </message>
+    <message>
+        <source>待機中</source>
+        <translation>Waiting</translation>
+    </message>
+</context>
+<context>
     <name>CHotkeyEdit</name>
     <message>
         <source>カナ</source>

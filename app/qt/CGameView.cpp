@@ -3,12 +3,14 @@
 #include "app/CMainFrame.h"
 #include "app/CPixelFont.h"
 #include "app/PictureRect.h"
+#include "app/qt/CLanguage.h"
 #include "app/qt/COverlayPainter.h"
 #include "cpu/CpuLevel.h"
 #include "host/input/Joystick.h"
 #include "host/video/Display.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -39,6 +41,40 @@ const CPixelFont& OverlayFont() {
 // The overlay's texts are written into fixed buffers: a paint allocates nothing.
 constexpr std::size_t TEXT_MAX = 64;
 
+// The overlay's words in the window's language, made again only after it changed, so that a
+// paint allocates nothing.
+enum Word {
+    WORD_RESUME,
+    WORD_RESTART,
+    WORD_CPU_LEVEL,
+    WORD_TITLE,
+    WORD_RELAY,
+    WORD_DIRECT,
+    WORD_WAITING,
+    WORD_COUNT
+};
+const char* const WORD_SOURCES[WORD_COUNT] = {QT_TRANSLATE_NOOP("CGameView", "ｹﾞｰﾑに戻る"),
+                                              QT_TRANSLATE_NOOP("CGameView", "最初からやり直す"),
+                                              QT_TRANSLATE_NOOP("CGameView", "CPUの強さ"),
+                                              QT_TRANSLATE_NOOP("CGameView", "ﾀｲﾄﾙに戻る"),
+                                              QT_TRANSLATE_NOOP("CGameView", "中継"),
+                                              QT_TRANSLATE_NOOP("CGameView", "直接"),
+                                              QT_TRANSLATE_NOOP("CGameView", "待機中")};
+constexpr std::size_t WORD_MAX = 33; // bytes of UTF-8 with the end
+char g_words[WORD_COUNT][WORD_MAX] = {};
+unsigned g_wordsOf = ~0u; // the language generation they were made for
+
+void UpdateWords() {
+    if (g_wordsOf == CLanguage::Generation()) {
+        return;
+    }
+    g_wordsOf = CLanguage::Generation();
+    for (int i = 0; i < WORD_COUNT; ++i) {
+        const QByteArray text = QCoreApplication::translate("CGameView", WORD_SOURCES[i]).toUtf8();
+        std::snprintf(g_words[i], WORD_MAX, "%s", text.constData());
+    }
+}
+
 // Frames (100 a second) as minutes and seconds.
 void PlayTimes(char (&text)[TEXT_MAX], std::uint32_t played, std::uint32_t length) {
     std::snprintf(text, sizeof(text), "%u:%02u / %u:%02u", played / 6000, played / 100 % 60,
@@ -48,19 +84,19 @@ void PlayTimes(char (&text)[TEXT_MAX], std::uint32_t played, std::uint32_t lengt
 void PauseItemText(char (&text)[TEXT_MAX], int item, int cpuLevel) {
     switch (item) {
     case PAUSE_RESUME:
-        std::snprintf(text, sizeof(text), "ｹﾞｰﾑに戻る");
+        std::snprintf(text, sizeof(text), "%s", g_words[WORD_RESUME]);
         break;
     case PAUSE_RESTART:
-        std::snprintf(text, sizeof(text), "最初からやり直す");
+        std::snprintf(text, sizeof(text), "%s", g_words[WORD_RESTART]);
         break;
     case PAUSE_CPU_LEVEL:
         // The arrows say which way the strength can still go.
-        std::snprintf(text, sizeof(text), "CPUの強さ %s Lv%d %s",
+        std::snprintf(text, sizeof(text), "%s %s Lv%d %s", g_words[WORD_CPU_LEVEL],
                       cpuLevel > CPU_LEVEL_MIN ? "◀" : " ", cpuLevel,
                       cpuLevel < CPU_LEVEL_MAX ? "▶" : " ");
         break;
     case PAUSE_TITLE:
-        std::snprintf(text, sizeof(text), "ﾀｲﾄﾙに戻る");
+        std::snprintf(text, sizeof(text), "%s", g_words[WORD_TITLE]);
         break;
     default:
         text[0] = 0;
@@ -71,6 +107,7 @@ void PauseItemText(char (&text)[TEXT_MAX], int item, int cpuLevel) {
 } // namespace
 
 CGameView::CGameView(QWidget* parent) : QWidget(parent) {
+    UpdateWords();
     // Every paint covers the whole area, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -338,6 +375,7 @@ void CGameView::PollMenuJoystick() {
 }
 
 bool CGameView::DrawOverlay(QPainter& painter) {
+    UpdateWords();
     const OverlayModel model = Overlay();
     if (model.Empty()) {
         return false;
@@ -409,7 +447,8 @@ bool CGameView::DrawOverlay(QPainter& painter) {
     if (model.net.shown) {
         const OverlayNet& net = model.net;
         char text[TEXT_MAX];
-        const char* route = net.route == NET_ROUTE_RELAY ? "中継" : "直接";
+        const char* route =
+            net.route == NET_ROUTE_RELAY ? g_words[WORD_RELAY] : g_words[WORD_DIRECT];
         if (net.roundTripMs >= 0) {
             std::snprintf(text, sizeof(text), "%s RTT %dms", route, net.roundTripMs);
         } else {
@@ -420,7 +459,7 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         overlay.Panel(box);
         overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text, COverlayPainter::TEXT);
         if (net.waiting) {
-            const char* waiting = "待機中";
+            const char* waiting = g_words[WORD_WAITING];
             const int w = overlay.TextWidth(waiting, 2) + 16 * u;
             const QRect panel(gx(240) - w / 2, box.bottom() + 1 + 4 * u, w,
                               overlay.TextHeight(2) + 12 * u);

@@ -5,6 +5,14 @@
 
 #include <QCoreApplication>
 
+namespace {
+unsigned g_generation = 0;
+} // namespace
+
+unsigned CLanguage::Generation() {
+    return g_generation;
+}
+
 CLanguage::~CLanguage() {
     Remove();
 }
@@ -22,6 +30,7 @@ void CLanguage::Remove() {
 
 bool CLanguage::Apply(int language, const QString& qtFolder) {
     Remove();
+    ++g_generation;
     m_current = language == LANGUAGE_ENGLISH ? LANGUAGE_ENGLISH : LANGUAGE_JAPANESE;
     if (m_current == LANGUAGE_JAPANESE) {
         // The game's texts are Japanese already; only Qt's need their catalogue.

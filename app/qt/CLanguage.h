@@ -20,6 +20,9 @@ public:
     // read: the texts it holds then stay in the game's Japanese, or Qt's English.
     bool Apply(int language, const QString& qtFolder = QString());
     int Current() const { return m_current; }
+    // Goes up at each Apply: what keeps texts of its own made in the language can tell when
+    // to make them again.
+    static unsigned Generation();
 
 private:
     void Remove();
