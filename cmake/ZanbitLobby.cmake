@@ -21,3 +21,9 @@ add_executable(zanbit-lobby ${ZANBIT_ROOT}/tools/lobby/main.cpp)
 target_link_libraries(zanbit-lobby PRIVATE zanbit_lobby_server)
 target_compile_definitions(zanbit-lobby PRIVATE ZANBIT_VERSION="${PROJECT_VERSION}")
 zanbit_warnings(zanbit-lobby)
+
+# A start by room code between two machines, for the NAT tests (tests/lobby/nat_test.sh): built
+# with the lobby, never installed.
+add_executable(zanbit-rendezvous-probe ${ZANBIT_ROOT}/tools/lobby/rendezvous_probe.cpp)
+target_link_libraries(zanbit-rendezvous-probe PRIVATE zanbit_lobby)
+zanbit_warnings(zanbit-rendezvous-probe)
