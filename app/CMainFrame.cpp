@@ -299,6 +299,13 @@ bool CMainFrame::MayEndMatch() {
     return answer == host::MessageBoxAnswer::Yes;
 }
 
+void CMainFrame::SeekPlayback(std::size_t frame) {
+    if (m_playback.Active()) {
+        m_playback.Seek(frame, &m_lastInput);
+        m_host->RepaintNow();
+    }
+}
+
 std::uint32_t CMainFrame::CheckPlayback() {
     return m_playback.Check();
 }
@@ -399,9 +406,12 @@ void CMainFrame::OnKeyDown(int key) {
         return;
     }
     if (m_playback.Active()) {
-        // The players' keys do nothing here: Space pauses the playback, Escape ends it.
+        // The players' keys do nothing here: Space pauses the playback, the playback's own
+        // keys seek and change its speed, Escape ends it.
         if (key == VK_SPACE) {
             m_playback.TogglePause();
+        } else if (m_playback.OnKey(key, &m_lastInput)) {
+            m_host->RepaintNow(); // a seek shows its frame at once, paused or not
         } else if (key == VK_ESCAPE) {
             EndPlayback();
             m_timerRunning = 1;

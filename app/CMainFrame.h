@@ -163,6 +163,8 @@ public:
     bool PlaybackActive() const { return m_playback.Active(); }
     bool PlaybackPaused() const { return m_playback.Paused(); }
     const CPlaybackSession& Playback() const { return m_playback; }
+    // The playback shows the state after `frame` frames (the mouse on its bar), paused or not.
+    void SeekPlayback(std::size_t frame);
     // A match at this keyboard is being played: not the title, a playback or a net match.
     bool LocalMatchPlaying() const;
     // Before a command that leaves the match being played (a replay, a net match, the

@@ -61,18 +61,6 @@ void COverlayDirector::Follow(const CMainFrame& frame) {
         m_netQuietTicks = 0;
         m_netConfirmed = 0;
     }
-
-    if (frame.PlaybackActive()) {
-        const auto played = static_cast<std::uint32_t>(frame.Playback().Played());
-        // A tick that ran frames tells the speed; a paused one leaves it as it was.
-        if (played > m_playbackPlayed) {
-            m_playbackSpeed = static_cast<int>(played - m_playbackPlayed);
-        }
-        m_playbackPlayed = played;
-    } else {
-        m_playbackPlayed = 0;
-        m_playbackSpeed = 1;
-    }
 }
 
 OverlayModel COverlayDirector::Model(const CMainFrame& frame, bool ticking) const {
@@ -97,7 +85,8 @@ OverlayModel COverlayDirector::Model(const CMainFrame& frame, bool ticking) cons
         model.playback.shown = true;
         model.playback.played = static_cast<std::uint32_t>(frame.Playback().Played());
         model.playback.length = static_cast<std::uint32_t>(frame.Playback().Length());
-        model.playback.speed = m_playbackSpeed;
+        model.playback.speed = frame.Playback().SpeedFrames();
+        model.playback.slow = frame.Playback().SpeedTicks();
         model.playback.paused = frame.PlaybackPaused();
     }
     if (frame.NetActive()) {

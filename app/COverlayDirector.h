@@ -63,8 +63,6 @@ private:
     std::uint32_t m_netConfirmed = 0;
     int m_netQuietTicks = 0;
     // The playback's frames at the last tick, and the frames its last tick that ran played.
-    std::uint32_t m_playbackPlayed = 0;
-    int m_playbackSpeed = 1;
     static constexpr int JOYSTICK_UNKNOWN = -1;
     int m_selected = 0;
     int m_joystickHeld = JOYSTICK_UNKNOWN;

@@ -1,22 +1,45 @@
 #include "app/CPlaybackSession.h"
 
-#include "host/input/KeyboardState.h"
+#include "enemies/CEnemyManager.h"
 #include "host/system/Diagnostic.h"
 #include "match/CBattle.h"
 #include "platform/CMidiPlayer.h"
+#include "platform/CSoundEffect.h"
+#include "platform/FrameSounds.h"
 #include "platform/GameIds.h"
 
 #include <cstdio>
+#include <limits>
+
+namespace {
+
+// Frames played over ticks, slowest first.
+constexpr int SPEED_FRAMES[PLAYBACK_SPEED_COUNT] = {1, 1, 1, 2, 4, 8};
+constexpr int SPEED_TICKS[PLAYBACK_SPEED_COUNT] = {4, 2, 1, 1, 1, 1};
+
+} // namespace
+
+CPlaybackSession::~CPlaybackSession() {
+    // The battle goes too: only the replay's data is let go, nothing is read again.
+    if (m_active) {
+        CEnemyManager::UseEnemyData(nullptr, 0);
+    }
+}
 
 void CPlaybackSession::Start(CReplay replay, const std::string& name) {
     m_replay = std::move(replay);
     m_name = name;
+    // Room for every snapshot the replay can have, taken once: none is made while it plays.
+    m_snapshots.assign(m_replay.m_frames.size() / PLAYBACK_SNAPSHOT_FRAMES + 1, CMatchState());
+    m_built = 0;
     m_player.Begin(&m_replay, m_battle);
     // A part that begins within a match has its song already going.
     if (m_replay.m_start.started != 0 && m_replay.m_start.roundResult == RESULT_NONE) {
         m_music->Load(SONG_MATCH);
         m_music->Play(true);
     }
+    m_speed = PLAYBACK_SPEED_NORMAL;
+    m_tickCount = 0;
     m_active = true;
     m_paused = false;
 }
@@ -25,11 +48,12 @@ bool CPlaybackSession::Tick(FrameInput* lastInput) {
     if (m_paused) {
         return true;
     }
-    std::uint8_t keys[256];
-    host::KeyboardState::CopyTo(keys);
-    const bool fast = (keys[DIK_FAST_FORWARD] & 0x80) || (keys[DIK_FAST_FORWARD_ARROW] & 0x80);
-    const int frames = fast ? PLAYBACK_FAST_FRAMES : 1;
-    for (int i = 0; i < frames; ++i) {
+    // Slow motion plays a frame every SpeedTicks() ticks.
+    if (++m_tickCount < SpeedTicks()) {
+        return true;
+    }
+    m_tickCount = 0;
+    for (int i = 0; i < SpeedFrames(); ++i) {
         if (m_player.Done()) {
             const std::uint32_t desync = Check();
             if (desync != 0) {
@@ -40,10 +64,145 @@ bool CPlaybackSession::Tick(FrameInput* lastInput) {
             }
             return false;
         }
-        *lastInput = m_player.NextInput(FrameInput());
-        m_battle->Step(*lastInput);
+        PlayFrame(lastInput);
     }
     return true;
+}
+
+void CPlaybackSession::PlayFrame(FrameInput* lastInput) {
+    const std::size_t played = m_player.Played();
+    if (played % PLAYBACK_SNAPSHOT_FRAMES == 0 && played / PLAYBACK_SNAPSHOT_FRAMES == m_built &&
+        m_built < m_snapshots.size()) {
+        m_snapshots[m_built++].Save(*m_battle);
+    }
+    *lastInput = m_player.NextInput(FrameInput());
+    m_battle->Step(*lastInput);
+}
+
+void CPlaybackSession::Seek(std::size_t frame, FrameInput* lastInput) {
+    if (!m_active) {
+        return;
+    }
+    const std::size_t target = frame < Length() ? frame : Length();
+    const std::size_t played = m_player.Played();
+    // The snapshot to run on from: the last at or before the frame before the target, so that
+    // at least one frame runs and draws the picture of the target's state.
+    std::size_t slot = target == 0 ? 0 : (target - 1) / PLAYBACK_SNAPSHOT_FRAMES;
+    if (m_built == 0) {
+        // Nothing was played yet: the replay's first state is the battle's now.
+        m_snapshots[m_built++].Save(*m_battle);
+    }
+    if (slot >= m_built) {
+        slot = m_built - 1;
+    }
+    const std::size_t from = slot * PLAYBACK_SNAPSHOT_FRAMES;
+    FrameSounds::SetMuted(true);
+    // Forward within reach of the frames played now runs on from here; anything else loads.
+    if (target <= played || from > played) {
+        m_snapshots[slot].Restore(*m_battle);
+        m_player.SeekTo(from);
+    }
+    while (m_player.Played() < target) {
+        PlayFrame(lastInput);
+    }
+    FrameSounds::SetMuted(false);
+    FollowSound();
+    m_tickCount = 0;
+}
+
+void CPlaybackSession::SeekBy(long frames, FrameInput* lastInput) {
+    const long played = static_cast<long>(m_player.Played());
+    Seek(frames < 0 && -frames > played ? 0 : static_cast<std::size_t>(played + frames), lastInput);
+}
+
+void CPlaybackSession::StepFrame(bool forward, FrameInput* lastInput) {
+    if (!m_active || !m_paused) {
+        return;
+    }
+    if (!forward) {
+        SeekBy(-1, lastInput);
+    } else if (!m_player.Done()) {
+        PlayFrame(lastInput);
+    }
+}
+
+void CPlaybackSession::FollowSound() {
+    // A new line of frames from here: every one sounds again, and what sounded before the
+    // seek belongs to another moment, so every effect voice stops.
+    FrameSounds::Forget();
+    if (m_battle->m_sounds) {
+        for (int i = 0; i < SOUND_SLOT_COUNT; ++i) {
+            m_battle->m_sounds[i].ExpectTakenBack(std::numeric_limits<std::int64_t>::min());
+            m_battle->m_sounds[i].CutOffUntaken();
+        }
+    }
+    bool loop = false;
+    const int song = m_battle->WantedSong(&loop);
+    if (song == 0) {
+        m_music->Stop();
+    } else if (m_music->m_song != song || !loop) {
+        m_music->Load(song);
+        m_music->Play(loop);
+    }
+}
+
+bool CPlaybackSession::OnKey(int key, FrameInput* lastInput) {
+    switch (key) {
+    case VK_LEFT:
+        SeekBy(-PLAYBACK_SEEK_SHORT, lastInput);
+        return true;
+    case VK_RIGHT:
+        SeekBy(PLAYBACK_SEEK_SHORT, lastInput);
+        return true;
+    case VK_PRIOR:
+        SeekBy(-PLAYBACK_SEEK_LONG, lastInput);
+        return true;
+    case VK_NEXT:
+        SeekBy(PLAYBACK_SEEK_LONG, lastInput);
+        return true;
+    case VK_HOME:
+        Seek(0, lastInput);
+        return true;
+    case VK_END:
+        Seek(Length(), lastInput);
+        return true;
+    case VK_KEY_F:
+        Faster();
+        return true;
+    case VK_KEY_S:
+        Slower();
+        return true;
+    case VK_OEM_PERIOD:
+        StepFrame(true, lastInput);
+        return true;
+    case VK_OEM_COMMA:
+        StepFrame(false, lastInput);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPlaybackSession::Faster() {
+    if (m_speed + 1 < PLAYBACK_SPEED_COUNT) {
+        ++m_speed;
+        m_tickCount = 0;
+    }
+}
+
+void CPlaybackSession::Slower() {
+    if (m_speed > 0) {
+        --m_speed;
+        m_tickCount = 0;
+    }
+}
+
+int CPlaybackSession::SpeedFrames() const {
+    return SPEED_FRAMES[m_speed];
+}
+
+int CPlaybackSession::SpeedTicks() const {
+    return SPEED_TICKS[m_speed];
 }
 
 std::uint32_t CPlaybackSession::Check() {

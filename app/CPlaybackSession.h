@@ -1,29 +1,56 @@
 #pragma once
 
+#include "match/CMatchState.h"
 #include "match/FrameInput.h"
 #include "replay/CReplay.h"
 #include "replay/CReplayPlayer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CBattle;
 class CMidiPlayer;
 
-// Held during a replay's playback: four frames a tick (DIK codes of F and the right arrow).
-constexpr int DIK_FAST_FORWARD = 0x21;
-constexpr int DIK_FAST_FORWARD_ARROW = 0xCD;
-constexpr int PLAYBACK_FAST_FRAMES = 4;
+// A snapshot of the state every 2 s of game time: a seek runs at most this many frames.
+constexpr std::size_t PLAYBACK_SNAPSHOT_FRAMES = 200;
+// The seek keys' steps: left/right 5 s, Page Up/Down 30 s (100 frames a second).
+constexpr long PLAYBACK_SEEK_SHORT = 500;
+constexpr long PLAYBACK_SEEK_LONG = 3000;
+// The playback speeds, slowest first: frames played over ticks (1/4, 1/2, 1, 2, 4, 8).
+constexpr int PLAYBACK_SPEED_COUNT = 6;
+constexpr int PLAYBACK_SPEED_NORMAL = 2;
+// The playback's keys (virtual-key codes, as CMainFrame::OnKeyDown takes them): the arrows
+// seek 5 s, Page Up/Down 30 s, Home/End to either end; F faster, S slower; period and comma
+// a frame on and back while paused.
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_KEY_F = 0x46;
+constexpr int VK_KEY_S = 0x53;
+constexpr int VK_OEM_COMMA = 0xBC;
+constexpr int VK_OEM_PERIOD = 0xBE;
 
 // A replay's playback ("ﾘﾌﾟﾚｲ再生", and zanbit-sim --replay): the replay's frames run on the
-// battle through CBattle::Step, one a tick or PLAYBACK_FAST_FRAMES while F or the right arrow
-// is held, and are checked against every hash the replay stores. The frame starts it, ticks
-// it, pauses it and ends it.
+// battle through CBattle::Step at the speed chosen, and are checked against every hash the
+// replay stores. As it plays it keeps a snapshot of the state every PLAYBACK_SNAPSHOT_FRAMES
+// frames, so that a seek loads the nearest one at or before the frame sought and runs on from
+// it muted; a seek past what was played builds the snapshots on the way. The frame starts it,
+// ticks it, pauses it and ends it.
 class CPlaybackSession {
 public:
     CPlaybackSession(CBattle* battle, CMidiPlayer* music) : m_battle(battle), m_music(music) {}
+    // The replay's enemy data must not stay in use after the replay that holds it is gone.
+    ~CPlaybackSession();
+    CPlaybackSession(const CPlaybackSession&) = delete;
+    CPlaybackSession& operator=(const CPlaybackSession&) = delete;
 
     // From the replay's first state; a part that begins within a match starts the match's song.
+    // The snapshots' room is taken here, for the replay's whole length.
     void Start(CReplay replay, const std::string& name);
     // One tick; false once the replay has played to its end and its verdict was said on
     // standard error: the frame then ends it. lastInput: the last frame's input.
@@ -31,22 +58,48 @@ public:
     // The enemy data in use goes back to "Enemy.dat".
     void End();
 
+    // The state after `frame` frames (past the end: the end), drawn, its song playing and no
+    // effect of before the seek sounding on. SeekBy: from the frame played now, back or on.
+    void Seek(std::size_t frame, FrameInput* lastInput);
+    void SeekBy(long frames, FrameInput* lastInput);
+    // While paused: one frame on (the next is played) or back (a seek to the one before).
+    void StepFrame(bool forward, FrameInput* lastInput);
+    // A playback key (VK_LEFT ... VK_OEM_PERIOD above); false for any other key.
+    bool OnKey(int key, FrameInput* lastInput);
+    // One speed faster or slower, within 1/4 to 8 times.
+    void Faster();
+    void Slower();
+    // Frames played every SpeedTicks() ticks.
+    int SpeedFrames() const;
+    int SpeedTicks() const;
+
     bool Active() const { return m_active; }
     bool Paused() const { return m_paused; }
     void TogglePause() { m_paused = !m_paused; }
     // Frames of the replay played so far, and all it has.
     std::size_t Played() const { return m_player.Played(); }
     std::size_t Length() const { return m_replay.m_frames.size(); }
+    // Snapshots kept so far (the first is the replay's first state).
+    std::size_t Snapshots() const { return m_built; }
     // 0 when every hash it stores and reached matched (the last one too once it was played to
     // its end), else the first frame that did not; 0 when none runs.
     std::uint32_t Check();
 
 private:
+    // Plays the next frame, keeping the snapshot of the state before it when one is due.
+    void PlayFrame(FrameInput* lastInput);
+    void FollowSound();
+
     CBattle* m_battle;
     CMidiPlayer* m_music;
     CReplay m_replay;
     CReplayPlayer m_player;
     std::string m_name;
+    // m_snapshots[k]: the state after k * PLAYBACK_SNAPSHOT_FRAMES frames, for k < m_built.
+    std::vector<CMatchState> m_snapshots;
+    std::size_t m_built = 0;
+    int m_speed = PLAYBACK_SPEED_NORMAL;
+    int m_tickCount = 0; // ticks since the speed or position last changed, for slow motion
     bool m_active = false;
     bool m_paused = false;
 };

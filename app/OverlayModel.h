@@ -42,7 +42,8 @@ struct OverlayPlayback {
     bool shown = false;
     std::uint32_t played = 0; // frames, 100 a second
     std::uint32_t length = 0;
-    int speed = 1; // frames a tick: 1, or more while fast forward is held
+    int speed = 1; // frames played every `slow` ticks: x2 is 2 and 1, 1/4 is 1 and 4
+    int slow = 1;
     bool paused = false;
 };
 

@@ -32,6 +32,18 @@ void CReplayPlayer::Finish() {
     }
 }
 
+void CReplayPlayer::SeekTo(std::size_t frame) {
+    if (!m_replay) {
+        return;
+    }
+    m_next = frame < m_replay->m_frames.size() ? frame : m_replay->m_frames.size();
+    m_nextHash = 0;
+    while (m_nextHash < m_replay->m_hashes.size() &&
+           m_replay->m_hashes[m_nextHash].frame < m_next) {
+        ++m_nextHash;
+    }
+}
+
 void CReplayPlayer::End() {
     CEnemyManager::UseEnemyData(nullptr, 0);
     if (m_battle) {

@@ -24,6 +24,9 @@ public:
     FrameInput NextInput(const FrameInput& devices) override;
     void Finish();
     void End();
+    // The battle now holds the state after `frame` frames (a snapshot restored): the next
+    // input is that frame's, and the hashes are checked again from there.
+    void SeekTo(std::size_t frame);
 
     bool Done() const { return !m_replay || m_next >= m_replay->m_frames.size(); }
     // Frames of the replay played so far.

@@ -320,22 +320,30 @@ TEST_F(OverlayDirectorTest, PlaybackBarFollowsThePlayedFramesTheSpeedAndThePause
     EXPECT_FALSE(bar.paused);
     EXPECT_EQ(Model().labels[0].kind, LABEL_NONE) << "no labels over a replay";
 
-    host::KeyboardState::SetKey(DIK_FAST_FORWARD, true);
+    m_frame->OnKeyDown(VK_KEY_F);
+    m_frame->OnKeyDown(VK_KEY_F);
     Tick(2);
-    host::KeyboardState::SetKey(DIK_FAST_FORWARD, false);
     bar = Model().playback;
-    EXPECT_EQ(bar.played, 10u + 2 * PLAYBACK_FAST_FRAMES);
-    EXPECT_EQ(bar.speed, PLAYBACK_FAST_FRAMES);
+    EXPECT_EQ(bar.played, 10u + 2 * 4);
+    EXPECT_EQ(bar.speed, 4);
+    EXPECT_EQ(bar.slow, 1);
     m_frame->OnKeyDown(VK_SPACE);
     Tick(2);
     bar = Model().playback;
     EXPECT_TRUE(bar.paused);
-    EXPECT_EQ(bar.played, 10u + 2 * PLAYBACK_FAST_FRAMES);
-    EXPECT_EQ(bar.speed, PLAYBACK_FAST_FRAMES) << "the speed it played at last";
+    EXPECT_EQ(bar.played, 10u + 2 * 4);
+    EXPECT_EQ(bar.speed, 4) << "the speed it is to play at";
     EXPECT_FALSE(Model().pause.shown) << "a playback's pause is its own, with no menu";
     m_frame->OnKeyDown(VK_SPACE);
-    Tick();
-    EXPECT_EQ(Model().playback.speed, 1);
+    // Slow motion: down to a frame every 4 ticks.
+    for (int key = 0; key < 4; ++key) {
+        m_frame->OnKeyDown(VK_KEY_S);
+    }
+    Tick(8);
+    bar = Model().playback;
+    EXPECT_EQ(bar.played, 10u + 2 * 4 + 2);
+    EXPECT_EQ(bar.speed, 1);
+    EXPECT_EQ(bar.slow, 4);
     m_frame->OnKeyDown(VK_ESCAPE);
     Tick();
     EXPECT_FALSE(Model().playback.shown);

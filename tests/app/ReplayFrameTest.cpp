@@ -1,9 +1,10 @@
 // The frame records every match into its replays folder and plays replays back: the same
-// frames as were played, the players' keys doing nothing, Space pausing, F or the right arrow
-// four frames a tick, Escape back to the title; a folder that cannot be written turns the
-// recording off with one line and nothing else.
+// frames as were played, the players' keys doing nothing, Space pausing, F and S stepping the
+// speed, the seek keys going back and on, Escape back to the title; a folder that cannot be written
+// turns the recording off with one line and nothing else.
 #include "app/CMainFrame.h"
 
+#include "enemies/CEnemyManager.h"
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
 #include "host/system/FileAccess.h"
@@ -173,7 +174,7 @@ TEST_F(ReplayFrameTest, AMatchPlayedIsWrittenOnCloseAndPlaysBackTheSameFrames) {
     EXPECT_EQ(Replays().size(), 1u);
 }
 
-TEST_F(ReplayFrameTest, SpacePausesFastForwardRunsFourFramesAndEscapeReturnsToTheTitle) {
+TEST_F(ReplayFrameTest, SpacePausesFAndSStepTheSpeedAndEscapeReturnsToTheTitle) {
     Make();
     std::vector<std::uint64_t> played;
     PlayAMatch(400, &played);
@@ -193,15 +194,30 @@ TEST_F(ReplayFrameTest, SpacePausesFastForwardRunsFourFramesAndEscapeReturnsToTh
     frame.OnKeyDown(VK_SPACE);
     Tick();
     EXPECT_EQ(frame.Battle().m_frames, first + 1);
-    for (int code : {DIK_FAST_FORWARD, DIK_FAST_FORWARD_ARROW}) {
-        host::KeyboardState::SetKey(code, true);
+    // F steps the speed up to 8 frames a tick and no further; S down to a frame every 4 ticks.
+    struct SpeedCase {
+        int key;
+        int ticks;
+        int frames; // played in those ticks
+    };
+    const SpeedCase speeds[] = {{VK_KEY_F, 1, 2}, {VK_KEY_F, 1, 4}, {VK_KEY_F, 1, 8},
+                                {VK_KEY_F, 1, 8}, {VK_KEY_S, 1, 4}, {VK_KEY_S, 2, 4},
+                                {VK_KEY_S, 2, 2}, {VK_KEY_S, 2, 1}, {VK_KEY_S, 4, 1},
+                                {VK_KEY_S, 8, 2}, {VK_KEY_F, 4, 2}, {VK_KEY_F, 1, 1}};
+    int expected = first + 1;
+    for (const SpeedCase& speed : speeds) {
+        frame.OnKeyDown(speed.key);
         const int before = frame.Battle().m_frames;
-        Tick();
-        EXPECT_EQ(frame.Battle().m_frames, before + PLAYBACK_FAST_FRAMES) << code;
-        host::KeyboardState::SetKey(code, false);
+        for (int t = 0; t < speed.ticks; ++t) {
+            Tick();
+        }
+        EXPECT_EQ(frame.Battle().m_frames, before + speed.frames)
+            << speed.key << " at " << frame.Playback().SpeedFrames() << "/"
+            << frame.Playback().SpeedTicks();
+        expected += speed.frames;
     }
     // Frame n of the playback is frame n of the match.
-    ASSERT_EQ(frame.Battle().m_frames, first + 1 + 2 * PLAYBACK_FAST_FRAMES);
+    ASSERT_EQ(frame.Battle().m_frames, expected);
     EXPECT_EQ(MatchHash(frame), played[static_cast<std::size_t>(frame.Battle().m_frames) - 1])
         << "fast frames are the same frames";
     frame.OnKeyDown(VK_ESCAPE);
@@ -220,6 +236,122 @@ TEST_F(ReplayFrameTest, SpacePausesFastForwardRunsFourFramesAndEscapeReturnsToTh
     }
     frame.OnClose();
     EXPECT_EQ(Replays().size(), 2u);
+}
+
+// Both fields' pixels, as the last frame drew them.
+std::uint64_t PictureHash(const CMainFrame& frame) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int side = 0; side < 2; ++side) {
+        const host::PixelSurface* surface = frame.Battle().m_playfields[side].Surface();
+        const std::size_t bytes = static_cast<std::size_t>(surface->Width()) * surface->Height();
+        for (std::size_t i = 0; i < bytes; ++i) {
+            hash = (hash ^ surface->Pixels()[i]) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+TEST_F(ReplayFrameTest, ASeekShowsAndPlaysOnFromTheStateAndPictureOfPlayingStraightThere) {
+    Make();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(700, &played);
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 1u);
+
+    // Straight through: the state and the picture after every frame.
+    CMainFrame& straight = Make(false);
+    ASSERT_TRUE(straight.OnPlayReplay("replays/" + names[0]));
+    const std::size_t length = straight.Playback().Length();
+    ASSERT_GT(length, 2 * PLAYBACK_SNAPSHOT_FRAMES + 10);
+    std::vector<std::uint64_t> states(length + 1), pictures(length + 1);
+    while (straight.Playback().Played() < length) {
+        Tick();
+        const std::size_t at = straight.Playback().Played();
+        states[at] = MatchHash(straight);
+        pictures[at] = PictureHash(straight);
+    }
+    ASSERT_EQ(states[length], played[length - 1]);
+    straight.OnKeyDown(VK_ESCAPE);
+
+    // Seeks in turns: ahead of what was played (building snapshots on the way), back, on
+    // the snapshots' frames and either side of them, and to the end. Each plays on a few
+    // frames, as it would have straight.
+    CMainFrame& frame = Make(false);
+    ASSERT_TRUE(frame.OnPlayReplay("replays/" + names[0]));
+    Tick();
+    const std::size_t period = PLAYBACK_SNAPSHOT_FRAMES;
+    const std::size_t seeks[] = {2 * period + 7, period,     period + 1, period - 1, 1,
+                                 2 * period,     3,          length - 3, period + 2, 2 * period + 1,
+                                 length,         length / 2, 1};
+    for (std::size_t target : seeks) {
+        frame.SeekPlayback(target);
+        ASSERT_EQ(frame.Playback().Played(), target);
+        EXPECT_EQ(MatchHash(frame), states[target]) << "the state after a seek to " << target;
+        EXPECT_EQ(PictureHash(frame), pictures[target]) << "the picture after a seek to " << target;
+        bool loop = false;
+        const int song = frame.Battle().WantedSong(&loop);
+        if (song != 0) {
+            EXPECT_EQ(frame.Battle().m_music->m_song, song) << "the song at " << target;
+        }
+        for (std::size_t on = target + 1; on <= target + 3 && on <= length; ++on) {
+            Tick();
+            ASSERT_EQ(frame.Playback().Played(), on);
+            EXPECT_EQ(MatchHash(frame), states[on]) << "played on to " << on << " from " << target;
+            EXPECT_EQ(PictureHash(frame), pictures[on]) << "drawn at " << on << " from " << target;
+        }
+    }
+    EXPECT_EQ(frame.Playback().Snapshots(), (length - 1) / period + 1);
+
+    // The keys: back and on by 5 s and 30 s, clamped at either end; a frame each way while
+    // paused; every stored hash still matched.
+    frame.OnKeyDown(VK_END);
+    EXPECT_EQ(frame.Playback().Played(), length);
+    frame.OnKeyDown(VK_LEFT);
+    EXPECT_EQ(frame.Playback().Played(), length - PLAYBACK_SEEK_SHORT);
+    EXPECT_EQ(MatchHash(frame), states[length - PLAYBACK_SEEK_SHORT]);
+    frame.OnKeyDown(VK_PRIOR);
+    EXPECT_EQ(frame.Playback().Played(), 0u);
+    frame.OnKeyDown(VK_RIGHT);
+    EXPECT_EQ(frame.Playback().Played(), static_cast<std::size_t>(PLAYBACK_SEEK_SHORT));
+    EXPECT_EQ(MatchHash(frame), states[PLAYBACK_SEEK_SHORT]);
+    frame.OnKeyDown(VK_NEXT);
+    EXPECT_EQ(frame.Playback().Played(), length);
+    frame.OnKeyDown(VK_HOME);
+    EXPECT_EQ(frame.Playback().Played(), 0u);
+    frame.SeekPlayback(300);
+    frame.OnKeyDown(VK_OEM_PERIOD);
+    EXPECT_EQ(frame.Playback().Played(), 300u) << "no frame step while playing";
+    frame.OnKeyDown(VK_SPACE);
+    frame.OnKeyDown(VK_OEM_PERIOD);
+    EXPECT_EQ(frame.Playback().Played(), 301u);
+    EXPECT_EQ(PictureHash(frame), pictures[301]);
+    frame.OnKeyDown(VK_OEM_COMMA);
+    frame.OnKeyDown(VK_OEM_COMMA);
+    EXPECT_EQ(frame.Playback().Played(), 299u);
+    EXPECT_EQ(MatchHash(frame), states[299]);
+    EXPECT_EQ(PictureHash(frame), pictures[299]);
+    EXPECT_TRUE(frame.PlaybackPaused());
+    EXPECT_EQ(frame.CheckPlayback(), 0u);
+}
+
+TEST_F(ReplayFrameTest, AFrameGoneDuringAPlaybackLeavesNoEnemyDataOfTheReplayInUse) {
+    Make();
+    std::vector<std::uint64_t> played;
+    PlayAMatch(60, &played);
+    m_frame->OnClose();
+    const std::vector<std::string> names = Replays();
+    ASSERT_EQ(names.size(), 1u);
+    CMainFrame& frame = Make(false);
+    ASSERT_TRUE(frame.OnPlayReplay("replays/" + names[0]));
+    Tick();
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    CEnemyManager::EnemyDataInUse(&data, &size);
+    ASSERT_NE(data, nullptr) << "the replay's own enemy data plays";
+    m_frame.reset();
+    CEnemyManager::EnemyDataInUse(&data, &size);
+    EXPECT_EQ(data, nullptr) << "the replay that held it is gone: \"Enemy.dat\" again";
 }
 
 TEST_F(ReplayFrameTest, ALongMatchIsWrittenInPartsThatEachPlayOnTheirOwn) {
