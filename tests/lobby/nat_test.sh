@@ -306,7 +306,7 @@ refused down-host 10 "the lobby at $lobby does not answer" "$took"
 refused down-join 10 "the lobby at $lobby does not answer" "$took"
 
 if [ "$failed" -ne 0 ]; then
-    for log in lobby.log; do
+    for log in lobby.log turn.log; do
         echo "--- $log"
         tail -n 20 "$work/$log"
     done
