@@ -1,9 +1,12 @@
 #include "host/sdl/SdlAudioDevice.h"
 
+#include "host/audio/Limiter.h"
+
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace host {
@@ -20,6 +23,16 @@ std::uint64_t FramesToNs(std::uint64_t frames) {
     return frames * 1000000000ull / static_cast<std::uint64_t>(AUDIO_SAMPLE_RATE);
 }
 
+// The sum in the header, in microseconds, each part rounded up.
+constexpr std::uint64_t RATE = static_cast<std::uint64_t>(AUDIO_SAMPLE_RATE);
+constexpr std::uint64_t FramesToUsUp(int frames) {
+    return (static_cast<std::uint64_t>(frames) * 1000000ull + RATE - 1) / RATE;
+}
+constexpr std::uint64_t WORST_LATENCY_US =
+    10000 + FramesToUsUp(SdlAudioDevice::CALLBACK_FRAMES) + FramesToUsUp(Limiter::LATENCY) +
+    static_cast<std::uint64_t>(SdlAudioDevice::SOUND_SERVER_BUFFER_MS) * 1000;
+static_assert(WORST_LATENCY_US <= 25000, "a sound reaches the speaker more than 25 ms late");
+
 } // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -35,6 +48,12 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     }
     // Without this hint SDL takes SIGINT and SIGTERM, and the program would ignore them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // libpulse takes the length of buffer it asks the server for from this variable when a
+    // stream opens (SDL has no setting of its own for it); a length the player set is kept.
+    // Set before SDL starts its audio threads.
+    char serverBuffer[16];
+    std::snprintf(serverBuffer, sizeof serverBuffer, "%d", SOUND_SERVER_BUFFER_MS);
+    setenv("PULSE_LATENCY_MSEC", serverBuffer, 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::snprintf(m_problem, sizeof m_problem, "SDL's audio does not start: %s",
                       SDL_GetError());

@@ -17,11 +17,18 @@ namespace host {
 //   the tick (10 ms: whenever in its tick a sound begins, it is asked for in that tick)
 //   + one callback waited for (256 frames, 5.8 ms: the voice starts at the next render)
 //   + the limiter's look-ahead (Limiter::LATENCY, 39 frames, 0.9 ms)
-//   + the buffer SDL plays ahead of the one being rendered (256 frames, 5.8 ms)
-//   = 22.5 ms.
+//   + what the device holds ahead of the speaker: through a sound server (PulseAudio, or
+//     PipeWire's PulseAudio service) SOUND_SERVER_BUFFER_MS, 8 ms; straight to a sound card,
+//     the period SDL plays ahead of the one being rendered, 256 frames, 5.8 ms
+//   = 24.7 ms (22.5 ms on a sound card). The .cpp holds the sum to 25 ms.
 class SdlAudioDevice : public IAudioDevice {
 public:
     static constexpr int CALLBACK_FRAMES = 256;
+    // What a sound server is asked to hold. SDL asks for one callback, 5.8 ms, and writes
+    // only once a whole callback fits: the server then keeps about 1.5 ms ahead of the
+    // speaker, and a busy machine that wakes the audio thread a little late lets it run dry.
+    // The sum above leaves 8 ms.
+    static constexpr int SOUND_SERVER_BUFFER_MS = 8;
 
     // What the callbacks since Start saw, for a benchmark or a report.
     struct Counts {

@@ -315,3 +315,32 @@ TEST(SdlAudioDevice, ADriverThatDoesNotStartSaysWhy) {
         device.Stop();
     }
 }
+
+TEST(SdlAudioDevice, AsksASoundServerForItsBufferUnlessThePlayerChoseOne) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Silence {
+        static void Render(void*, float* stereo, int frames) {
+            std::memset(stereo, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+        }
+    };
+    const std::string ours = std::to_string(host::SdlAudioDevice::SOUND_SERVER_BUFFER_MS);
+    struct Case {
+        const char* set; // null: not set
+        std::string expected;
+    };
+    const Case cases[] = {{nullptr, ours}, {"30", "30"}};
+    for (const Case& c : cases) {
+        ScopedEnv latency("PULSE_LATENCY_MSEC", "");
+        if (c.set) {
+            setenv("PULSE_LATENCY_MSEC", c.set, 1);
+        } else {
+            unsetenv("PULSE_LATENCY_MSEC");
+        }
+        host::SdlAudioDevice device;
+        device.Start(&Silence::Render, nullptr); // the ask stands whether or not a device opens
+        device.Stop();
+        const char* now = std::getenv("PULSE_LATENCY_MSEC");
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now, c.expected);
+    }
+}
