@@ -414,12 +414,14 @@ bool CGameView::DrawOverlay(QPainter& painter) {
     }
 
     // The playback's bar, above the fields' status line.
+    m_playbackBar = QRect();
     if (model.playback.shown) {
         const OverlayPlayback& play = model.playback;
         const QRect box(gx(8), gy(278), gx(472) - gx(8), line + 8 * u);
         overlay.Panel(box);
         int x = box.left() + 4 * u;
         const int textY = box.top() + 4 * u;
+        const bool normal = play.speed == 1 && play.slow == 1;
         const int mark = play.paused      ? COverlayPainter::MARK_PAUSE
                          : play.speed > 1 ? COverlayPainter::MARK_FAST
                                           : COverlayPainter::MARK_PLAY;
@@ -430,15 +432,20 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         PlayTimes(text, play.played, play.length);
         x += overlay.Text(x, textY, text, COverlayPainter::TEXT);
         x += 6 * u;
-        std::snprintf(text, sizeof(text), "x%d", play.speed);
+        if (play.slow > 1) {
+            std::snprintf(text, sizeof(text), "x%d/%d", play.speed, play.slow);
+        } else {
+            std::snprintf(text, sizeof(text), "x%d", play.speed);
+        }
         x += overlay.Text(x, textY, text,
-                          play.speed > 1 ? COverlayPainter::HIGHLIGHT : COverlayPainter::DIM);
+                          normal ? COverlayPainter::DIM : COverlayPainter::HIGHLIGHT);
         x += 6 * u;
         const int right = box.right() + 1 - 4 * u;
         if (right - x > 8 * u) {
             const double fraction =
                 play.length > 0 ? static_cast<double>(play.played) / play.length : 0.0;
-            overlay.Bar(QRect(x, textY + 5 * u, right - x, 6 * u), fraction);
+            m_playbackBar = QRect(x, textY + 5 * u, right - x, 6 * u);
+            overlay.Bar(m_playbackBar, fraction);
         }
     }
 
@@ -532,7 +539,37 @@ void CGameView::resizeEvent(QResizeEvent* event) {
 
 void CGameView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        emit LeftButtonPressed();
+        m_draggingBar = SeekOnBar(event->position().toPoint(), false);
+        if (!m_draggingBar) {
+            emit LeftButtonPressed();
+        }
     }
     QWidget::mousePressEvent(event);
+}
+
+void CGameView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_draggingBar && (event->buttons() & Qt::LeftButton)) {
+        SeekOnBar(event->position().toPoint(), true);
+    } else {
+        m_draggingBar = false;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+bool CGameView::SeekOnBar(const QPoint& at, bool dragging) {
+    if (!m_frame || !m_frame->PlaybackActive() || m_playbackBar.isEmpty()) {
+        return false;
+    }
+    // A click a little above or below the thin bar is still on it; a drag may leave it.
+    const QRect reach =
+        m_playbackBar.adjusted(0, -m_playbackBar.height(), 0, m_playbackBar.height());
+    if (!dragging && !reach.contains(at)) {
+        return false;
+    }
+    const int width = m_playbackBar.width() - 1;
+    const int x = std::clamp(at.x() - m_playbackBar.left(), 0, width);
+    const auto length = static_cast<double>(m_frame->Playback().Length());
+    m_frame->SeekPlayback(static_cast<std::size_t>(width > 0 ? length * x / width + 0.5 : 0.0));
+    update();
+    return true;
 }

@@ -68,6 +68,8 @@ public:
     void ResetOverlayMenu() { m_overlay.ResetMenu(); }
     // What the overlay shows now.
     OverlayModel Overlay() const;
+    // Where the last paint drew the playback's bar (empty: it drew none).
+    QRect PlaybackBar() const { return m_playbackBar; }
 
 signals:
     // The picture's size changed (the view's, or the options').
@@ -78,6 +80,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     bool PresentDirect(QPainter& painter);
@@ -88,8 +91,13 @@ private:
     bool DrawOverlay(QPainter& painter);
     // The joystick's turn in the pause menu, which no tick reads while it shows.
     void PollMenuJoystick();
+    // A click or drag at x on the playback's bar seeks there; false when not on it.
+    bool SeekOnBar(const QPoint& at, bool dragging);
 
     CMainFrame* m_frame = nullptr;
+    // The playback's bar as last drawn (empty: none), and whether a drag on it goes on.
+    QRect m_playbackBar;
+    bool m_draggingBar = false;
     CScreenPresenter m_presenter;
     bool m_direct = true;
     bool m_lastDirect = false;

@@ -631,6 +631,38 @@ int CMainWindow::KeyEventDik(const QKeyEvent* event) {
     return QtKeyToDik(event->key());
 }
 
+namespace {
+
+// The playback's own keys, as the frame takes them (0: not one of them).
+int PlaybackKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_F:
+        return VK_KEY_F;
+    case Qt::Key_S:
+        return VK_KEY_S;
+    case Qt::Key_Period:
+        return VK_OEM_PERIOD;
+    case Qt::Key_Comma:
+        return VK_OEM_COMMA;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 void CMainWindow::keyPressEvent(QKeyEvent* event) {
     // A pad's presses move about the window only: the pad steers the ship itself.
     const bool pad = CPadNavigator::IsPadEvent(event);
@@ -647,6 +679,8 @@ void CMainWindow::keyPressEvent(QKeyEvent* event) {
             SetFullscreen(!isFullScreen());
         } else if (m_view->OverlayKey(event->key())) {
             UpdateTitle(); // the pause menu took the key
+        } else if (m_frame->PlaybackActive() && PlaybackKey(event->key()) != 0) {
+            m_frame->OnKeyDown(PlaybackKey(event->key())); // held, a seek key repeats
         } else if (event->key() == Qt::Key_Space || padStart) {
             m_frame->OnKeyDown(VK_SPACE);
             UpdateTitle(); // Space pauses and resumes a playback

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -214,6 +215,84 @@ TEST_F(MainWindow, ReplayPlaybackIsInTheModeMenuAndTheTitleSaysSo) {
     EXPECT_FALSE(m_frame->PlaybackActive());
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Zanbit"));
     EXPECT_EQ(m_frame->TitleActive(), 1);
+}
+
+TEST_F(MainWindow, PlaybackKeysAndTheMouseOnTheBarSeek) {
+    m_frame->EnableReplays("replays");
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    SendKey(QEvent::KeyRelease, Qt::Key_Space, 65);
+    for (int i = 0; i < 1200; ++i) {
+        m_frame->OnTimer();
+    }
+    m_frame->OnClose();
+    const QStringList replays = QDir(m_folder.filePath("replays")).entryList({"*.zrp"});
+    ASSERT_EQ(replays.size(), 1);
+    ASSERT_TRUE(m_frame->OnPlayReplay(m_folder.filePath("replays/" + replays[0]).toStdString()));
+    m_frame->OnTimer();
+    const std::size_t length = m_frame->Playback().Length();
+    ASSERT_GT(length, static_cast<std::size_t>(2 * PLAYBACK_SEEK_SHORT));
+    // Each key as the window gets it; held, a seek key repeats.
+    struct KeyCase {
+        int qtKey;
+        bool repeat;
+        std::size_t played; // after it
+    };
+    const KeyCase keys[] = {
+        {Qt::Key_End, false, length},
+        {Qt::Key_Left, false, length - PLAYBACK_SEEK_SHORT},
+        {Qt::Key_Left, true, length - 2 * PLAYBACK_SEEK_SHORT},
+        {Qt::Key_Home, false, 0},
+        {Qt::Key_Right, false, PLAYBACK_SEEK_SHORT},
+        {Qt::Key_PageUp, false, 0},
+        {Qt::Key_PageDown, false, length},
+        {Qt::Key_Home, false, 0},
+    };
+    for (const KeyCase& key : keys) {
+        SendKey(QEvent::KeyPress, key.qtKey, 0, key.repeat);
+        EXPECT_EQ(m_frame->Playback().Played(), key.played) << key.qtKey;
+    }
+    SendKey(QEvent::KeyPress, Qt::Key_F, 41);
+    SendKey(QEvent::KeyPress, Qt::Key_F, 41);
+    EXPECT_EQ(m_frame->Playback().SpeedFrames(), 4);
+    SendKey(QEvent::KeyPress, Qt::Key_S, 39);
+    SendKey(QEvent::KeyPress, Qt::Key_S, 39);
+    SendKey(QEvent::KeyPress, Qt::Key_S, 39);
+    EXPECT_EQ(m_frame->Playback().SpeedTicks(), 2);
+    SendKey(QEvent::KeyPress, Qt::Key_Space, 65);
+    SendKey(QEvent::KeyPress, Qt::Key_Period, 60);
+    SendKey(QEvent::KeyPress, Qt::Key_Period, 60);
+    SendKey(QEvent::KeyPress, Qt::Key_Comma, 59);
+    EXPECT_EQ(m_frame->Playback().Played(), 1u) << "two frames on and one back, paused";
+
+    // The bar as the view drew it: a click on it seeks to its place, a drag follows the mouse
+    // even off the bar, and a click beside it seeks nothing.
+    CGameView* view = m_window->View();
+    view->repaint();
+    const QRect bar = view->PlaybackBar();
+    ASSERT_FALSE(bar.isEmpty());
+    auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const int middle = bar.center().y();
+    mouse(QEvent::MouseButtonPress, QPoint(bar.left() + bar.width() / 2, middle), Qt::LeftButton);
+    const double half = static_cast<double>(m_frame->Playback().Played()) / length;
+    EXPECT_NEAR(half, 0.5, 1.5 / bar.width());
+    mouse(QEvent::MouseMove, QPoint(bar.right() + 40, middle - 30), Qt::LeftButton);
+    EXPECT_EQ(m_frame->Playback().Played(), length) << "dragged past the bar's end";
+    mouse(QEvent::MouseMove, QPoint(bar.left() - 5, middle), Qt::LeftButton);
+    EXPECT_EQ(m_frame->Playback().Played(), 0u);
+    mouse(QEvent::MouseButtonRelease, QPoint(bar.left() - 5, middle), Qt::NoButton);
+    mouse(QEvent::MouseMove, QPoint(bar.left() + bar.width() / 2, middle), Qt::NoButton);
+    EXPECT_EQ(m_frame->Playback().Played(), 0u) << "the drag ended with the button";
+    mouse(QEvent::MouseButtonPress,
+          QPoint(bar.left() + bar.width() / 2, bar.top() - 3 * bar.height()), Qt::LeftButton);
+    EXPECT_EQ(m_frame->Playback().Played(), 0u) << "above the bar";
+    EXPECT_TRUE(m_frame->PlaybackPaused());
+    SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
+    EXPECT_FALSE(m_frame->PlaybackActive());
 }
 
 TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {
