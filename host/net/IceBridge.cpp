@@ -89,7 +89,11 @@ bool IceBridge::Start(bool hosting, std::uint16_t enetPort, const IceServers& se
     // UDP alone: the match is datagrams, and ICE over TCP would only slow the checks.
     g_object_set(G_OBJECT(m_agent), "controlling-mode", hosting ? TRUE : FALSE, "ice-tcp", FALSE,
                  "force-relay", servers.relayOnly ? TRUE : FALSE, nullptr);
-    if (!servers.stunHost.empty()) {
+    // A TURN server's allocation tells the router's outside address as STUN would; asked both
+    // on one port, libnice takes the STUN answer for the relay's and waits it out (2 s).
+    const bool stunIsTurn =
+        servers.stunHost == servers.turnHost && servers.stunPort == servers.turnPort;
+    if (!servers.stunHost.empty() && !stunIsTurn) {
         const std::string stun = NumericAddress(servers.stunHost);
         if (stun.empty()) {
             *problem = "cannot find the STUN server " + servers.stunHost;
@@ -111,6 +115,7 @@ bool IceBridge::Start(bool hosting, std::uint16_t enetPort, const IceServers& se
     }
     g_signal_connect(G_OBJECT(m_agent), "candidate-gathering-done", G_CALLBACK(OnGathered), this);
     g_signal_connect(G_OBJECT(m_agent), "component-state-changed", G_CALLBACK(OnState), this);
+    g_signal_connect(G_OBJECT(m_agent), "new-selected-pair-full", G_CALLBACK(OnPair), this);
     m_stream = nice_agent_add_stream(m_agent, 1);
     if (m_stream == 0) {
         *problem = "the network's path finder (ICE) could not open a stream";
@@ -174,15 +179,27 @@ void IceBridge::OnState(_NiceAgent* agent, unsigned stream, unsigned, unsigned s
     IceBridge* bridge = static_cast<IceBridge*>(self);
     if (state == NICE_COMPONENT_STATE_FAILED) {
         bridge->m_state = IceState::FAILED;
-    } else if (state == NICE_COMPONENT_STATE_READY && bridge->m_state != IceState::CONNECTED) {
+        return;
+    }
+    // A pair that works is enough to play on: ICE goes on trying the better pairs (the two
+    // homes' private addresses, say) for seconds before it calls itself ready, and moves the
+    // match to a better pair if one answers (OnPair).
+    if ((state == NICE_COMPONENT_STATE_CONNECTED || state == NICE_COMPONENT_STATE_READY) &&
+        bridge->m_state != IceState::CONNECTED) {
         bridge->m_state = IceState::CONNECTED;
         NiceCandidate* local = nullptr;
         NiceCandidate* remote = nullptr;
         if (nice_agent_get_selected_pair(agent, stream, COMPONENT, &local, &remote)) {
-            bridge->m_relayed = local->type == NICE_CANDIDATE_TYPE_RELAYED ||
-                                remote->type == NICE_CANDIDATE_TYPE_RELAYED;
+            OnPair(agent, stream, COMPONENT, local, remote, self);
         }
     }
+}
+
+void IceBridge::OnPair(_NiceAgent*, unsigned, unsigned, void* local, void* remote, void* self) {
+    const auto* l = static_cast<const NiceCandidate*>(local);
+    const auto* r = static_cast<const NiceCandidate*>(remote);
+    static_cast<IceBridge*>(self)->m_relayed =
+        l->type == NICE_CANDIDATE_TYPE_RELAYED || r->type == NICE_CANDIDATE_TYPE_RELAYED;
 }
 
 void IceBridge::OnReceive(_NiceAgent*, unsigned, unsigned, unsigned length, char* data,

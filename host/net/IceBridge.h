@@ -66,6 +66,9 @@ private:
     static void OnGathered(_NiceAgent* agent, unsigned stream, void* self);
     static void OnState(_NiceAgent* agent, unsigned stream, unsigned component, unsigned state,
                         void* self);
+    // The pair the match runs on (NiceCandidate's), as ICE chose it or moved it.
+    static void OnPair(_NiceAgent* agent, unsigned stream, unsigned component, void* local,
+                       void* remote, void* self);
     static void OnReceive(_NiceAgent* agent, unsigned stream, unsigned component, unsigned length,
                           char* data, void* self);
     void Close();
