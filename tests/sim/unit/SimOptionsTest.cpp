@@ -76,6 +76,14 @@ TEST(SimOptionsTest, ReadsTheVideoOption) {
     EXPECT_EQ(result.options.video, "out.webm");
 }
 
+TEST(SimOptionsTest, ReadsTheSeekOption) {
+    const ParseResult result = Parse({"--replay", "m.zrp", "--seek", "0", "--verify"});
+    ASSERT_TRUE(result.ok) << result.problem;
+    EXPECT_EQ(result.options.seek, 0);
+    EXPECT_EQ(Parse({"--replay", "m.zrp", "--seek", "60000"}).options.seek, 60000);
+    EXPECT_EQ(Parse({"--replay", "m.zrp"}).options.seek, -1) << "none: from the first frame";
+}
+
 TEST(SimOptionsTest, TheTickLimitItselfIsAccepted) {
     const ParseResult result = Parse({"--bench", "--ticks", std::to_string(SimOptions::MAX_TICKS)});
     ASSERT_TRUE(result.ok) << result.problem;
@@ -113,6 +121,11 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--until-rounds", "0"}, "--until-rounds needs a number of rounds"},
         {{"--until-rounds", "two"}, "--until-rounds needs a number of rounds"},
         {{"--video", "out.webm"}, "goes with --replay FILE alone"},
+        {{"--seek", "10"}, "--seek FRAME goes with --replay FILE"},
+        {{"--replay", "m.zrp", "--seek"}, "--seek needs a value"},
+        {{"--replay", "m.zrp", "--seek", "-3"}, "--seek needs a whole number"},
+        {{"--replay", "m.zrp", "--seek", "12x"}, "--seek needs a whole number"},
+        {{"--replay", "m.zrp", "--seek", "5", "--video", "o.webm"}, "not with --video"},
         {{"--replay", "m.zrp", "--video"}, "--video needs a value"},
         {{"--replay", "m.zrp", "--video", "o.mp4", "--verify"}, "goes with --replay FILE alone"},
         {{"--replay", "m.zrp", "--video", "o.mp4", "--audio-out", "a.wav"}, "alone"},
