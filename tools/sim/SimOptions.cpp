@@ -54,8 +54,8 @@ bool ParseTickList(const std::string& list, std::vector<long>* ticks, std::strin
     return true;
 }
 
-// "P=L": player 1 or 2, level 0 (the random mover) to CPU_LEVEL_MAX, in
-// decimal, or b for the beginner.
+// "P=L": player 1 or 2, level 0 (the random mover) to CPU_LEVEL_MAX, in decimal, or b for the
+// beginner.
 bool ParseCpu(const std::string& text, int (&levels)[2], std::string* problem) {
     if (text.size() == 3 && text[1] == '=' && (text[0] == '1' || text[0] == '2') &&
         text[2] == 'b') {
@@ -178,13 +178,13 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 return false;
             }
         } else {
-            *problem = "unknown option '" + arg +
-                       "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
-                       "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, "
-                       "--check-alloc, "
-                       "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
-                       "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, "
-                       "--video FILE, --help, --version)";
+            *problem =
+                "unknown option '" + arg +
+                "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
+                "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
+                "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
+                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, "
+                "--video FILE, --help, --version)";
             return false;
         }
     }
@@ -197,14 +197,12 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         return false;
     }
     if (!replay.empty() && (!input.empty() || ticksGiven || !record.empty())) {
-        *problem = "--replay FILE plays the replay's own frames: no --input, "
-                   "--ticks or --record";
+        *problem = "--replay FILE plays the replay's own frames: no --input, --ticks or --record";
         return false;
     }
     if (!video.empty() && (replay.empty() || verify || !state.empty() || !pngDir.empty() ||
                            !audioOut.empty() || bench || checkAlloc || summary)) {
-        *problem = "--video FILE writes a replay as a video: it goes with --replay "
-                   "FILE alone";
+        *problem = "--video FILE writes a replay as a video: it goes with --replay FILE alone";
         return false;
     }
     if (netHostPort != 0 || netJoinPort != 0) {
@@ -219,8 +217,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         }
     }
     if (!replay.empty() && (cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0)) {
-        *problem = "--replay FILE plays the replay's own input: no --cpu or "
-                   "--until-rounds";
+        *problem = "--replay FILE plays the replay's own input: no --cpu or --until-rounds";
         return false;
     }
     if (untilRounds > 0 && !ticksGiven) {

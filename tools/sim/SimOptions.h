@@ -5,8 +5,8 @@
 
 // What a run of the headless driver is asked to do, read from its command line.
 struct SimOptions {
-    // Past this the virtual clock's milliseconds would overflow; no run needs
-    // anywhere near it (it is about three years of game time).
+    // Past this the virtual clock's milliseconds would overflow; no run needs anywhere near it
+    // (it is about three years of game time).
     static constexpr long MAX_TICKS = 10'000'000'000L;
 
     long ticks = 1000;
@@ -21,19 +21,17 @@ struct SimOptions {
     std::string record; // --record FILE: the run's match as a replay
     std::string replay; // --replay FILE: plays a replay instead of the title and a script
     bool verify = false;
-    // --seek FRAME: with --replay, the playback seeks to FRAME first (as the
-    // window's keys do) and its ticks go on from there; -1: from its first frame.
+    // --seek FRAME: with --replay, the playback seeks to FRAME first (as the window's keys
+    // do) and its ticks go on from there; -1: from its first frame.
     long seek = -1;
-    std::string video; // --video FILE: the replay as a video (.webm or .mp4)
-                       // instead of a run
-    // A net match: --net-host PORT waits for the other side, --net-join HOST:PORT
-    // reaches it.
+    std::string video; // --video FILE: the replay as a video (.webm or .mp4) instead of a run
+    // A net match: --net-host PORT waits for the other side, --net-join HOST:PORT reaches it.
     int netHostPort = 0;
     std::string netJoinHost;
     int netJoinPort = 0;
     bool ticksGiven = false;
-    // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to
-    // CPU_LEVEL_MAX); -1 for none.
+    // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to CPU_LEVEL_MAX); -1 for
+    // none.
     int cpuLevel[2] = {-1, -1};
     unsigned cpuSeed = 1; // --cpu-seed: the CPU players' own generator (player 2 takes seed + 1)
     long untilRounds = 0; // --until-rounds N: stop once N rounds have ended; 0 for no limit

@@ -13,6 +13,7 @@
 #include "tools/sim/PngWriter.h"
 #include "tools/sim/StateWriter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <sys/stat.h>
@@ -48,8 +49,10 @@ int SimRunner::Run() {
         (!replaying || LoadReplay(&problem)) && OpenOutputs(&problem) && StartSound(&problem);
     if (done) {
         StartGame();
+        // A seek leaves the frames after it: one tick each.
+        const long frames = static_cast<long>(m_replay.m_frames.size());
         const long ticks =
-            replaying ? static_cast<long>(m_replay.m_frames.size()) : m_options.ticks;
+            replaying ? frames - std::min(std::max(m_options.seek, 0L), frames) : m_options.ticks;
         for (long tick = 1; done && tick <= ticks && !RoundsDone(); ++tick) {
             done = RunTick(tick, &problem);
             m_ticksRun = tick;
@@ -179,6 +182,17 @@ void SimRunner::StartReplay() {
     // The window's playback, from the replay's first recorded frame: the title is over. The
     // frame gets a copy; the enemy data in use stays this one's.
     m_frame->PlayReplay(m_replay, m_options.replay);
+    if (m_options.seek >= 0) {
+        const auto start = std::chrono::steady_clock::now();
+        m_frame->SeekPlayback(static_cast<std::size_t>(m_options.seek));
+        if (m_options.bench) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            std::fprintf(stderr, "zanbit-sim: the seek to frame %ld took %.3f ms\n", m_options.seek,
+                         ms);
+        }
+    }
 }
 
 bool SimRunner::WriteRecording(std::string* problem) {

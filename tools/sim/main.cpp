@@ -5,8 +5,8 @@
 //
 //   zanbit-sim [--ticks N] [--input FILE] [--state FILE|-] [--png DIR --png-ticks T1,T2,...]
 //              [--audio-out FILE] [--bench] [--check-alloc] [--record FILE]
-//   zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]
-//              [--audio-out FILE] [--bench] [--check-alloc]
+//   zanbit-sim --replay FILE [--verify] [--seek FRAME] [--state FILE|-]
+//              [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]
 //              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
 //   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
 //              [--state FILE|-] [--record FILE]
@@ -23,6 +23,9 @@
 // (docs/replay-format.md). --replay plays one from its first frame, one tick per frame, with
 // the replay's own "Enemy.dat" and settings: the folder needs neither file. --verify checks
 // every state hash the replay stores and says "desync at frame F" at the first that differs.
+// --seek FRAME seeks the playback to FRAME before its first tick, as the window's keys do,
+// and the ticks go on from the frame after it (tick T shows frame FRAME + T); with --bench
+// the seek's time is said on standard error.
 //
 // --cpu P=L lets the CPU play player P (1 or 2) at strength L (1 to CPU_LEVEL_MAX; 0 is the random
 // mover, a yardstick that moves at random and never fires); it may be given for both players. The
@@ -71,8 +74,8 @@ const char USAGE[] =
     "                  [--audio-out FILE [--audio-peaks]] [--bench] [--check-alloc]\n"
     "                  [--record FILE] [--cpu P=L]... [--cpu-seed S] [--until-rounds N] "
     "[--summary]\n"
-    "       zanbit-sim --replay FILE [--verify] [--state FILE|-] [--png DIR --png-ticks ...]\n"
-    "                  [--audio-out FILE] [--bench] [--check-alloc]\n"
+    "       zanbit-sim --replay FILE [--verify] [--seek FRAME] [--state FILE|-]\n"
+    "                  [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]\n"
     "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
     "                  [--state FILE|-] [--record FILE]\n"
     "       zanbit-sim --replay FILE --video OUT\n"
