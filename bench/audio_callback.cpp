@@ -1,6 +1,6 @@
-// The audio callback's cost for one buffer (the device's 256 frames, and 1024 as the device
+// The audio callback's cost for one buffer (the device's 128 frames, and 1024 as the device
 // once asked for) with 27 effect voices sounding and the match song playing through
-// FluidSynth: the share of the buffer's real time (256 / 44100 s = 5.8 ms) it takes is the
+// FluidSynth: the share of the buffer's real time (128 / 44100 s = 2.9 ms) it takes is the
 // figure that matters. BM_SdlDeviceRealTime plays the same through SDL's device for
 // ZANBIT_BENCH_AUDIO_SECONDS (5 unless set) and counts the buffers that came late; run it
 // against a device that keeps real time (a sound server's null sink, or a sound card).

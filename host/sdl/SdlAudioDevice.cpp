@@ -75,7 +75,7 @@ bool SdlAudioDevice::Start(AudioRenderFunction render, void* context) {
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     // Short buffers keep the sound close to the picture (the sum is in the header); a render
-    // of 256 frames takes a small share of their 5.8 ms (bench/audio_callback).
+    // of 128 frames takes a small share of their 2.9 ms (bench/audio_callback).
     want.samples = CALLBACK_FRAMES;
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;

@@ -15,20 +15,23 @@ namespace host {
 //
 // How late a sound is, at most, from the tick that starts it to the speaker:
 //   the tick (10 ms: whenever in its tick a sound begins, it is asked for in that tick)
-//   + one callback waited for (256 frames, 5.8 ms: the voice starts at the next render)
+//   + one callback waited for (128 frames, 2.9 ms: the voice starts at the next render)
 //   + the limiter's look-ahead (Limiter::LATENCY, 39 frames, 0.9 ms)
 //   + what the device holds ahead of the speaker: through a sound server (PulseAudio, or
-//     PipeWire's PulseAudio service) SOUND_SERVER_BUFFER_MS, 8 ms; straight to a sound card,
-//     the period SDL plays ahead of the one being rendered, 256 frames, 5.8 ms
-//   = 24.7 ms (22.5 ms on a sound card). The .cpp holds the sum to 25 ms.
+//     PipeWire's PulseAudio service) SOUND_SERVER_BUFFER_MS, 11 ms; straight to a sound card,
+//     the period SDL plays ahead of the one being rendered, 128 frames, 2.9 ms
+//   = 24.8 ms (16.7 ms on a sound card). The .cpp holds the sum to 25 ms.
 class SdlAudioDevice : public IAudioDevice {
 public:
-    static constexpr int CALLBACK_FRAMES = 256;
-    // What a sound server is asked to hold. SDL asks for one callback, 5.8 ms, and writes
-    // only once a whole callback fits: the server then keeps about 1.5 ms ahead of the
+    // Short callbacks leave more of the 25 ms to the server's buffer, which is what keeps
+    // the sound going on a busy machine (bench/audio_underruns.sh, every core busy, three
+    // minutes each): with 256 frames and the 8 ms the sum then leaves, the server ran dry
+    // 11, 15 and 20 times a minute; with 128 frames and 11 ms, 1, 0 and 0 times.
+    static constexpr int CALLBACK_FRAMES = 128;
+    // What a sound server is asked to hold. SDL asks for one callback and writes only once a
+    // whole callback fits: the server would keep about a quarter of a callback ahead of the
     // speaker, and a busy machine that wakes the audio thread a little late lets it run dry.
-    // The sum above leaves 8 ms.
-    static constexpr int SOUND_SERVER_BUFFER_MS = 8;
+    static constexpr int SOUND_SERVER_BUFFER_MS = 11;
 
     // What the callbacks since Start saw, for a benchmark or a report.
     struct Counts {
