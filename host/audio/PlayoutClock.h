@@ -9,9 +9,11 @@ namespace host {
 // AUDIO_SAMPLE_RATE: buffer k is due when the frames of the buffers before it have played.
 // A buffer that comes after that left the device dry for as long as it was late; the dry
 // time only grows when a buffer is later than any before it, so the wake-up jitter of a
-// device that pulls just in time counts once, not at every buffer. A device that holds more
-// than it was asked for (a sound server's prebuffering) plays on through some of this, so
-// the figures are an upper bound, off by at most what the device held at the first buffer.
+// device that pulls just in time counts once, not at every buffer. The figures are upper
+// bounds: a device that holds more than it was asked for plays on through some of this, and
+// one that starts playing later than the first buffer (a sound server opening its stream:
+// through PulseAudio 0.2 to 1 s a run, as much in 5 s runs as in 60 s ones) counts its
+// start as dry time.
 class PlayoutClock {
 public:
     void Reset();
