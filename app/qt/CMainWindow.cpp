@@ -605,6 +605,7 @@ void CMainWindow::OnFrameTimer() {
     m_inTick = true;
     m_frame->OnTimer();
     m_inTick = false;
+    m_pad->FrameTicked();
     m_view->SetRefreshRate(!m_paceTicks ? -1 : screen() ? screen()->refreshRate() : 0);
     FollowNet();
     if (m_logTicks) {

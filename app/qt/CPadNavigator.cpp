@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int POLL_MS = 16;
+// While the frames come: how often the own timer looks whether they still do. A frame stops
+// with the pause or a menu; the pads are then polled again within two of these.
+constexpr int WATCH_MS = 32;
 // A direction held repeats like a held key: after a first wait, then steadily.
 constexpr qint64 REPEAT_DELAY_MS = 400;
 constexpr qint64 REPEAT_EVERY_MS = 120;
@@ -45,7 +48,7 @@ bool CPadNavigator::IsPadEvent(const QKeyEvent* event) {
 
 CPadNavigator::CPadNavigator(QWidget* window) : QObject(window), m_window(window) {
     m_timer.setInterval(POLL_MS);
-    connect(&m_timer, &QTimer::timeout, this, &CPadNavigator::Tick);
+    connect(&m_timer, &QTimer::timeout, this, &CPadNavigator::OnTimer);
     m_clock.start();
 }
 
@@ -55,6 +58,28 @@ void CPadNavigator::Start() {
 
 void CPadNavigator::Stop() {
     m_timer.stop();
+}
+
+void CPadNavigator::FrameTicked() {
+    m_lastFrameMs = m_clock.elapsed();
+    // Only at the change of pace: setting the interval registers the timer again.
+    if (m_timer.isActive() && m_timer.interval() != WATCH_MS) {
+        m_timer.setInterval(WATCH_MS);
+    }
+    m_oddFrame = !m_oddFrame;
+    if (m_oddFrame) {
+        Tick();
+    }
+}
+
+void CPadNavigator::OnTimer() {
+    if (m_lastFrameMs >= 0 && m_clock.elapsed() - m_lastFrameMs < WATCH_MS) {
+        return; // the frames still come and look at the pads
+    }
+    if (m_timer.interval() != POLL_MS) {
+        m_timer.setInterval(POLL_MS);
+    }
+    Tick();
 }
 
 void CPadNavigator::Tick() {

@@ -37,12 +37,23 @@ public:
     void Stop();
     // One look at the pads: the presses since the last one become key events.
     void Tick();
+    // The game's frame timer ticked (100 a second). While the frames come, every second one
+    // takes the look at the pads, and the navigator's own timer only watches, at a slower
+    // rate, for the frames to stop: a match then wakes the window 100 times a second for the
+    // pads, not 100 plus 62. Once they stop, the own timer polls every 16 ms again.
+    void FrameTicked();
+    // How often the navigator's own timer fires now (ms; for tests).
+    int TimerInterval() const { return m_timer.interval(); }
 
 private:
     void Send(QWidget* target, int key);
+    void OnTimer();
     QWidget* m_window;
     QTimer m_timer;
     QElapsedTimer m_clock;
     unsigned m_held[host::JOYSTICK_SLOTS] = {};
     qint64 m_nextRepeat[host::JOYSTICK_SLOTS] = {};
+    // When the last frame ticked (m_clock, ms; -1: none yet), and which of two frames it was.
+    qint64 m_lastFrameMs = -1;
+    bool m_oddFrame = false;
 };

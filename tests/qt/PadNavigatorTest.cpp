@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -120,6 +121,40 @@ TEST_F(PadNavigator, AOnTheTitleStartsTheMatchAndStartPausesAndResumes) {
     // The pause menu's own keys: Start again leaves it, as Escape does.
     Press(host::PAD_START);
     EXPECT_TRUE(m_window->FrameTimerActive()) << "and resumes";
+}
+
+// Runs the window's events until done() holds or ms pass; whether it held.
+template <typename Done> bool RunUntil(Done done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+TEST_F(PadNavigator, WhileTheFramesTickTheyLookAtThePadsAndOnceTheyStopTheOwnTimerDoes) {
+    CPadNavigator* navigator = m_window->PadNavigator();
+    navigator->Start();
+    EXPECT_EQ(navigator->TimerInterval(), 16);
+    Press(host::PAD_A);
+    ASSERT_TRUE(m_window->FrameTimerActive());
+    EXPECT_TRUE(RunUntil([&] { return navigator->TimerInterval() == 32; }, 1000))
+        << "the own timer only watches while the frames come";
+    // Two frames: one of them looks at the pads, and Start held pauses.
+    m_pad.Hold(host::PAD_START);
+    navigator->FrameTicked();
+    navigator->FrameTicked();
+    EXPECT_FALSE(m_window->FrameTimerActive()) << "a frame saw Start";
+    m_pad.Hold(0);
+    navigator->Tick();
+    // No frames now: the own timer soon polls every 16 ms again, and Start resumes.
+    EXPECT_TRUE(RunUntil([&] { return navigator->TimerInterval() == 16; }, 1000));
+    m_pad.Hold(host::PAD_START);
+    EXPECT_TRUE(RunUntil([&] { return m_window->FrameTimerActive(); }, 1000))
+        << "the own timer saw Start";
+    m_pad.Hold(0);
+    navigator->Stop();
 }
 
 TEST_F(PadNavigator, ThePauseMenuFollowsTheDpadAndA) {
