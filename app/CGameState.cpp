@@ -22,8 +22,8 @@ std::uint64_t Join(std::uint32_t low, std::uint32_t high) {
 } // namespace
 
 void CGameState::Save(const CMainFrame& frame) {
-    titleActive = frame.m_titleActive;
-    matchActive = frame.m_matchActive;
+    titleActive = frame.TitleActive() ? 1 : 0;
+    matchActive = frame.MatchActive() ? 1 : 0;
     waitFirstTick = frame.m_waitFirstTick;
     spare = 0;
     const CTitleScreen& t = frame.m_title;
@@ -45,9 +45,7 @@ void CGameState::Save(const CMainFrame& frame) {
 }
 
 void CGameState::Restore(CMainFrame& frame) const {
-    frame.m_titleActive = titleActive;
-    frame.m_matchActive = matchActive;
-    frame.m_waitFirstTick = waitFirstTick;
+    frame.RestoreScreen(titleActive != 0, waitFirstTick != 0);
     CTitleScreen& t = frame.m_title;
     t.m_startRequested = title.startRequested;
     t.m_prepared = title.prepared;

@@ -44,36 +44,35 @@
 //
 // All of it runs on the one UI thread.
 
+#include "app/CDeviceInput.h"
+#include "app/CGameSettings.h"
+#include "app/CLocalMatchSession.h"
 #include "app/CMatchRecording.h"
 #include "app/CNetMatch.h"
 #include "app/CPlaybackSession.h"
+#include "app/CTitleSession.h"
 #include "app/ExtSettings.h"
+#include "app/ISession.h"
 #include "app/IWindowHost.h"
 #include "app/SettingsFile.h"
 #include "cpu/CCpuInputSource.h"
 #include "host/video/Geometry.h"
 #include "match/CBattle.h"
 #include "match/CMatchState.h"
+#include "match/CMatchStep.h"
 #include "platform/CInputDevices.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
 #include "platform/CSurface.h"
 #include "platform/GameIds.h"
 #include "replay/CReplay.h"
-#include "replay/CReplayFolder.h"
-#include "replay/CReplayPlayer.h"
 #include "replay/CReplayRecorder.h"
 #include "title/CTitleScreen.h"
 
-#include <ctime>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <cstdint>
-
-constexpr int VK_SPACE = 0x20;
-constexpr int VK_ESCAPE = 0x1B;
 
 constexpr unsigned ID_GAME_LEVEL_EASY = 32780;
 constexpr unsigned ID_GAME_LEVEL_NORMAL = 32781;
@@ -160,7 +159,7 @@ public:
     // no playback runs. The playback itself ends at the next tick after its last frame.
     std::uint32_t CheckPlayback();
     void OnClose();
-    bool PlaybackActive() const { return m_playback.Active(); }
+    bool PlaybackActive() const { return m_session == &m_playback; }
     bool PlaybackPaused() const { return m_playback.Paused(); }
     const CPlaybackSession& Playback() const { return m_playback; }
     // The playback shows the state after `frame` frames (the mouse on its bar), paused or not.
@@ -188,7 +187,7 @@ public:
     // "試合の長さ(&L)" › ID_MATCH_LENGTH_FIRST + its place: the length of a match in the mode
     // chosen now, kept in "ZanbitEx.ini", from the next match on. MatchLength: the mode's.
     void OnMatchLength(unsigned id);
-    int MatchLength() const { return m_ext.MatchLengthOf(m_ext.m_mode); }
+    int MatchLength() const { return m_settings.m_ext.MatchLengthOf(m_settings.m_ext.m_mode); }
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
     // then the session runs each tick. The UDP port and host are kept in "ZanbitEx.ini". False
     // (with a message box) when the UDP port cannot be opened or the host not resolved.
@@ -212,19 +211,18 @@ public:
     // The state hash of the match now (the tests compare the two sides').
     std::uint64_t MatchHash() const;
 
-    void LoadSettings();
-    int SaveSettings();
+    int SaveSettings() { return m_settings.Save() ? 1 : 0; }
+    bool SaveExtSettings() { return m_settings.SaveExt(); }
     // The 22 values in the file's order, as the game holds them now.
-    void CurrentSettings(std::int32_t (&values)[SETTINGS_COUNT]) const;
-    // "ZanbitEx.ini" (ExtSettings.h), read with "Zanbit.ini" and saved on its own.
-    void LoadExtSettings();
-    bool SaveExtSettings();
+    void CurrentSettings(std::int32_t (&values)[SETTINGS_COUNT]) const {
+        m_settings.Current(values);
+    }
     void CheckColourDepth();
 
     CSurface& Display() { return m_display; }
 
     // The extension settings as they stand ("ZanbitEx.ini").
-    const ExtSettings& Ext() const { return m_ext; }
+    const ExtSettings& Ext() const { return m_settings.m_ext; }
     // "表示(&V)" › ID_VIEW_KEEP_ASPECT, ID_VIEW_WHOLE_MULTIPLES: the option turns over and is
     // saved.
     void OnViewOption(unsigned id);
@@ -234,24 +232,24 @@ public:
     // The window's language (LANGUAGE_JAPANESE, LANGUAGE_ENGLISH), saved when it changed.
     void SetLanguageSetting(int language);
     // A player's keys (player 0 or 1).
-    const KeyBindings& Keys(int player) const { return m_battle.m_keys[player]; }
+    const KeyBindings& Keys(int player) const { return m_settings.Keys(player); }
 
     // What the headless driver reads and sets besides the window's operations.
     const CBattle& Battle() const { return m_battle; }
     CBattle& Battle() { return m_battle; }
     const CSurface& Playfield(int player) const { return m_playfields[player]; }
     CSurface& Playfield(int player) { return m_playfields[player]; }
-    bool TitleActive() const { return m_titleActive != 0; }
+    bool TitleActive() const { return m_session == &m_titleSession; }
     // The generator of what runs now: the title's while it shows, the match's after.
     std::uint32_t RandState() const;
-    std::int32_t GameLevel() const { return m_gameLevel; }
-    int NetDelay() const { return m_ext.m_netDelay; }
+    std::int32_t GameLevel() const { return m_settings.m_gameLevel; }
+    int NetDelay() const { return m_settings.m_ext.m_netDelay; }
     // The 22 values as the game would read them from "Zanbit.ini" (a replay's, say).
-    void ApplySettings(const std::int32_t (&values)[SETTINGS_COUNT]);
+    void ApplySettings(const std::int32_t (&values)[SETTINGS_COUNT]) { m_settings.Apply(values); }
     // A side for the CPU (level -1: back to its keys), from the next match frame on.
     void SetCpuSide(int side, int level, std::uint32_t seed) { m_cpu.SetSide(side, level, seed); }
     // The input of the match's frames instead of the devices (null: the devices again).
-    void SetInputSource(IFrameInputSource* source) { m_inputSource = source; }
+    void SetInputSource(IFrameInputSource* source) { m_localMatch.SetSource(source); }
     // The title is over unseen: the match's first frame comes next (a headless net peer,
     // which starts at it as a replay does).
     void SkipTitle();
@@ -259,11 +257,13 @@ public:
     // The frame's state as tests and the saved game state see it.
     CTitleScreen& Title() { return m_title; }
     const CTitleScreen& Title() const { return m_title; }
-    bool MatchActive() const { return m_matchActive != 0; }
+    // The match's screen stands behind the title from the start (the battle's frames never
+    // end it).
+    bool MatchActive() const { return true; }
     bool WaitFirstTick() const { return m_waitFirstTick != 0; }
     bool TimerRunning() const { return m_timerRunning != 0; }
     // What the last match frame took.
-    const FrameInput& LastInput() const { return m_lastInput; }
+    const FrameInput& LastInput() const { return m_step.Last(); }
     // The CPU's level for a side (-1: the side plays from its keys); whether it plays one.
     int CpuLevelOf(int side) const { return m_cpu.LevelOf(side); }
     bool CpuPlays() const { return m_cpu.Any(); }
@@ -274,86 +274,70 @@ public:
         return m_net ? m_net->Session().ConfirmedFrame() : 0;
     }
     // One of the 22 values as the game holds it now (SETTING_*).
-    std::int32_t Setting(int index) const;
+    std::int32_t Setting(int index) const { return m_settings.Value(index); }
     // The client area and its halves, in client coordinates.
     const host::Rect& ClientRect() const { return m_clientRect; }
     const host::Rect& LeftRect() const { return m_leftRect; }
     const host::Rect& RightRect() const { return m_rightRect; }
 
 private:
-    // The saved game state (CGameState) is the frame's own: it reads and sets its flags.
+    // The saved game state (CGameState) is the frame's own: it reads and sets which of the
+    // title and the local match runs.
     friend struct CGameState;
+    void RestoreScreen(bool title, bool waitFirstTick);
+
+    // The frame leaves the session that runs for next. follows: next follows from it (the
+    // local match from the title), and the key-downs and level it left wait for next's first
+    // frame; otherwise what ran ends, and nothing waits for a frame.
+    void SwitchScreen(ISession* next, bool follows = false);
+    // The player leaves a playback or a net match: back to the title.
+    void QuitSession();
+    bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
+    // The volumes of the extension settings, handed to the sound system.
+    void ApplyVolumes();
+    // The CPU sides as the mode and strength say, from the next match frame on.
+    void ApplyCpuMode();
+    void StartTimer();
+    void StopTimer();
+    void SplitClientRect(int clientWidth, int clientHeight);
 
     IWindowHost* m_host = nullptr;
-    int m_titleActive = 1;
-    int m_matchActive = 1;
     int m_waitFirstTick = 1;
+    int m_timerRunning = 1;
     CSurface m_display;
     CSurface m_playfields[2];
     CInputDevices m_input;
     CSoundEffect m_sounds[SOUND_SLOT_COUNT];
-    std::int32_t m_screenMode = 0;
     // In client coordinates (origin 0, 0): the primary surface is the client area itself.
     host::Rect m_clientRect;
     host::Rect m_leftRect;
     host::Rect m_rightRect;
-    std::int32_t m_unusedSetting = 0;
-    std::int32_t m_gameLevel = 0;
-    std::int32_t m_hideColourWarning = 0;
-    int m_timerRunning = 1;
     CTitleScreen m_title;
     CBattle m_battle;
     CMidiPlayer m_music;
-    std::int32_t m_soundSetting = 0;
-    std::int32_t m_musicSetting = 0;
-    // The settings of the added features.
-    ExtSettings m_ext;
+    CGameSettings m_settings{m_battle.m_keys};
 
-    // The match's input. Each match frame takes the devices' reading plus the Space key-downs
-    // and level changes since the last frame; a source, when set, gives the input instead
-    // (a replay, the CPU player, the network). m_lastInput is what the last match frame took.
-    IFrameInputSource* m_inputSource = nullptr;
-
-    // Recording (on once EnableReplays names a folder, off for good once it cannot be written)
-    // and playback of replays.
-    CMatchRecording m_recording;
-    CPlaybackSession m_playback{&m_battle, &m_music};
-    // The match as it stood before its first frame: what a new match after a playback starts
+    // A match frame's input: the devices (with the key-downs and level left for the frame),
+    // the CPU players of the versus-CPU and watch modes, and the one step into the battle,
+    // which the recording of the replays folder sees (on once EnableReplays names a folder,
+    // off for good once it cannot be written).
+    CDeviceInput m_devices{&m_battle};
+    CCpuInputSource m_cpu{&m_battle};
+    CMatchStep m_step{&m_battle};
+    CMatchRecording m_recording{&m_battle, &m_settings, &m_cpu};
+    // The match as it stood before its first frame: what a new match behind the title starts
     // from.
     CMatchState m_freshMatch = {};
-    FrameInput m_lastInput;
-    std::uint8_t m_pendingSpaceDowns = 0;
-    std::uint8_t m_pendingLevel = 0;
-    // The CPU players of the versus-CPU and watch modes. They decide a side's keys before the
-    // source above sees the input, so a recording holds their keys like a person's.
-    CCpuInputSource m_cpu;
-    // The net match, while one waits or is played.
-    std::unique_ptr<CNetMatch> m_net;
-    std::string m_netMessage;
-    std::string m_netPassword;
 
-    bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
-    void TickNet();
-    // The net match ends: its replay written, the window back at the title, message kept for
-    // TakeNetMessage.
-    void EndNet(const std::string& message);
-    // What a net match's replay part says beside its frames: the level, the rounds won.
-    CReplay::Facts NetFacts() const;
-    void NoteLevelForMatch();
-    void StepMatch(FrameInput input);
-    void EndPlayback();
-    // The one way between the title and a match that does not follow from the title (a
-    // replay's, a net match): what ran ends, and no key or level waits for a frame. To the
-    // title, a fresh match stands behind it for the next Space; to a match, the match being
-    // played is written first and the title's pictures go.
-    void SwitchScreen(bool toTitle);
-    // The volumes of the extension settings, handed to the sound system.
-    void ApplyVolumes();
-    // The CPU sides as the mode and strength in m_ext say, from the next match frame on.
-    void ApplyCpuMode();
-    // What Space does on the title: the match begins.
-    void StartMatch();
-    void StartTimer();
-    void StopTimer();
-    void SplitClientRect(int clientWidth, int clientHeight);
+    // The sessions; m_session is the one that runs. A net match is made for its run.
+    CTitleSession m_titleSession{
+        {&m_title, &m_battle, &m_music, &m_devices, &m_settings, &m_freshMatch, m_host}};
+    CLocalMatchSession m_localMatch{&m_devices, &m_cpu, &m_recording, &m_step};
+    CPlaybackSession m_playback{&m_battle, &m_step, &m_music, m_host};
+    std::unique_ptr<CNetMatch> m_net;
+    ISession* m_session = &m_titleSession;
+    // Why the last net match ended (TakeNetMessage).
+    std::string m_netMessage;
+    // The room password of the next net match (this run only).
+    std::string m_netPassword;
 };

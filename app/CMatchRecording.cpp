@@ -1,6 +1,9 @@
 #include "app/CMatchRecording.h"
 
+#include "app/CGameSettings.h"
+#include "cpu/CCpuInputSource.h"
 #include "host/system/Diagnostic.h"
+#include "match/CBattle.h"
 #include "replay/CReplayFolder.h"
 
 #include <cstdio>
@@ -11,21 +14,37 @@ void CMatchRecording::Enable(const std::string& folder, std::size_t framesPerPar
     m_recorder = std::make_unique<CReplayRecorder>(nullptr, framesPerPart);
 }
 
-void CMatchRecording::Begin(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
-                            const CReplay::Facts& facts) {
+void CMatchRecording::Begin() {
     std::string problem;
     if (!CReplayRecorder::ReadEnemyDataInUse(&m_enemyData, &problem)) {
         Off(problem);
         return;
     }
-    m_recorder->Begin(battle, settings, m_enemyData.data(), m_enemyData.size());
+    std::int32_t settings[SETTINGS_COUNT];
+    m_settings->Current(settings);
+    m_recorder->Begin(m_battle, settings, m_enemyData.data(), m_enemyData.size());
     m_began = std::time(nullptr);
-    CReplay::Facts began = facts;
-    began.began = static_cast<std::int64_t>(m_began);
-    m_recorder->SetFacts(began);
+    // What the list of replays shows of the match: who plays and how strong, the level.
+    CReplay::Facts facts;
+    const bool cpu1 = m_cpu->Plays(0);
+    const bool cpu2 = m_cpu->Plays(1);
+    facts.mode = cpu1 && cpu2   ? REPLAY_MODE_CPU_WATCH
+                 : cpu1 || cpu2 ? REPLAY_MODE_VERSUS_CPU
+                                : REPLAY_MODE_TWO_PLAYERS;
+    for (int side = 0; side < 2; ++side) {
+        const int level = m_cpu->Plays(side) ? m_cpu->LevelOf(side) : 0;
+        facts.cpuLevel[side] =
+            static_cast<std::uint8_t>(level >= 0 && level <= REPLAY_MAX_CPU_LEVEL ? level : 0);
+    }
+    facts.gameLevel = m_settings->LevelForInput();
+    facts.began = static_cast<std::int64_t>(m_began);
+    m_recorder->SetFacts(facts);
 }
 
 FrameInput CMatchRecording::Record(const FrameInput& input) {
+    if (m_recorder && !m_recorder->Recording()) {
+        Begin();
+    }
     return m_recorder ? m_recorder->NextInput(input) : input;
 }
 
@@ -47,14 +66,23 @@ void CMatchRecording::WriteNow() {
     }
 }
 
-void CMatchRecording::WriteNetPart(const CReplay& part, bool last, const CReplay::Facts& facts) {
+void CMatchRecording::WriteNetPart(const CReplay& part, bool last) {
     if (!m_recorder) {
         return; // recording is off
     }
     // The net match's recorder knows its frames, not what the list of replays shows: a copy
-    // says it (written at a part's end, when writing allocates anyway).
+    // says it (written at a part's end, when writing allocates anyway): the level, and the
+    // rounds won as the battle stands now.
     CReplay told = part;
-    told.m_facts = facts;
+    told.m_facts = CReplay::Facts();
+    told.m_facts.gameLevel = m_settings->LevelForInput();
+    for (int side = 0; side < 2; ++side) {
+        const int wins = m_battle->m_ships[side].m_wins;
+        told.m_facts.wins[side] =
+            static_cast<std::uint16_t>(wins < 0                 ? 0
+                                       : wins > REPLAY_MAX_WINS ? REPLAY_MAX_WINS
+                                                                : wins);
+    }
     told.m_facts.known = true;
     told.m_facts.mode = REPLAY_MODE_NET;
     told.m_facts.began = static_cast<std::int64_t>(m_began);

@@ -1,5 +1,8 @@
 #include "app/CNetMatch.h"
 
+#include "app/CDeviceInput.h"
+#include "app/CMatchRecording.h"
+
 #include <chrono>
 #include <string>
 
@@ -23,15 +26,59 @@ std::int64_t CNetMatch::NowMs() {
         .count();
 }
 
-void CNetMatch::Start(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+void CNetMatch::Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* recording,
+                      const std::int32_t (&settings)[SETTINGS_COUNT],
                       const std::vector<std::uint8_t>& enemyData, int gameLevel, int delay) {
+    m_devices = devices;
+    m_recording = recording;
+    m_recording->BeginNet(m_began);
     const NetHello hello =
         CMatchNetGame::Hello(m_hosting, gameLevel, enemyData.data(), enemyData.size());
     m_game.Begin(battle, settings, enemyData.data(), enemyData.size());
     m_session.Begin(&m_transport, &m_game, hello, delay, 0, NowMs());
 }
 
-bool CNetMatch::Tick(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage) {
+SessionNext CNetMatch::Tick() {
+    // The devices and Space are this side's input once the match is on; until then Space
+    // waits for it.
+    FrameInput devices;
+    std::uint8_t spaceDowns = 0;
+    if (m_session.Playing()) {
+        devices = m_devices->Devices();
+        spaceDowns = m_devices->TakeSpaceDowns();
+    }
+    const bool playing = Run(devices, spaceDowns, &m_endMessage);
+    // An hour of a net match is a part of its own, as offline; the next part began now.
+    if (const CReplay* part = m_game.TakeFullPart()) {
+        m_recording->WriteNetPart(*part, false);
+    }
+    return playing ? SESSION_GOES_ON : SESSION_TO_TITLE;
+}
+
+bool CNetMatch::OnKeyDown(int key, SessionNext*) {
+    // Space goes to both sides' match with this side's input; Escape pauses nothing.
+    if (key == VK_SPACE) {
+        m_devices->AddSpaceDown();
+    }
+    return true;
+}
+
+bool CNetMatch::Quit() {
+    m_session.Close();
+    m_endMessage.clear();
+    return true;
+}
+
+void CNetMatch::End() {
+    const CReplay& replay = m_game.Finish(m_session.RecordEnd());
+    if (m_game.Recorded() > 0) {
+        m_recording->WriteNetPart(replay, true);
+    }
+    m_transport.Disconnect();
+    m_transport.Linger(100);
+}
+
+bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage) {
     const std::int64_t now = NowMs();
     if (!m_session.Playing() && !m_hosting && now - m_beganMs > NET_JOIN_WAIT_MS) {
         m_session.Close();
@@ -74,9 +121,4 @@ std::string CNetMatch::Status() const {
     }
     return "ﾈｯﾄ対戦 RTT " + std::to_string(m_session.RoundTripMs()) + " ms ﾛｰﾙﾊﾞｯｸ " +
            std::to_string(m_session.Stats().rollbacks);
-}
-
-void CNetMatch::Leave() {
-    m_transport.Disconnect();
-    m_transport.Linger(100);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 // A net match as the window plays it: the ENet connection, the rollback session over it and
-// the match it drives, whose confirmed frames make the match's replay. The frame owns one
-// while a net match waits for its other side or is played (CMainFrame::OnNetHost/OnNetJoin),
-// starts it, ticks it and ends it.
+// the match it drives, whose confirmed frames make the match's replay, written in parts into
+// the replays folder. The frame makes one when a net match is hosted or joined
+// (CMainFrame::OnNetHost/OnNetJoin), moves to it, and lets it go when it ends. This side's
+// player steers with player 1's controls, whichever ship is theirs; Space goes to both
+// sides' match, Escape pauses nothing, and it plays on while the window is in the background.
 
+#include "app/ISession.h"
 #include "host/net/EnetTransport.h"
 #include "net/CMatchNetGame.h"
 #include "net/CRollbackSession.h"
@@ -15,11 +18,13 @@
 #include <vector>
 
 class CBattle;
+class CDeviceInput;
+class CMatchRecording;
 
 // A joiner that hears nothing from the host within this long gives up.
 constexpr std::int64_t NET_JOIN_WAIT_MS = 10000;
 
-class CNetMatch {
+class CNetMatch : public ISession {
 public:
     // A long match's replay comes in parts of framesPerPart frames (CMatchNetGame).
     explicit CNetMatch(std::size_t framesPerPart) : m_game(framesPerPart) {}
@@ -36,26 +41,37 @@ public:
     CRollbackSession& Session() { return m_session; }
     const CRollbackSession& Session() const { return m_session; }
 
-    // Once the connection is opened, before the match's first frame: the hello for this
-    // game, level and enemy data, and the session on the battle.
-    void Start(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+    // Once the connection is opened and the frame has moved to it, before the match's first
+    // frame: the hello for this game, level and enemy data, and the session on the battle.
+    // This side's input comes from devices; the replay's parts go to recording.
+    void Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* recording,
+               const std::int32_t (&settings)[SETTINGS_COUNT],
                const std::vector<std::uint8_t>& enemyData, int gameLevel, int delay);
-    // One tick on this side's devices and Space key-downs, taken only while the match is on
-    // (this side's player steers with player 1's controls, whichever ship is theirs). False
-    // once the match has ended, with what the player is told in endMessage.
-    bool Tick(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage);
+    // One tick on this side's devices and Space key-downs, taken only while the match is on.
+    // Back to the title once the match has ended, with what the player is told in
+    // EndMessage().
+    SessionNext Tick() override;
+    bool OnKeyDown(int key, SessionNext* next) override;
+    // The player leaves: the other side is told, nothing is said to this one.
+    bool Quit() override;
+    // The replay's last part is written and the connection goes politely.
+    void End() override;
+    bool RunsUnattended() const override { return true; }
+    const std::string& EndMessage() const { return m_endMessage; }
     // What the window's title shows of it.
     std::string Status() const;
-    // The connection goes politely.
-    void Leave();
-
     // The window's clock for the session, in milliseconds.
     static std::int64_t NowMs();
 
 private:
+    bool Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage);
+
     host::EnetTransport m_transport;
     CMatchNetGame m_game;
     CRollbackSession m_session;
+    CDeviceInput* m_devices = nullptr;
+    CMatchRecording* m_recording = nullptr;
+    std::string m_endMessage;
     bool m_hosting = false;
     std::int64_t m_beganMs = 0;
     std::time_t m_began = 0;

@@ -1,8 +1,10 @@
 #include "app/CPlaybackSession.h"
 
+#include "app/IWindowHost.h"
 #include "enemies/CEnemyManager.h"
 #include "host/system/Diagnostic.h"
 #include "match/CBattle.h"
+#include "match/CMatchStep.h"
 #include "platform/CMidiPlayer.h"
 #include "platform/CSoundEffect.h"
 #include "platform/FrameSounds.h"
@@ -42,15 +44,18 @@ void CPlaybackSession::Start(CReplay replay, const std::string& name) {
     m_tickCount = 0;
     m_active = true;
     m_paused = false;
+    if (m_host) {
+        m_host->ShowPlayback(true);
+    }
 }
 
-bool CPlaybackSession::Tick(FrameInput* lastInput) {
+SessionNext CPlaybackSession::Tick() {
     if (m_paused) {
-        return true;
+        return SESSION_GOES_ON;
     }
     // Slow motion plays a frame every SpeedTicks() ticks.
     if (++m_tickCount < SpeedTicks()) {
-        return true;
+        return SESSION_GOES_ON;
     }
     m_tickCount = 0;
     for (int i = 0; i < SpeedFrames(); ++i) {
@@ -62,24 +67,36 @@ bool CPlaybackSession::Tick(FrameInput* lastInput) {
                 host::Diagnostic("replay %s: %zu frames played, every state hash matched",
                                  m_name.c_str(), m_player.Played());
             }
-            return false;
+            return SESSION_TO_TITLE;
         }
-        PlayFrame(lastInput);
+        PlayFrame();
+    }
+    return SESSION_GOES_ON;
+}
+
+bool CPlaybackSession::OnKeyDown(int key, SessionNext* next) {
+    if (key == VK_SPACE) {
+        m_paused = !m_paused;
+    } else if (OnKey(key)) {
+        if (m_host) {
+            m_host->RepaintNow(); // a seek shows its frame at once, paused or not
+        }
+    } else if (key == VK_ESCAPE) {
+        *next = SESSION_TO_TITLE;
     }
     return true;
 }
 
-void CPlaybackSession::PlayFrame(FrameInput* lastInput) {
+void CPlaybackSession::PlayFrame() {
     const std::size_t played = m_player.Played();
     if (played % PLAYBACK_SNAPSHOT_FRAMES == 0 && played / PLAYBACK_SNAPSHOT_FRAMES == m_built &&
         m_built < m_snapshots.size()) {
         m_snapshots[m_built++].Save(*m_battle);
     }
-    *lastInput = m_player.NextInput(FrameInput());
-    m_battle->Step(*lastInput);
+    m_step->Run(m_player.NextInput(FrameInput()));
 }
 
-void CPlaybackSession::Seek(std::size_t frame, FrameInput* lastInput) {
+void CPlaybackSession::Seek(std::size_t frame) {
     if (!m_active) {
         return;
     }
@@ -103,26 +120,26 @@ void CPlaybackSession::Seek(std::size_t frame, FrameInput* lastInput) {
         m_player.SeekTo(from);
     }
     while (m_player.Played() < target) {
-        PlayFrame(lastInput);
+        PlayFrame();
     }
     FrameSounds::SetMuted(false);
     FollowSound();
     m_tickCount = 0;
 }
 
-void CPlaybackSession::SeekBy(long frames, FrameInput* lastInput) {
+void CPlaybackSession::SeekBy(long frames) {
     const long played = static_cast<long>(m_player.Played());
-    Seek(frames < 0 && -frames > played ? 0 : static_cast<std::size_t>(played + frames), lastInput);
+    Seek(frames < 0 && -frames > played ? 0 : static_cast<std::size_t>(played + frames));
 }
 
-void CPlaybackSession::StepFrame(bool forward, FrameInput* lastInput) {
+void CPlaybackSession::StepFrame(bool forward) {
     if (!m_active || !m_paused) {
         return;
     }
     if (!forward) {
-        SeekBy(-1, lastInput);
+        SeekBy(-1);
     } else if (!m_player.Done()) {
-        PlayFrame(lastInput);
+        PlayFrame();
     }
 }
 
@@ -146,25 +163,25 @@ void CPlaybackSession::FollowSound() {
     }
 }
 
-bool CPlaybackSession::OnKey(int key, FrameInput* lastInput) {
+bool CPlaybackSession::OnKey(int key) {
     switch (key) {
     case VK_LEFT:
-        SeekBy(-PLAYBACK_SEEK_SHORT, lastInput);
+        SeekBy(-PLAYBACK_SEEK_SHORT);
         return true;
     case VK_RIGHT:
-        SeekBy(PLAYBACK_SEEK_SHORT, lastInput);
+        SeekBy(PLAYBACK_SEEK_SHORT);
         return true;
     case VK_PRIOR:
-        SeekBy(-PLAYBACK_SEEK_LONG, lastInput);
+        SeekBy(-PLAYBACK_SEEK_LONG);
         return true;
     case VK_NEXT:
-        SeekBy(PLAYBACK_SEEK_LONG, lastInput);
+        SeekBy(PLAYBACK_SEEK_LONG);
         return true;
     case VK_HOME:
-        Seek(0, lastInput);
+        Seek(0);
         return true;
     case VK_END:
-        Seek(Length(), lastInput);
+        Seek(Length());
         return true;
     case VK_KEY_F:
         Faster();
@@ -173,10 +190,10 @@ bool CPlaybackSession::OnKey(int key, FrameInput* lastInput) {
         Slower();
         return true;
     case VK_OEM_PERIOD:
-        StepFrame(true, lastInput);
+        StepFrame(true);
         return true;
     case VK_OEM_COMMA:
-        StepFrame(false, lastInput);
+        StepFrame(false);
         return true;
     default:
         return false;
@@ -220,4 +237,7 @@ void CPlaybackSession::End() {
     m_player.End();
     m_active = false;
     m_paused = false;
+    if (m_host) {
+        m_host->ShowPlayback(false);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ISession.h"
 #include "match/CMatchState.h"
 #include "match/FrameInput.h"
 #include "replay/CReplay.h"
@@ -11,7 +12,9 @@
 #include <vector>
 
 class CBattle;
+class CMatchStep;
 class CMidiPlayer;
+class IWindowHost;
 
 // A snapshot of the state every 2 s of game time: a seek runs at most this many frames.
 constexpr std::size_t PLAYBACK_SNAPSHOT_FRAMES = 200;
@@ -36,36 +39,42 @@ constexpr int VK_OEM_COMMA = 0xBC;
 constexpr int VK_OEM_PERIOD = 0xBE;
 
 // A replay's playback ("ﾘﾌﾟﾚｲ再生", and zanbit-sim --replay): the replay's frames run on the
-// battle through CBattle::Step at the speed chosen, and are checked against every hash the
-// replay stores. As it plays it keeps a snapshot of the state every PLAYBACK_SNAPSHOT_FRAMES
-// frames, so that a seek loads the nearest one at or before the frame sought and runs on from
-// it muted; a seek past what was played builds the snapshots on the way. The frame starts it,
-// ticks it, pauses it and ends it.
-class CPlaybackSession {
+// battle through the one match step (CMatchStep) at the speed chosen, and are checked against every
+// hash the replay stores. As it plays it keeps a snapshot of the state every
+// PLAYBACK_SNAPSHOT_FRAMES frames, so that a seek loads the nearest one at or before the frame
+// sought and runs on from it muted; a seek past what was played builds the snapshots on the way.
+// The window's title says that it plays. Space pauses it, the playback keys seek and change its
+// speed, Escape ends it; the players' keys do nothing.
+class CPlaybackSession : public ISession {
 public:
-    CPlaybackSession(CBattle* battle, CMidiPlayer* music) : m_battle(battle), m_music(music) {}
+    // host: the window whose title says that a replay plays (null for none).
+    CPlaybackSession(CBattle* battle, CMatchStep* step, CMidiPlayer* music, IWindowHost* host)
+        : m_battle(battle), m_step(step), m_music(music), m_host(host) {}
     // The replay's enemy data must not stay in use after the replay that holds it is gone.
-    ~CPlaybackSession();
+    ~CPlaybackSession() override;
     CPlaybackSession(const CPlaybackSession&) = delete;
     CPlaybackSession& operator=(const CPlaybackSession&) = delete;
 
-    // From the replay's first state; a part that begins within a match starts the match's song.
-    // The snapshots' room is taken here, for the replay's whole length.
+    // From the replay's first state, once the frame has moved to the playback; a part that
+    // begins within a match starts the match's song. The snapshots' room is taken here, for the
+    // replay's whole length.
     void Start(CReplay replay, const std::string& name);
-    // One tick; false once the replay has played to its end and its verdict was said on
-    // standard error: the frame then ends it. lastInput: the last frame's input.
-    bool Tick(FrameInput* lastInput);
+    // One tick; back to the title once the replay has played to its end and its verdict was
+    // said on standard error.
+    SessionNext Tick() override;
+    bool OnKeyDown(int key, SessionNext* next) override;
+    bool Quit() override { return true; }
     // The enemy data in use goes back to "Enemy.dat".
-    void End();
+    void End() override;
 
     // The state after `frame` frames (past the end: the end), drawn, its song playing and no
     // effect of before the seek sounding on. SeekBy: from the frame played now, back or on.
-    void Seek(std::size_t frame, FrameInput* lastInput);
-    void SeekBy(long frames, FrameInput* lastInput);
+    void Seek(std::size_t frame);
+    void SeekBy(long frames);
     // While paused: one frame on (the next is played) or back (a seek to the one before).
-    void StepFrame(bool forward, FrameInput* lastInput);
+    void StepFrame(bool forward);
     // A playback key (VK_LEFT ... VK_OEM_PERIOD above); false for any other key.
-    bool OnKey(int key, FrameInput* lastInput);
+    bool OnKey(int key);
     // One speed faster or slower, within 1/4 to 8 times.
     void Faster();
     void Slower();
@@ -75,7 +84,6 @@ public:
 
     bool Active() const { return m_active; }
     bool Paused() const { return m_paused; }
-    void TogglePause() { m_paused = !m_paused; }
     // Frames of the replay played so far, and all it has.
     std::size_t Played() const { return m_player.Played(); }
     std::size_t Length() const { return m_replay.m_frames.size(); }
@@ -87,11 +95,13 @@ public:
 
 private:
     // Plays the next frame, keeping the snapshot of the state before it when one is due.
-    void PlayFrame(FrameInput* lastInput);
+    void PlayFrame();
     void FollowSound();
 
     CBattle* m_battle;
+    CMatchStep* m_step;
     CMidiPlayer* m_music;
+    IWindowHost* m_host;
     CReplay m_replay;
     CReplayPlayer m_player;
     std::string m_name;

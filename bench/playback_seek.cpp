@@ -7,6 +7,7 @@
 #include "app/CPlaybackSession.h"
 #include "bench/BenchMatch.h"
 #include "match/CBattle.h"
+#include "match/CMatchStep.h"
 #include "platform/CMidiPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -43,12 +44,12 @@ CReplay TenMinutes(CBattle& battle) {
 void BM_SeekAnywhereInTenMinutes(benchmark::State& state) {
     BenchMatch match("zanbit-bench-seek", BenchMatch::PlainTypes(), false);
     CMidiPlayer music;
-    CPlaybackSession playback(match.battle.get(), &music);
+    CMatchStep step(match.battle.get());
+    CPlaybackSession playback(match.battle.get(), &step, &music, nullptr);
     playback.Start(TenMinutes(*match.battle), "bench");
-    FrameInput last;
     const auto firstStart = std::chrono::steady_clock::now();
     while (playback.Played() < playback.Length()) {
-        playback.Tick(&last);
+        playback.Tick();
     }
     const double firstPlay =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - firstStart).count();
@@ -60,7 +61,7 @@ void BM_SeekAnywhereInTenMinutes(benchmark::State& state) {
         seed = seed * 1664525u + 1013904223u; // the seeks' order, the same every run
         const std::size_t target = (seed >> 8) % (REPLAY_FRAMES + 1);
         const auto start = std::chrono::steady_clock::now();
-        playback.Seek(target, &last);
+        playback.Seek(target);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();

@@ -118,6 +118,7 @@ zanbit_layer(zanbit_match LIBS zanbit_enemies SOURCES
   ${ZANBIT_ROOT}/match/CBattle.cpp
   ${ZANBIT_ROOT}/match/CBattleBackground.cpp
   ${ZANBIT_ROOT}/match/CMatchState.cpp
+  ${ZANBIT_ROOT}/match/CMatchStep.cpp
   ${ZANBIT_ROOT}/match/CSpecialWeapon.cpp
   ${ZANBIT_ROOT}/match/CSpecialWeaponDrops.cpp
   ${ZANBIT_ROOT}/match/CSpecialWeaponLaunchers.cpp
@@ -159,7 +160,10 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/NetPacket.cpp)
 # The frame's game side (app/, not app/qt/): the window and the headless driver stand on it.
 zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SOURCES
+  ${ZANBIT_ROOT}/app/CDeviceInput.cpp
+  ${ZANBIT_ROOT}/app/CGameSettings.cpp
   ${ZANBIT_ROOT}/app/CGameState.cpp
+  ${ZANBIT_ROOT}/app/CLocalMatchSession.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
   ${ZANBIT_ROOT}/app/CMatchRecording.cpp
   ${ZANBIT_ROOT}/app/CNetMatch.cpp
@@ -167,6 +171,7 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/CPixelFont.cpp
   ${ZANBIT_ROOT}/app/CPlaybackSession.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
+  ${ZANBIT_ROOT}/app/CTitleSession.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
   ${ZANBIT_ROOT}/app/SettingsFile.cpp)

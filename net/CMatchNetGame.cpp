@@ -36,6 +36,7 @@ void CMatchNetGame::Begin(CBattle* battle, const std::int32_t (&settings)[SETTIN
         m_battle->m_songsFromOutside = false;
     }
     m_battle = battle;
+    m_step = CMatchStep(battle);
     // A song asked for on a wrong prediction would play until the rollback: the songs follow
     // the confirmed frames instead (TickDone).
     m_battle->m_songsFromOutside = true;
@@ -111,7 +112,7 @@ void CMatchNetGame::TickDone(int confirmedSlot) {
 }
 
 void CMatchNetGame::Step(std::uint32_t, const FrameInput& input) {
-    m_battle->Step(input);
+    m_step.Run(input);
 }
 
 void CMatchNetGame::Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) {

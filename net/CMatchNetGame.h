@@ -12,6 +12,7 @@
 //   const CReplay& replay = game.Finish(session.RecordEnd());  // up to that frame, with its hash
 
 #include "match/CMatchState.h"
+#include "match/CMatchStep.h"
 #include "net/CRollbackSession.h"
 #include "replay/CReplay.h"
 #include "replay/CReplayRecorder.h"
@@ -61,6 +62,8 @@ protected:
     CBattle* m_battle = nullptr;
 
 private:
+    // The frames go into the battle the one way every match's do.
+    CMatchStep m_step{nullptr};
     CMatchState m_slots[NET_STATE_SLOTS];
     mutable CMatchState m_scratch;
     CReplay m_replay;

@@ -1,6 +1,7 @@
 // A seek in a replay's playback: no effect voice started before it sounds on after it, and
 // the frames after it sound again even where they were heard before (a seek back).
 #include "app/CPlaybackSession.h"
+#include "match/CMatchStep.h"
 #include "match/MatchWorld.h"
 #include "replay/CReplay.h"
 
@@ -33,23 +34,23 @@ TEST(PlaybackSeekSoundTest, ASeekStopsTheVoicesAndTheFramesAfterItSoundAgain) {
     for (FrameInput& input : replay.m_frames) {
         input.players[0].keys = INPUT_KEY_ATTACK;
     }
-    CPlaybackSession playback(&world.Battle(), &world.music);
+    CMatchStep step(&world.Battle());
+    CPlaybackSession playback(&world.Battle(), &step, &world.music, nullptr);
     playback.Start(replay, "fire");
-    FrameInput last;
     for (int t = 0; t < 300; ++t) {
-        ASSERT_TRUE(playback.Tick(&last));
+        ASSERT_EQ(playback.Tick(), SESSION_GOES_ON);
     }
     ASSERT_GT(SoundingVoices(world), 0) << "the vulcan sounds while it plays";
 
-    playback.Seek(50, &last);
+    playback.Seek(50);
     EXPECT_EQ(playback.Played(), 50u);
     EXPECT_EQ(SoundingVoices(world), 0) << "nothing of before the seek sounds on";
     for (int t = 0; t < 20; ++t) {
-        playback.Tick(&last);
+        playback.Tick();
     }
     EXPECT_GT(SoundingVoices(world), 0) << "frames 51 to 70, heard before, sound again";
 
-    playback.Seek(350, &last);
+    playback.Seek(350);
     EXPECT_EQ(SoundingVoices(world), 0) << "nor before a seek on";
     playback.End();
 }
