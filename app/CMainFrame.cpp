@@ -438,10 +438,7 @@ bool CMainFrame::OnNetHost(int port) {
     ext.m_netPort = port;
     ext.Clamp();
     SaveExtSettings();
-    auto net = std::make_unique<CNetMatch>(m_recording.FramesPerPart());
-    std::string problem;
-    const bool opened = net->Host(static_cast<std::uint16_t>(ext.m_netPort), &problem);
-    return BeginNet(std::move(net), problem, opened);
+    return HostNet(ext.m_netPort);
 }
 
 bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
@@ -450,7 +447,20 @@ bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
     ext.m_netPort = port;
     ext.Clamp();
     SaveExtSettings();
-    auto net = std::make_unique<CNetMatch>(m_recording.FramesPerPart());
+    return JoinNet(hostName, port);
+}
+
+bool CMainFrame::HostNet(int port, const NetMatchOptions& options) {
+    auto net = std::make_unique<CNetMatch>(
+        options.framesPerPart ? options.framesPerPart : m_recording.FramesPerPart(), options);
+    std::string problem;
+    const bool opened = net->Host(static_cast<std::uint16_t>(port), &problem);
+    return BeginNet(std::move(net), problem, opened);
+}
+
+bool CMainFrame::JoinNet(const std::string& hostName, int port, const NetMatchOptions& options) {
+    auto net = std::make_unique<CNetMatch>(
+        options.framesPerPart ? options.framesPerPart : m_recording.FramesPerPart(), options);
     std::string problem;
     const bool opened = net->Join(hostName, static_cast<std::uint16_t>(port), &problem);
     return BeginNet(std::move(net), problem, opened);

@@ -193,6 +193,11 @@ public:
     // (with a message box) when the UDP port cannot be opened or the host not resolved.
     bool OnNetHost(int port);
     bool OnNetJoin(const std::string& hostName, int port);
+    // The same net match without touching "ZanbitEx.ini", with what a headless side adds.
+    bool HostNet(int port, const NetMatchOptions& options = {});
+    bool JoinNet(const std::string& hostName, int port, const NetMatchOptions& options = {});
+    // The net match that runs (null when none does).
+    const CNetMatch* Net() const { return m_net.get(); }
     // The waiting was cancelled, or the window leaves the match: back to the title, quietly.
     void CancelNet();
     // The next net match's input delay wish (NET_DELAY_AUTO or frames, kept in ZanbitEx.ini

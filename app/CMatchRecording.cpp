@@ -75,18 +75,9 @@ void CMatchRecording::WriteNetPart(const CReplay& part, bool last) {
     // rounds won as the battle stands now.
     CReplay told = part;
     told.m_facts = CReplay::Facts();
-    told.m_facts.gameLevel = m_settings->LevelForInput();
-    for (int side = 0; side < 2; ++side) {
-        const int wins = m_battle->m_ships[side].m_wins;
-        told.m_facts.wins[side] =
-            static_cast<std::uint16_t>(wins < 0                 ? 0
-                                       : wins > REPLAY_MAX_WINS ? REPLAY_MAX_WINS
-                                                                : wins);
-    }
+    NoteNetFacts(*m_battle, m_settings->LevelForInput(), &told.m_facts);
     told.m_facts.known = true;
-    told.m_facts.mode = REPLAY_MODE_NET;
     told.m_facts.began = static_cast<std::int64_t>(m_began);
-    told.m_facts.winner = CReplay::WinnerOf(told.m_facts.wins);
     told.m_facts.frames = static_cast<std::uint32_t>(told.m_frames.size());
     Write(told);
     if (!last) {
@@ -109,4 +100,17 @@ void CMatchRecording::Off(const std::string& reason) {
     // Said once: the game plays on without recording, and no setting changes.
     host::Diagnostic("replays are off: %s", reason.c_str());
     m_recorder.reset();
+}
+
+void CMatchRecording::NoteNetFacts(const CBattle& battle, std::uint8_t gameLevel,
+                                   CReplay::Facts* facts) {
+    facts->mode = REPLAY_MODE_NET;
+    facts->gameLevel = gameLevel;
+    for (int side = 0; side < 2; ++side) {
+        const int wins = battle.m_ships[side].m_wins;
+        facts->wins[side] = static_cast<std::uint16_t>(wins < 0                 ? 0
+                                                       : wins > REPLAY_MAX_WINS ? REPLAY_MAX_WINS
+                                                                                : wins);
+    }
+    facts->winner = CReplay::WinnerOf(facts->wins);
 }

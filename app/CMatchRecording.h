@@ -45,6 +45,9 @@ public:
     // part written stamps the next with now.
     void BeginNet(std::time_t began) { m_began = began; }
     void WriteNetPart(const CReplay& part, bool last);
+    // What a net match's part says of itself beside its frames: a net match, the level, the
+    // rounds won as the battle stands, the winner.
+    static void NoteNetFacts(const CBattle& battle, std::uint8_t gameLevel, CReplay::Facts* facts);
 
 private:
     void Begin();

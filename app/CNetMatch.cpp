@@ -35,7 +35,7 @@ void CNetMatch::Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* r
     const NetHello hello =
         CMatchNetGame::Hello(m_hosting, gameLevel, enemyData.data(), enemyData.size());
     m_game.Begin(battle, settings, enemyData.data(), enemyData.size());
-    m_session.Begin(&m_transport, &m_game, hello, delay, 0, NowMs());
+    m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, NowMs());
 }
 
 SessionNext CNetMatch::Tick() {
@@ -50,7 +50,7 @@ SessionNext CNetMatch::Tick() {
     const bool playing = Run(devices, spaceDowns, &m_endMessage);
     // An hour of a net match is a part of its own, as offline; the next part began now.
     if (const CReplay* part = m_game.TakeFullPart()) {
-        m_recording->WriteNetPart(*part, false);
+        WritePart(*part, false);
     }
     return playing ? SESSION_GOES_ON : SESSION_TO_TITLE;
 }
@@ -72,10 +72,35 @@ bool CNetMatch::Quit() {
 void CNetMatch::End() {
     const CReplay& replay = m_game.Finish(m_session.RecordEnd());
     if (m_game.Recorded() > 0) {
-        m_recording->WriteNetPart(replay, true);
+        WritePart(replay, true);
     }
     m_transport.Disconnect();
-    m_transport.Linger(100);
+    m_transport.Linger(m_options.lingerMs);
+    if (m_options.watcher) {
+        m_options.watcher->Ended(m_session);
+    }
+}
+
+void CNetMatch::WritePart(const CReplay& part, bool last) {
+    m_recording->WriteNetPart(part, last);
+    if (m_options.watcher) {
+        m_options.watcher->Part(part, last);
+    }
+}
+
+void CNetMatch::WatchedGame::Step(std::uint32_t frame, const FrameInput& input) {
+    CMatchNetGame::Step(frame, input);
+    if (m_watcher) {
+        m_watcher->Ran(frame);
+    }
+}
+
+void CNetMatch::WatchedGame::Confirmed(std::uint32_t frame, const FrameInput& input,
+                                       std::uint64_t hash) {
+    CMatchNetGame::Confirmed(frame, input, hash);
+    if (m_watcher) {
+        m_watcher->Confirmed(frame);
+    }
 }
 
 bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage) {

@@ -24,10 +24,31 @@ class CMatchRecording;
 // A joiner that hears nothing from the host within this long gives up.
 constexpr std::int64_t NET_JOIN_WAIT_MS = 10000;
 
+// What a headless side of a net match watches of it (zanbit-sim --net-host/--net-join): each
+// frame as it runs (again after a rollback), each as it is confirmed, each part of its replay
+// as it is whole, and how the session ended.
+class INetMatchWatcher {
+public:
+    virtual ~INetMatchWatcher() = default;
+    virtual void Ran(std::uint32_t frame) = 0;
+    virtual void Confirmed(std::uint32_t frame) = 0;
+    virtual void Part(const CReplay& part, bool last) = 0;
+    virtual void Ended(const CRollbackSession& session) = 0;
+};
+
+// What a headless side adds to a net match; the window's match uses the defaults.
+struct NetMatchOptions {
+    std::uint32_t lastFrame = 0;   // the match ends after this frame (0: when a side leaves)
+    std::uint32_t lingerMs = 100;  // how long the last messages get to go once it ends
+    std::size_t framesPerPart = 0; // the replay's parts (0: the replays folder's, an hour)
+    INetMatchWatcher* watcher = nullptr;
+};
+
 class CNetMatch : public ISession {
 public:
     // A long match's replay comes in parts of framesPerPart frames (CMatchNetGame).
-    explicit CNetMatch(std::size_t framesPerPart) : m_game(framesPerPart) {}
+    CNetMatch(std::size_t framesPerPart, const NetMatchOptions& options)
+        : m_options(options), m_game(framesPerPart, options.watcher) {}
 
     // Opens the UDP port (hosting) or reaches the host (joining); false with a one-line reason.
     bool Host(std::uint16_t port, std::string* problem);
@@ -64,10 +85,24 @@ public:
     static std::int64_t NowMs();
 
 private:
+    // The match, with the watcher told of its frames.
+    class WatchedGame : public CMatchNetGame {
+    public:
+        WatchedGame(std::size_t framesPerPart, INetMatchWatcher* watcher)
+            : CMatchNetGame(framesPerPart), m_watcher(watcher) {}
+        void Step(std::uint32_t frame, const FrameInput& input) override;
+        void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override;
+
+    private:
+        INetMatchWatcher* m_watcher;
+    };
+
+    void WritePart(const CReplay& part, bool last);
     bool Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage);
 
+    NetMatchOptions m_options;
     host::EnetTransport m_transport;
-    CMatchNetGame m_game;
+    WatchedGame m_game;
     CRollbackSession m_session;
     CDeviceInput* m_devices = nullptr;
     CMatchRecording* m_recording = nullptr;

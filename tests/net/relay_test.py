@@ -19,6 +19,9 @@ files must be identical, equal to an offline replay of either side's recording, 
                                                    250 ms): prints how long they took
   relay_test.py SIM RESDIR ZANBIT_INI starts LOSS N  N starts at LOSS percent, each of 100
                                                    frames, four at a time: how many finished
+  relay_test.py SIM RESDIR ZANBIT_INI parts        a match longer than a part (--record-part):
+                                                   each side writes every part, the same on
+                                                   both, and each verifies from its own start
 """
 import heapq
 import os
@@ -47,9 +50,12 @@ SETTINGS = {
     # far links, for a run by hand: how long 3,000 frames take with the delay from the ping
     "slow150": (150, 5, 0, 3000),
     "slow250": (250, 5, 0, 3000),
+    "parts": (0, 0, 0, 250),
 }
 # (from, to) seconds after the joiner's first datagram in which nothing gets through
 BLACKOUTS = {"blackout10": (4.0, 14.0), "blackout20": (4.0, 24.0)}
+# The parts' length in the "parts" setting: two whole parts and one of 50 frames.
+PART_FRAMES = 100
 # Player 1's keys in the test settings: W A S D, C V B as DIK codes.
 KEYS = [17, 30, 31, 32, 46, 47, 48]
 
@@ -277,6 +283,33 @@ def starts(sim, resdir, ini, loss, count):
         raise SystemExit(f"{count - finished} of {count} matches did not finish on both sides")
 
 
+def check_parts(sim, work, frames, read):
+    """Every part on both sides: match.zrp, match-2.zrp, ...; the same bytes on both, each
+    verifying with its own share of the frames."""
+    failed = []
+    names = ["match.zrp"] + [f"match-{n}.zrp" for n in range(2, (frames - 1) // PART_FRAMES + 2)]
+    for side in ("host", "join"):
+        extra = sorted(set(os.listdir(os.path.join(work, side))) -
+                       {"Enemy.dat", "Zanbit.ini", "input.txt", "state.jsonl"} - set(names))
+        if extra:
+            failed.append(f"the {side} wrote more parts than it played: {extra}")
+    for index, name in enumerate(names):
+        if not all(os.path.exists(os.path.join(work, side, name)) for side in ("host", "join")):
+            failed.append(f"{name} is missing")
+            continue
+        if read("host", name) != read("join", name):
+            failed.append(f"the two sides' {name} differ")
+        play = subprocess.run([sim, "--replay", os.path.join(work, "host", name), "--verify",
+                               "--state", "-"], cwd=os.path.join(work, "play"),
+                              capture_output=True, text=True)
+        want = min(PART_FRAMES, frames - index * PART_FRAMES)
+        played = play.stdout.count("\n") - 1  # a line of types, then one a frame
+        if play.returncode != 0 or played != want:
+            failed.append(f"{name} does not verify as {want} frames (status {play.returncode}, "
+                          f"{played} frames): {play.stderr.strip()}")
+    return failed
+
+
 def main():
     sim, resdir, ini, setting = sys.argv[1:5]
     if setting in ("refused", "nobody"):
@@ -302,6 +335,8 @@ def main():
         relay.start()
         common = ["--ticks", str(frames), "--input", "input.txt", "--state", "state.jsonl",
                   "--record", "match.zrp"]
+        if setting == "parts":
+            common += ["--record-part", str(PART_FRAMES)]
         host = subprocess.Popen([sim, "--net-host", str(host_port)] + common,
                                 cwd=os.path.join(work, "host"), stderr=subprocess.PIPE, text=True)
         time.sleep(0.3)
@@ -354,6 +389,10 @@ def main():
         if not lost and lines != frames + 1:
             failed.append(f"--state has {lines} lines for {frames} frames")
         offline = {}
+        # The first part's frames, after the line of types (the whole match but in "parts").
+        first_part = host_state
+        if setting == "parts":
+            first_part = b"".join(host_state.splitlines(keepends=True)[:1 + PART_FRAMES])
         for side in ("host", "join"):
             play = subprocess.run([sim, "--replay", os.path.join(work, side, "match.zrp"),
                                    "--verify", "--state", "offline.jsonl"],
@@ -362,7 +401,7 @@ def main():
                 failed.append(f"the {side}'s replay does not verify: {play.stderr.strip()}")
                 continue
             offline[side] = read("play", "offline.jsonl")
-            if not lost and offline[side] != host_state:
+            if not lost and offline[side] != first_part:
                 failed.append(f"the {side}'s replay played offline differs from the net match")
         if lost and len(offline) == 2:
             # Each side's --state holds every frame it confirmed; the replays end on the
@@ -373,6 +412,8 @@ def main():
                 failed.append(f"the replays end on frames {frames} and {other}")
             elif not host_state.startswith(offline["host"]):
                 failed.append("the replays differ from the frames the match confirmed")
+        if setting == "parts":
+            failed += check_parts(sim, work, frames, read)
         if failed:
             raise SystemExit("; ".join(failed))
         print(f"{setting}: both sides and both replays agree on {frames} frames")

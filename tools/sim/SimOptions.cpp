@@ -90,7 +90,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                                 arg == "--png" || arg == "--png-ticks" || arg == "--audio-out" ||
                                 arg == "--record" || arg == "--replay" || arg == "--cpu" ||
                                 arg == "--cpu-seed" || arg == "--until-rounds" ||
-                                arg == "--net-host" || arg == "--net-join" || arg == "--video";
+                                arg == "--net-host" || arg == "--net-join" || arg == "--video" ||
+                                arg == "--record-part";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
             return false;
@@ -148,6 +149,12 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             checkAlloc = true;
         } else if (arg == "--record") {
             record = argv[++i];
+        } else if (arg == "--record-part") {
+            if (!ParseCount(argv[++i], "--record-part", &recordPart, problem) || recordPart == 0) {
+                *problem = std::string("--record-part needs a number of frames from 1, not '") +
+                           argv[i] + "'";
+                return false;
+            }
         } else if (arg == "--replay") {
             replay = argv[++i];
         } else if (arg == "--verify") {
@@ -182,7 +189,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "unknown option '" + arg +
                 "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
                 "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
-                "--record FILE, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
+                "--record FILE, --record-part N, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
                 "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, "
                 "--video FILE, --help, --version)";
             return false;
@@ -215,6 +222,10 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             *problem = "a net match takes only --ticks, --input, --state and --record";
             return false;
         }
+    }
+    if (recordPart > 0 && (record.empty() || (netHostPort == 0 && netJoinPort == 0))) {
+        *problem = "--record-part N goes with a net match's --record FILE";
+        return false;
     }
     if (!replay.empty() && (cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0)) {
         *problem = "--replay FILE plays the replay's own input: no --cpu or --until-rounds";

@@ -18,8 +18,9 @@ struct SimOptions {
     bool audioPeaks = false; // --audio-peaks: one line at the end on what --audio-out holds
     bool bench = false;
     bool checkAlloc = false;
-    std::string record; // --record FILE: the run's match as a replay
-    std::string replay; // --replay FILE: plays a replay instead of the title and a script
+    std::string record;  // --record FILE: the run's match as a replay
+    long recordPart = 0; // --record-part N: a net match's replay in parts of N frames (0: an hour)
+    std::string replay;  // --replay FILE: plays a replay instead of the title and a script
     bool verify = false;
     // --seek FRAME: with --replay, the playback seeks to FRAME first (as the window's keys
     // do) and its ticks go on from there; -1: from its first frame.

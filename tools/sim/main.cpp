@@ -9,7 +9,7 @@
 //              [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]
 //              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
 //   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
-//              [--state FILE|-] [--record FILE]
+//              [--state FILE|-] [--record FILE [--record-part N]]
 //   zanbit-sim --replay FILE --video OUT
 //   zanbit-sim --help | --version
 //
@@ -41,7 +41,9 @@
 //
 // --net-host / --net-join play one side of a net match in real time, 10 ms a tick (see
 // tools/sim/NetPeer.h): the script steers this side's ship with player 1's keys, --ticks is
-// the match's frames, --state and --record take the confirmed frames only. At the end one
+// the match's frames, --state and --record take the confirmed frames only. A long match's
+// replay is written in parts, as the window's is (an hour each, or N frames with
+// --record-part N): the first as FILE, the next ones as FILE-2.zrp, FILE-3.zrp, ... At the end one
 // line on stderr: "net: frames F, rollbacks R, rolled-back frames RF, max rollback M,
 // stalls S, rtt MS ms". Exit 5 on a desync, 6 when no connection was made or it was lost, 2
 // when the other side's game differs (version, "Enemy.dat", replay format).
@@ -77,7 +79,7 @@ const char USAGE[] =
     "       zanbit-sim --replay FILE [--verify] [--seek FRAME] [--state FILE|-]\n"
     "                  [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]\n"
     "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
-    "                  [--state FILE|-] [--record FILE]\n"
+    "                  [--state FILE|-] [--record FILE [--record-part N]]\n"
     "       zanbit-sim --replay FILE --video OUT\n"
     "\n"
     "The game without a window, one tick of 10 ms at a time on a virtual clock, reading\n"
@@ -91,6 +93,7 @@ const char USAGE[] =
     "  --bench            mean, median and 99th percentile of the frame ticks\n"
     "  --check-alloc      exit 3 if the match allocates while it runs\n"
     "  --record FILE      the run's match as a replay (.zrp)\n"
+    "  --record-part N    a net match's replay in parts of N frames: FILE, FILE-2, ...\n"
     "  --replay FILE      play a replay (needs no Enemy.dat or Zanbit.ini)\n"
     "  --verify           with --replay: check every stored state hash\n"
     "  --video OUT        with --replay: write it as a video, .webm (VP9, Opus) or .mp4\n"
