@@ -9,7 +9,8 @@ import subprocess
 import sys
 import tempfile
 
-FAILURES = []
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import bare_env, check, finish  # noqa: E402
 
 GAME_OPTIONS = ("-h, --help", "-v, --version", "--fullscreen", "--windowed")
 
@@ -17,23 +18,6 @@ GAME_OPTIONS = ("-h, --help", "-v, --version", "--fullscreen", "--windowed")
 # A replay the game plays (the golden match's).
 REPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim", "replays",
                       "match.zrp")
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
-
-
-def bare_env(top):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
-        env.pop(name, None)
-    env["XDG_RUNTIME_DIR"] = top
-    env["XDG_DATA_HOME"] = os.path.join(top, "data")
-    env["SDL_AUDIODRIVER"] = "dummy"
-    return env
 
 
 def usage_listed(text):
@@ -127,7 +111,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()

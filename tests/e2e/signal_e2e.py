@@ -13,15 +13,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import DEADLINE, XSession, prepare_game_folder  # noqa: E402
 from window_e2e import match_shows, menu_bar_height  # noqa: E402
-
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
+from checks import FAILURES, check  # noqa: E402
 
 
 def settings_whole(folder):

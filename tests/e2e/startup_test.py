@@ -10,25 +10,8 @@ import sys
 import tempfile
 import time
 
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
-
-
-def base_env(runtime):
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
-        env.pop(name, None)
-    env["XDG_RUNTIME_DIR"] = runtime
-    # The game makes its folder under here, never in the home of whoever runs the tests.
-    env["XDG_DATA_HOME"] = os.path.join(runtime, "data")
-    env["SDL_AUDIODRIVER"] = "dummy"
-    return env
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import bare_env, check, finish  # noqa: E402
 
 
 def run_to_end(game, folder, env):
@@ -40,7 +23,7 @@ def run_to_end(game, folder, env):
 def no_display(game, folder, runtime):
     for display, named in ((":nonexistent", "the X display :nonexistent"),
                            (None, "DISPLAY is not set")):
-        env = base_env(runtime)
+        env = bare_env(runtime)
         if display:
             env["DISPLAY"] = display
         status, said = run_to_end(game, folder, env)
@@ -66,7 +49,7 @@ def wait_for_line(path, words, process, seconds):
 
 
 def silent_and_second_copy(game, folder, runtime):
-    env = base_env(runtime)
+    env = bare_env(runtime)
     env["QT_QPA_PLATFORM"] = "offscreen"
     env["SDL_AUDIODRIVER"] = "nonexistent"
     log_path = os.path.join(runtime, "first-stderr.txt")
@@ -121,7 +104,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()
