@@ -3,6 +3,7 @@
 // it and refused just past it, naming it, and the edits that used to end the game when played
 // are refused before anything plays.
 #include "MatchWorld.h"
+#include "RandomKeys.h"
 
 #include "match/CMatchState.h"
 #include "replay/CReplay.h"
@@ -15,32 +16,9 @@
 #include <vector>
 
 using namespace match_test;
+using replay_test::RandomKeys;
 
 namespace {
-
-// Input that holds each player's keys for runs of frames, the activation key among them.
-class RandomPlayer {
-public:
-    explicit RandomPlayer(std::uint32_t seed) : m_state(seed) {}
-    FrameInput Next() {
-        for (int p = 0; p < 2; ++p) {
-            if (m_left[p]-- <= 0) {
-                m_left[p] = 2 + static_cast<int>(Draw() % 30);
-                m_input.players[p].keys = static_cast<std::uint8_t>(Draw() & INPUT_KEYS_ALL);
-            }
-        }
-        return m_input;
-    }
-
-private:
-    std::uint32_t Draw() {
-        m_state = m_state * 1103515245u + 12345u;
-        return m_state >> 8;
-    }
-    std::uint32_t m_state;
-    int m_left[2] = {0, 0};
-    FrameInput m_input;
-};
 
 // Plays a match at the level for the frames; every few hundred frames one player's gauge is
 // set to the next band of ten (a value play gives), so every special runs. Each state between
@@ -49,7 +27,8 @@ template <typename Check> void PlayMatch(int level, int frames, std::uint32_t se
     MatchWorld world;
     world.Battle().SetLevel(level);
     world.Start();
-    RandomPlayer player(seed);
+    // Runs of 2 to 31 frames of any keys, the activation key among them.
+    RandomKeys player(seed, 2, 30, INPUT_KEYS_ALL, 0);
     for (int f = 0; f < frames; ++f) {
         if (f % 300 == 150) {
             const int band = (f / 300) % 10;
@@ -103,29 +82,28 @@ const CMatchState& MidMatchState() {
     return state;
 }
 
+// One slot of an enemy's or a bullet's arrays in flight at x, y, moving dy a frame; the
+// slot counts as used.
+template <typename Actors> void Fly(Actors& a, int slot, int x, int y, int dy) {
+    a.active[slot] = 1;
+    a.posX[slot] = x;
+    a.posY[slot] = y;
+    a.dirX[slot] = 0;
+    a.dirY[slot] = dy;
+    a.lastIndex = a.lastIndex < slot ? slot : a.lastIndex;
+}
+
 // Slot 3 of player 1's enemies, flying at the top of the field.
 void FlyingEnemy(CMatchState& s) {
-    CMatchState::Enemies& e = s.enemies[0];
-    e.active[3] = 1;
-    e.type[3] = ENEMY_SMALL_ROCK;
-    e.state[3] = 0;
-    e.posX[3] = 100;
-    e.posY[3] = 10;
-    e.dirX[3] = 0;
-    e.dirY[3] = 1;
-    e.lastIndex = e.lastIndex < 3 ? 3 : e.lastIndex;
+    Fly(s.enemies[0], 3, 100, 10, 1);
+    s.enemies[0].type[3] = ENEMY_SMALL_ROCK;
+    s.enemies[0].state[3] = 0;
 }
 
 // Slot 5 of player 2's bullets, a vulcan shot in mid-field.
 void FlyingBullet(CMatchState& s) {
-    CMatchState::Bullets& b = s.bullets[1];
-    b.active[5] = 1;
-    b.kind[5] = KIND_SHOT;
-    b.posX[5] = 100;
-    b.posY[5] = 100;
-    b.dirX[5] = 0;
-    b.dirY[5] = -1;
-    b.lastIndex = b.lastIndex < 5 ? 5 : b.lastIndex;
+    Fly(s.bullets[1], 5, 100, 100, -1);
+    s.bullets[1].kind[5] = KIND_SHOT;
 }
 
 void Effect(CMatchState& s, int effect) {
@@ -144,6 +122,26 @@ void Turrets(CMatchState& s, int y) {
     w.launcherY = y;
     w.launcher2X = 200 - y;
     w.launcher2Y = 288 - y;
+}
+
+// The effects the edges below begin with.
+void AimedDrop(CMatchState& s) {
+    Effect(s, EFFECT_AIMED_DROP);
+}
+void SpiralBurst(CMatchState& s) {
+    Effect(s, EFFECT_SPIRAL_BURST);
+}
+void EightWayBurst(CMatchState& s) {
+    Effect(s, EFFECT_EIGHT_WAY_BURST);
+}
+void TurretsApart(CMatchState& s) {
+    Turrets(s, 20);
+}
+void TurretsAtTheEdges(CMatchState& s) {
+    Effect(s, EFFECT_TWIN_TURRETS);
+    s.specials[0].launcherX = 10;
+    s.specials[0].launcher2X = 190;
+    s.specials[0].launcher2Y = 278;
 }
 
 // An effect just begun, its launcher where the effect puts it.
@@ -165,6 +163,12 @@ struct Edge {
 
 // Player 1 unless the field says otherwise.
 #define SET(body) [](CMatchState& s, std::int64_t v) { body = static_cast<std::int32_t>(v); }
+// The same once setup has put what the field belongs to in place.
+#define SET_ON(setup, body)                                                                        \
+    [](CMatchState& s, std::int64_t v) {                                                           \
+        setup(s);                                                                                  \
+        body = static_cast<std::int32_t>(v);                                                       \
+    }
 const Edge EDGES[] = {
     {"started flag", SET(s.started), 0, 1},
     {"round result", SET(s.roundResult), 0, 2},
@@ -200,22 +204,11 @@ const Edge EDGES[] = {
     {"laser top", SET(s.enemies[0].laserTop), 0, 254},
     {"laser flag", SET(s.enemies[0].laserFired), 0, 0},
     {"last enemy slot", SET(s.enemies[0].lastIndex), 0, 39},
-    {"enemy type", [](CMatchState& s, std::int64_t v) {
-         FlyingEnemy(s);
-         s.enemies[0].type[3] = static_cast<std::int32_t>(v);
-     }, 0, 5},
-    {"enemy state", [](CMatchState& s, std::int64_t v) {
-         FlyingEnemy(s);
-         s.enemies[0].state[3] = static_cast<std::int32_t>(v);
-     }, 0, 22}, // a dodge memory
-    {"enemy state", [](CMatchState& s, std::int64_t v) {
-         FlyingEnemy(s);
-         s.enemies[0].state[3] = static_cast<std::int32_t>(v);
-     }, 1000, 1040}, // the explosion of size 1, first to last step
-    {"enemy state", [](CMatchState& s, std::int64_t v) {
-         FlyingEnemy(s);
-         s.enemies[0].state[3] = static_cast<std::int32_t>(v);
-     }, 8000, 8320}, // of size 8
+    {"enemy type", SET_ON(FlyingEnemy, s.enemies[0].type[3]), 0, 5},
+    {"enemy state", SET_ON(FlyingEnemy, s.enemies[0].state[3]), 0, 22}, // a dodge memory
+    // The explosion of size 1, first to last step, and of size 8.
+    {"enemy state", SET_ON(FlyingEnemy, s.enemies[0].state[3]), 1000, 1040},
+    {"enemy state", SET_ON(FlyingEnemy, s.enemies[0].state[3]), 8000, 8320},
     {"enemy hit points", SET(s.enemies[0].hp[7]), -80, 65535},
     {"enemy fire timer", [](CMatchState& s, std::int64_t v) {
          s.frames = 5000;
@@ -223,14 +216,8 @@ const Edge EDGES[] = {
      }, 0, 5000},
     {"enemy turn timer", SET(s.enemies[0].turnTimer[0]), 0, 11},
     {"enemy picture", SET(s.enemies[0].frame[39]), 0, 0},
-    {"enemy x", [](CMatchState& s, std::int64_t v) {
-         FlyingEnemy(s);
-         s.enemies[0].posX[3] = static_cast<std::int32_t>(v);
-     }, -64, 240 + 64},
-    {"enemy y", [](CMatchState& s, std::int64_t v) {
-         FlyingEnemy(s);
-         s.enemies[0].posY[3] = static_cast<std::int32_t>(v);
-     }, -64, 320 + 64},
+    {"enemy x", SET_ON(FlyingEnemy, s.enemies[0].posX[3]), -64, 240 + 64},
+    {"enemy y", SET_ON(FlyingEnemy, s.enemies[0].posY[3]), -64, 320 + 64},
     {"enemy x", [](CMatchState& s, std::int64_t v) {
          s.enemies[1].active[38] = 0;
          s.enemies[1].state[38] = 0;
@@ -241,20 +228,11 @@ const Edge EDGES[] = {
     {"explosion area", SET(s.enemies[0].explosionArea[6].left), -8192, 8192},
     {"explosion source", SET(s.enemies[1].explosionSource[0].bottom), -8192, 8192},
     {"last bullet slot", SET(s.bullets[0].lastIndex), -1, 79},
-    {"bullet flag", [](CMatchState& s, std::int64_t v) {
-         FlyingBullet(s);
-         s.bullets[1].active[5] = static_cast<std::int32_t>(v);
-     }, 0, 1},
+    {"bullet flag", SET_ON(FlyingBullet, s.bullets[1].active[5]), 0, 1},
     {"bullet kind", SET(s.bullets[0].kind[0]), 0, 0},
     {"bullet kind", SET(s.bullets[0].kind[0]), 2, 6}, // kind 1 is never fired
-    {"bullet x", [](CMatchState& s, std::int64_t v) {
-         FlyingBullet(s);
-         s.bullets[1].posX[5] = static_cast<std::int32_t>(v);
-     }, 0, 219},
-    {"bullet y", [](CMatchState& s, std::int64_t v) {
-         FlyingBullet(s);
-         s.bullets[1].posY[5] = static_cast<std::int32_t>(v);
-     }, 0, 287},
+    {"bullet x", SET_ON(FlyingBullet, s.bullets[1].posX[5]), 0, 219},
+    {"bullet y", SET_ON(FlyingBullet, s.bullets[1].posY[5]), 0, 287},
     {"bullet y", [](CMatchState& s, std::int64_t v) {
          s.bullets[0].active[70] = 0;
          s.bullets[0].posY[70] = static_cast<std::int32_t>(v);
@@ -271,35 +249,19 @@ const Edge EDGES[] = {
     {"effect", SetEffect, 0, 4},
     {"effect", SetEffect, 6, 7},
     {"effect", SetEffect, 9, 9},
-    {"effect phase", [](CMatchState& s, std::int64_t v) {
-         Effect(s, EFFECT_AIMED_DROP);
-         s.specials[0].effectPhase = static_cast<std::int32_t>(v);
-     }, 0, 11},
-    {"effect timer", [](CMatchState& s, std::int64_t v) {
-         Effect(s, EFFECT_SPIRAL_BURST);
-         s.specials[0].effectTimer = static_cast<std::int32_t>(v);
-     }, 0, 400},
-    {"effect timer", [](CMatchState& s, std::int64_t v) {
-         Effect(s, EFFECT_TWIN_TURRETS);
-         s.specials[0].launcherX = 10;
-         s.specials[0].launcher2X = 190;
-         s.specials[0].launcher2Y = 278;
-         s.specials[0].effectTimer = static_cast<std::int32_t>(v);
-     }, 0, 101},
-    {"launcher y", [](CMatchState& s, std::int64_t v) {
-         Effect(s, EFFECT_EIGHT_WAY_BURST);
-         s.specials[0].launcherY = static_cast<std::int32_t>(v);
-     }, 0, 121},
+    {"effect phase", SET_ON(AimedDrop, s.specials[0].effectPhase), 0, 11},
+    {"effect timer", SET_ON(SpiralBurst, s.specials[0].effectTimer), 0, 400},
+    {"effect timer", SET_ON(TurretsAtTheEdges, s.specials[0].effectTimer), 0, 101},
+    {"launcher y", SET_ON(EightWayBurst, s.specials[0].launcherY), 0, 121},
     {"launcher y", [](CMatchState& s, std::int64_t v) {
          Turrets(s, static_cast<int>(v));
      }, 0, 51},
-    {"second launcher x", [](CMatchState& s, std::int64_t v) {
-         Turrets(s, 20);
-         s.specials[0].launcher2X = static_cast<std::int32_t>(v);
-     }, 180, 180}, // the turrets move together
+    // The turrets move together.
+    {"second launcher x", SET_ON(TurretsApart, s.specials[0].launcher2X), 180, 180},
     {"splitting shot slot", SET(s.specials[1].splitShots[3]), 0, 80},
     {"spiral shot slot", SET(s.specials[0].spiralShots[71]), 0, 80},
 };
+#undef SET_ON
 #undef SET
 
 TEST(ReplayStateTest, EachNumberIsTakenToTheEdgeOfWhatPlayGivesItAndRefusedPastIt) {

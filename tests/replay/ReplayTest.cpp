@@ -1,6 +1,7 @@
 // Replays: a recorded match plays back frame for frame with its own enemy data; the file reads
 // back what was written, stays small, and is refused with a reason when it is not whole.
 #include "MatchWorld.h"
+#include "RandomKeys.h"
 
 #include "enemies/CEnemyManager.h"
 #include "match/CMatchState.h"
@@ -14,36 +15,9 @@
 #include <vector>
 
 using namespace match_test;
+using replay_test::RandomKeys;
 
 namespace {
-
-// Input as players give it: each control held or let go for runs of frames.
-class Player {
-public:
-    explicit Player(std::uint32_t seed) : m_state(seed) {}
-    FrameInput Next() {
-        for (int p = 0; p < 2; ++p) {
-            if (m_left[p]-- <= 0) {
-                m_left[p] = 4 + static_cast<int>(Draw() % 40);
-                std::uint8_t keys = static_cast<std::uint8_t>(Draw() & 0x6F); // no activation
-                if (Draw() % 10 == 0) {
-                    keys |= INPUT_KEY_ACTIVATE;
-                }
-                m_input.players[p].keys = keys;
-            }
-        }
-        return m_input;
-    }
-
-private:
-    std::uint32_t Draw() {
-        m_state = m_state * 1103515245u + 12345u;
-        return m_state >> 8;
-    }
-    std::uint32_t m_state;
-    int m_left[2] = {0, 0};
-    FrameInput m_input;
-};
 
 std::int32_t g_settings[SETTINGS_COUNT] = {0, 0,   1,   1,   17,  30, 32, 31, 46, 47, 48,
                                            0, 200, 203, 205, 208, 51, 52, 53, 0,  2,  1};
@@ -55,7 +29,8 @@ CReplay RecordMatch(int frames, std::vector<std::uint64_t>* hashes, std::uint32_
     CReplayRecorder recorder;
     const std::vector<std::uint8_t> data = EnemyData();
     recorder.Begin(world.battle.get(), g_settings, data.data(), data.size());
-    Player player(seed);
+    // Runs of 4 to 43 frames; the activation key now and then, not with every other key.
+    RandomKeys player(seed, 4, 40, INPUT_KEYS_ALL & ~INPUT_KEY_ACTIVATE, 10);
     for (int f = 0; f < frames; ++f) {
         world.Battle().Step(recorder.NextInput(player.Next()));
         if (hashes) {
