@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int CLIENT_WIDTH = 480;
-constexpr int CLIENT_HEIGHT = 320;
 constexpr std::int64_t TICK_MS = 10;
 constexpr std::int64_t WAIT_FOR_PEER_MS = 30000; // the host waits this long for a joiner
 // The last side to finish waits this long for its last messages to reach the other.
@@ -26,8 +24,7 @@ NetPeer::NetPeer(const SimOptions& options) : m_options(options) {}
 NetPeer::~NetPeer() {
     m_frame.reset();
     StateWriter::CloseOutput(m_stateOut);
-    host::SetJoystick(nullptr);
-    host::SetClock(nullptr);
+    SimWindowHost::ReleaseHost();
 }
 
 bool NetPeer::Open(std::string* problem) {
@@ -58,15 +55,8 @@ int NetPeer::Run() {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
     }
-    RegisterEmbeddedResources();
-    host::SetClock(&m_clock);
-    if (m_script.UsesJoystick()) {
-        host::SetJoystick(&m_joystick);
-    }
-    m_frame = std::make_unique<CMainFrame>(&m_window);
-    m_window.m_frame = m_frame.get();
-    m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
-    m_frame->OnActivate(true);
+    m_frame =
+        m_window.StartFrame(&m_clock, m_script.UsesJoystick() ? &m_joystick : nullptr, nullptr);
     if (m_stateOut) {
         StateWriter(m_stateOut).WriteTypes(*m_frame);
     }

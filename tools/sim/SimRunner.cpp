@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int CLIENT_WIDTH = 480;
-constexpr int CLIENT_HEIGHT = 320;
 constexpr int FRAMES_PER_TICK = 441; // 10 ms at 44100 Hz
 constexpr int AUDIO_CHANNELS = 2;
 
@@ -38,8 +36,7 @@ SimRunner::~SimRunner() {
         host::AudioSystem::Uninstall();
     }
     StateWriter::CloseOutput(m_stateOut);
-    host::SetJoystick(nullptr);
-    host::SetClock(nullptr);
+    SimWindowHost::ReleaseHost();
 }
 
 int SimRunner::Run() {
@@ -146,19 +143,9 @@ bool SimRunner::LoadReplay(std::string* problem) {
 }
 
 void SimRunner::StartGame() {
-    RegisterEmbeddedResources();
-    host::SetClock(&m_clock);
-    if (m_script.UsesJoystick()) {
-        host::SetJoystick(&m_joystick);
-    }
-    m_frame = std::make_unique<CMainFrame>(&m_window);
-    m_window.m_frame = m_frame.get();
-    if (!m_options.replay.empty()) {
-        // Sound, music and level as they were set for the match.
-        m_frame->ApplySettings(m_replay.m_settings);
-    }
-    m_frame->OnCreate(CLIENT_WIDTH, CLIENT_HEIGHT);
-    m_frame->OnActivate(true);
+    // A replay's sound, music and level as they were set for the match.
+    m_frame = m_window.StartFrame(&m_clock, m_script.UsesJoystick() ? &m_joystick : nullptr,
+                                  m_options.replay.empty() ? nullptr : &m_replay.m_settings);
     if (m_options.cpuLevel[0] >= 0 || m_options.cpuLevel[1] >= 0) {
         // The CPU players take their sides' input ahead of the recorder, which keeps their
         // keys like a person's; the script's keys for those sides count no more.

@@ -2,10 +2,17 @@
 
 #include "app/IWindowHost.h"
 #include "host/clock/Clock.h"
+#include "platform/SettingsFormat.h"
 
 #include <cstdint>
+#include <memory>
 
 class CMainFrame;
+class VirtualClock;
+
+namespace host {
+class ScriptedJoystick;
+}
 
 // The window of the headless driver: it records whether the frame timer runs, paints at once
 // when asked to, and answers every dialog the way a player closing it would (Cancel). The
@@ -23,6 +30,15 @@ public:
     bool ShowKeyDialog(int, KeyBindings*, bool) override { return false; }
     void ShowAbout() override {}
     void OpenHelp() override {}
+
+    // The game's frame in this window as the program's start builds it, for the offline run
+    // and the net peer alike: the game's pictures, sounds and songs registered, clock (and
+    // joystick, when a script steers one) standing for the host's, settings (a replay's 22
+    // values) instead of "Zanbit.ini"'s when given, a client area of 480 x 320 and the window
+    // active. ReleaseHost gives the host its own clock and joystick back.
+    std::unique_ptr<CMainFrame> StartFrame(VirtualClock* clock, host::ScriptedJoystick* joystick,
+                                           const std::int32_t (*settings)[SETTINGS_COUNT]);
+    static void ReleaseHost();
 
     CMainFrame* m_frame = nullptr;
     bool m_timerRunning = false;
