@@ -50,10 +50,12 @@
 #include "app/CMatchRecording.h"
 #include "app/CNetMatch.h"
 #include "app/CPlaybackSession.h"
+#include "app/CSettingsMenu.h"
 #include "app/CTitleSession.h"
 #include "app/ExtSettings.h"
 #include "app/ISession.h"
 #include "app/IWindowHost.h"
+#include "app/MenuCommands.h"
 #include "app/SettingsFile.h"
 #include "cpu/CCpuInputSource.h"
 #include "host/video/Geometry.h"
@@ -73,39 +75,6 @@
 #include <string>
 
 #include <cstdint>
-
-constexpr unsigned ID_GAME_LEVEL_EASY = 32780;
-constexpr unsigned ID_GAME_LEVEL_NORMAL = 32781;
-constexpr unsigned ID_GAME_LEVEL_HARD = 32782;
-constexpr unsigned ID_SOUND_SETTINGS = 32774;
-constexpr unsigned ID_INPUT_PLAYER1 = 32776;
-constexpr unsigned ID_INPUT_PLAYER2 = 32777;
-constexpr unsigned ID_HELP_CONTENTS = 32771;
-constexpr unsigned ID_APP_ABOUT = 57664;
-constexpr unsigned ID_APP_EXIT = 57665;
-
-// The commands of the "ﾓｰﾄﾞ(&M)" menu, which the game added beside menu 128.
-constexpr unsigned ID_MODE_VOLUME = 33001;
-// "表示(&V)": the whole screen (F11, Alt+Enter), the playfields' proportions, whole multiples.
-constexpr unsigned ID_VIEW_FULLSCREEN = 33010;
-constexpr unsigned ID_VIEW_KEEP_ASPECT = 33011;
-constexpr unsigned ID_VIEW_WHOLE_MULTIPLES = 33012;
-constexpr unsigned ID_MODE_REPLAY = 33002;
-
-constexpr unsigned ID_MODE_TWO_PLAYERS = 33020;
-constexpr unsigned ID_MODE_VERSUS_CPU = 33021;
-constexpr unsigned ID_MODE_CPU_WATCH = 33022;
-constexpr unsigned ID_CPU_LEVEL_1 = 33030; // + level - 1, room for ten levels
-// Player 1's strength in the watch mode: + level - 1, room for ten levels.
-constexpr unsigned ID_CPU_LEVEL1_1 = 33080;
-constexpr unsigned ID_MODE_NET_HOST = 33040;
-constexpr unsigned ID_MODE_NET_JOIN = 33041;
-// "試合の長さ(&L)": + the length's place in MATCH_LENGTHS (arcade/CMatchScore.h).
-constexpr unsigned ID_MATCH_LENGTH_FIRST = 33050;
-// "言語 / Language": the window's texts in Japanese or English.
-constexpr unsigned ID_LANGUAGE_JAPANESE = 33070;
-constexpr unsigned ID_LANGUAGE_ENGLISH = 33071;
-constexpr unsigned ID_MODE_ARCADE = 33060;
 
 constexpr int PLAYFIELD_WIDTH = 240;
 constexpr int PLAYFIELD_HEIGHT = 320;
@@ -141,13 +110,13 @@ public:
     void OnKeyDown(int key);
     void OnLButtonDown();
 
-    void OnGameLevel(unsigned id);
-    bool IsLevelChecked(int level) const;
-    void OnSoundSettings();
-    void OnInputSettings(unsigned id);
+    void OnGameLevel(unsigned id) { m_menu.OnGameLevel(id); }
+    bool IsLevelChecked(int level) const { return m_menu.IsLevelChecked(level); }
+    void OnSoundSettings() { m_menu.OnSoundSettings(); }
+    void OnInputSettings(unsigned id) { m_menu.OnInputSettings(id); }
     void OnAbout();
     void OnHelpContents();
-    void OnVolumeSettings();
+    void OnVolumeSettings() { m_menu.OnVolumeSettings(); }
     // framesPerPart: an hour at 100 frames a second (tests take fewer).
     void EnableReplays(const std::string& folder,
                        std::size_t framesPerPart = CReplayRecorder::MAX_FRAMES);
@@ -172,11 +141,11 @@ public:
     bool MayEndMatch();
     // Where the recorded matches go ("" while recording is off).
     const std::string& ReplaysFolder() const { return m_recording.Folder(); }
-    void OnGameMode(unsigned id);
-    bool IsModeChecked(int mode) const;
-    void OnCpuLevel(unsigned id);
-    bool IsCpuLevelChecked(int level) const;
-    bool IsCpuLevel1Checked(int level) const;
+    void OnGameMode(unsigned id) { m_menu.OnGameMode(id); }
+    bool IsModeChecked(int mode) const { return m_menu.IsModeChecked(mode); }
+    void OnCpuLevel(unsigned id) { m_menu.OnCpuLevel(id); }
+    bool IsCpuLevelChecked(int level) const { return m_menu.IsCpuLevelChecked(level); }
+    bool IsCpuLevel1Checked(int level) const { return m_menu.IsCpuLevel1Checked(level); }
     // The pause menu's commands (the window's overlay). RestartMatch: the local match being
     // played is written and starts again from its first frame, the title unseen; LeaveMatch:
     // it is written and the title shows. Both resume the game. SetCpuStrength: the CPU's
@@ -186,7 +155,7 @@ public:
     void SetCpuStrength(int level);
     // "試合の長さ(&L)" › ID_MATCH_LENGTH_FIRST + its place: the length of a match in the mode
     // chosen now, kept in "ZanbitEx.ini", from the next match on. MatchLength: the mode's.
-    void OnMatchLength(unsigned id);
+    void OnMatchLength(unsigned id) { m_menu.OnMatchLength(id); }
     int MatchLength() const { return m_settings.m_ext.MatchLengthOf(m_settings.m_ext.m_mode); }
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
     // then the session runs each tick. The UDP port and host are kept in "ZanbitEx.ini". False
@@ -222,7 +191,7 @@ public:
     void CurrentSettings(std::int32_t (&values)[SETTINGS_COUNT]) const {
         m_settings.Current(values);
     }
-    void CheckColourDepth();
+    void CheckColourDepth() { m_menu.CheckColourDepth(); }
 
     CSurface& Display() { return m_display; }
 
@@ -230,12 +199,12 @@ public:
     const ExtSettings& Ext() const { return m_settings.m_ext; }
     // "表示(&V)" › ID_VIEW_KEEP_ASPECT, ID_VIEW_WHOLE_MULTIPLES: the option turns over and is
     // saved.
-    void OnViewOption(unsigned id);
+    void OnViewOption(unsigned id) { m_menu.OnViewOption(id); }
     // The whole screen, as the window shows it now; saved when it changed and save is set (a
     // start's own --fullscreen/--windowed is not).
-    void SetFullscreenSetting(bool on, bool save);
+    void SetFullscreenSetting(bool on, bool save) { m_menu.SetFullscreenSetting(on, save); }
     // The window's language (LANGUAGE_JAPANESE, LANGUAGE_ENGLISH), saved when it changed.
-    void SetLanguageSetting(int language);
+    void SetLanguageSetting(int language) { m_menu.SetLanguageSetting(language); }
     // A player's keys (player 0 or 1).
     const KeyBindings& Keys(int player) const { return m_settings.Keys(player); }
 
@@ -298,10 +267,6 @@ private:
     // The player leaves a playback or a net match: back to the title.
     void QuitSession();
     bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
-    // The volumes of the extension settings, handed to the sound system.
-    void ApplyVolumes();
-    // The CPU sides as the mode and strength say, from the next match frame on.
-    void ApplyCpuMode();
     void StartTimer();
     void StopTimer();
     void SplitClientRect(int clientWidth, int clientHeight);
@@ -330,6 +295,9 @@ private:
     CCpuInputSource m_cpu{&m_battle};
     CMatchStep m_step{&m_battle};
     CMatchRecording m_recording{&m_battle, &m_settings, &m_cpu};
+    // The settings' commands.
+    CSettingsMenu m_menu{{&m_settings, m_host, &m_battle, &m_devices, &m_cpu, &m_recording,
+                          &m_music, m_sounds, &m_input}};
     // The match as it stood before its first frame: what a new match behind the title starts
     // from.
     CMatchState m_freshMatch = {};

@@ -171,6 +171,7 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/CPixelFont.cpp
   ${ZANBIT_ROOT}/app/CPlaybackSession.cpp
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
+  ${ZANBIT_ROOT}/app/CSettingsMenu.cpp
   ${ZANBIT_ROOT}/app/CTitleSession.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
