@@ -228,6 +228,11 @@ void CRollbackSession::Receive(std::int64_t nowMs) {
             break;
         case host::NetEventType::DISCONNECTED:
             if (!m_playing) {
+                // A start that has already ended (refused, say) is told as it ended: the
+                // other side's goodbye that came with its refusal says nothing more.
+                if (m_start.State() != NET_START_WAITING && m_start.State() != NET_START_READY) {
+                    break;
+                }
                 if (!m_start.Disconnected(event.peer)) {
                     SetProblem("the connection could not be made");
                     End(NET_END_LOST);

@@ -324,6 +324,32 @@ TEST(RollbackSession, AHelloThatDiffersIsRefusedOnBothSides) {
     }
 }
 
+TEST(RollbackSession, AJoinerSlowToListenStillSaysWhyTheHostRefusedIt) {
+    // The host hears the joiner's hello, refuses it and leaves, all before the joiner's next
+    // look at the network: the joiner then finds the host's hello, its refusal and its
+    // goodbye together, and must still say how the games differ, not that no connection
+    // could be made.
+    host::LoopbackLink link(3, 10, 0, 0);
+    ToyGame games[2];
+    CRollbackSession sessions[2];
+    NetHello joiner = TestHello(NET_ROLE_JOIN);
+    joiner.enemyDataHash = 43;
+    sessions[0].Begin(&link.End(0), &games[0], TestHello(NET_ROLE_HOST), 2, 100, 0);
+    sessions[1].Begin(&link.End(1), &games[1], joiner, 2, 100, 0);
+    link.Connect();
+    sessions[1].Tick({}, 0); // its hello goes out
+    for (int tick = 0; tick < 20 && sessions[0].Ended() == NET_END_NONE; ++tick) {
+        link.SetNow(tick * 10);
+        sessions[0].Tick({}, tick * 10);
+    }
+    ASSERT_EQ(sessions[0].Ended(), NET_END_MISMATCH);
+    link.End(0).Disconnect(); // the host leaves, as the window and the headless peer do
+    link.SetNow(1000);
+    sessions[1].Tick({}, 1000);
+    EXPECT_EQ(sessions[1].Ended(), NET_END_MISMATCH) << sessions[1].Problem();
+    EXPECT_NE(std::strstr(sessions[1].Problem(), "Enemy.dat"), nullptr) << sessions[1].Problem();
+}
+
 TEST(RollbackSession, AnotherNetProtocolIsRefusedAtOnceOnBothSides) {
     // Two builds that speak different net protocols: each side reads of the other's hello
     // only the version, and refuses naming both, long before the silence rule.
