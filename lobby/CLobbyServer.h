@@ -44,7 +44,7 @@ public:
     bool Listen(const std::string& address, std::uint16_t port, std::string* problem);
     // Serves for up to waitMs: connections, messages, relayed joiners, rooms out of time.
     void Service(std::uint32_t waitMs);
-    // The port it listens on (the one given, or the one the system chose for 0).
+    // The UDP number it listens on (the one given, or the one the system chose for 0).
     std::uint16_t Port() const;
     std::size_t OpenRooms() const { return m_rooms.size(); }
     std::uint64_t RoomsJoined() const { return m_joined; }

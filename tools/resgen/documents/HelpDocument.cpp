@@ -219,13 +219,13 @@ std::string English() {
 <p>While you hold the special defence keys your ship is protected by a shield. The shield drains the special gauge by one point every frame and drops when the gauge is empty.</p>
 
 <h2>Online play</h2>
-<p>Two computers play one match over UDP. The side that chooses "ﾓｰﾄﾞ › ﾈｯﾄ対戦 ﾎｽﾄ" (host) is player 1; the side that chooses "ﾓｰﾄﾞ › ﾈｯﾄ対戦 接続" (join) and types the host's address and port is player 2. Each steers their own ship with their own player 1 controls. The port is UDP 47800 unless changed; the host's waiting box shows this machine's addresses and the port.</p>
+<p>Two computers play one match over UDP. The side that chooses "ﾓｰﾄﾞ › ﾈｯﾄ対戦 ﾎｽﾄ" (host) is player 1; the side that chooses "ﾓｰﾄﾞ › ﾈｯﾄ対戦 接続" (join) and types the host's address and UDP number is player 2. Each steers their own ship with their own player 1 controls. The match uses UDP 47800 unless another number is chosen; the host's waiting box shows this machine's addresses and that number.</p>
 <ul>
-<li>Across the internet, forward this UDP port on the host's router to the host's machine, and give the other player the router's outside address. A firewall must let UDP through on the port too.</li>
+<li>Across the internet, have the host's router forward UDP 47800 (or the number chosen) to the host's machine, and give the other player the router's outside address. A firewall must let that UDP traffic through too.</li>
 <li>The input delay is "自動" (auto: half the round trip in frames of 10 ms, at most 16) or a number of frames. Both sides play with the same delay, the greater of the two wishes.</li>
 <li>With a password, the match starts only with someone who typed the same one. The password itself is never sent.</li>
 <li>When the link drops, "待機中" (waiting) shows and the game waits: back within 15 seconds, the match goes on; longer, it ends on both sides.</li>
-<li>When it does not connect: check the address and the port, that the host is waiting first, the port forwarding and the firewall, and that both sides run the same version with the same Enemy.dat. A joiner that hears nothing for 15 seconds gives up. An IPv6 address goes in brackets: [2001:db8::7].</li>
+<li>When it does not connect: check the address and the UDP number, that the host is waiting first, the router's forwarding and the firewall, and that both sides run the same version with the same Enemy.dat. A joiner that hears nothing for 15 seconds gives up. An IPv6 address goes in brackets: [2001:db8::7].</li>
 </ul>
 
 <h2>Menu</h2>
