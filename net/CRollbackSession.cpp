@@ -95,7 +95,11 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
     }
     m_stats.foreign = m_transport->Foreign();
     if (!m_peerFinished && nowMs - m_lastHeardMs > NET_TIMEOUT_MS) {
-        EndLost("no message from the other side for 15 seconds");
+        if (m_finishSent) {
+            End(NET_END_FINISHED); // every frame is here, and the other side went quiet
+        } else {
+            EndLost("no message from the other side for 15 seconds");
+        }
         return;
     }
     Rollback();
@@ -139,13 +143,16 @@ void CRollbackSession::Tick(const NetPlayerInput& local, std::int64_t nowMs) {
         (m_remoteAck >= m_lastFrame || m_peerFinished) && LastHashCompared()) {
         // Done: the finish goes out once, and this side goes on sending its inputs (their
         // acknowledgement lets the other side finish too) until the other's finish arrives,
-        // so that leaving does not cut off a finish still being resent.
+        // or the transport says our last hash and our finish have reached the other side
+        // (which then has all it needs to finish), so that leaving does not cut off a
+        // message still being resent.
         if (!m_finishSent) {
             m_peer.SendQuit(NET_QUIT_FINISHED, m_lastFrame);
             m_finishSent = true;
             m_finishSentMs = nowMs;
         }
-        if (m_peerFinished || nowMs - m_finishSentMs >= NET_FINISH_WAIT_MS) {
+        if (m_peerFinished || m_transport->Delivered(m_peer.Peer()) ||
+            nowMs - m_finishSentMs >= NET_FINISH_WAIT_MS) {
             End(NET_END_FINISHED);
         }
     }

@@ -46,8 +46,11 @@ constexpr std::uint32_t NET_HASH_PERIOD = 60;
 constexpr int NET_HASH_SLOTS = 8;
 constexpr std::int64_t NET_TIMEOUT_MS = 15000;
 constexpr std::int64_t NET_STALL_MS = 500;
-// A side that finished waits this long at most for the other side's finish.
-constexpr std::int64_t NET_FINISH_WAIT_MS = 5000;
+// A side that finished waits this long at most for the other side's finish. As long as the
+// timeout: on a very lossy link the resending transport backs off for seconds between tries,
+// and the other side may still want this side's last hash; leaving sooner, it would give a
+// match whose every frame was played up as lost.
+constexpr std::int64_t NET_FINISH_WAIT_MS = NET_TIMEOUT_MS;
 static_assert(NET_MAX_DELAY <= NET_STATE_SLOTS, "the delay is capped at the rollback's states");
 
 enum NetEnd {

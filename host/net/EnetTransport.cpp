@@ -280,6 +280,25 @@ void EnetTransport::Linger(std::uint32_t ms) {
     }
 }
 
+bool EnetTransport::Delivered(int peer) const {
+    if (peer < 0 || peer >= MaxPeers() || !m_peers[peer]) {
+        return false;
+    }
+    ENetPeer* p = m_peers[peer];
+    if (!enet_list_empty(&p->sentReliableCommands)) {
+        return false; // sent, not yet acknowledged
+    }
+    // Queued and not yet sent: unreliable ones do not count.
+    for (ENetListIterator it = enet_list_begin(&p->outgoingCommands);
+         it != enet_list_end(&p->outgoingCommands); it = enet_list_next(it)) {
+        const ENetOutgoingCommand* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
+        if (command->command.header.command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::uint32_t EnetTransport::RoundTripMs(int peer) const {
     return peer >= 0 && peer < MaxPeers() && m_peers[peer] ? m_peers[peer]->roundTripTime : 0;
 }

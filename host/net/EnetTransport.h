@@ -48,6 +48,7 @@ public:
     void Disconnect() override;
     void Drop(int peer) override;
     void Keep(int peer) override;
+    bool Delivered(int peer) const override;
     std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return m_foreign; }
 

@@ -48,6 +48,9 @@ public:
     // The match is with this peer: every other is dropped, and any later one sent away (and
     // counted in Foreign()).
     virtual void Keep(int peer) = 0;
+    // Every reliable message sent to the peer has reached it (its side acknowledged them);
+    // false for no such peer.
+    virtual bool Delivered(int peer) const = 0;
     // The round trip to a peer as measured now, in milliseconds (0 for no such peer).
     virtual std::uint32_t RoundTripMs(int peer) const = 0;
     // Datagrams from anyone but the peers it holds, dropped.

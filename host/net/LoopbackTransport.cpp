@@ -54,6 +54,11 @@ void LoopbackTransport::Drop(int peer) {
     }
 }
 
+bool LoopbackTransport::Delivered(int peer) const {
+    // Its last reliable message has arrived, and the acknowledgement has come back.
+    return peer == 0 && m_link->m_now >= m_link->m_lastReliableDue[m_side] + m_link->m_delay;
+}
+
 std::uint32_t LoopbackTransport::RoundTripMs(int peer) const {
     return peer == 0 ? static_cast<std::uint32_t>(2 * m_link->m_delay) : 0;
 }
@@ -88,6 +93,10 @@ void LoopbackLink::Deliver(int from, int channel, const std::uint8_t* data, std:
     } else if (dark) {
         ++m_lost;
         return;
+    }
+    if (channel == NET_CHANNEL_RELIABLE && from == m_holdSide && m_now >= m_holdFrom &&
+        m_now < m_holdTo) {
+        due = std::max(due, m_holdTo);
     }
     if (channel == NET_CHANNEL_RELIABLE) {
         // Resent until it arrives, and in order.

@@ -28,6 +28,7 @@ public:
     void Disconnect() override;
     void Drop(int peer) override;
     void Keep(int peer) override { (void)peer; }
+    bool Delivered(int peer) const override;
     std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return 0; }
 
@@ -61,6 +62,13 @@ public:
         m_blackoutFrom = fromMs;
         m_blackoutTo = toMs;
     }
+    // The reliable messages side from sends from fromMs until toMs arrive only at toMs, as
+    // when a resending transport loses them several times over and backs off between tries.
+    void SetReliableHold(int from, std::int64_t fromMs, std::int64_t toMs) {
+        m_holdSide = from;
+        m_holdFrom = fromMs;
+        m_holdTo = toMs;
+    }
     std::int64_t Now() const { return m_now; }
     std::uint64_t Lost() const { return m_lost; }
 
@@ -80,6 +88,9 @@ private:
     std::uint64_t m_lost = 0;
     std::int64_t m_blackoutFrom = 0;
     std::int64_t m_blackoutTo = 0;
+    int m_holdSide = -1;
+    std::int64_t m_holdFrom = 0;
+    std::int64_t m_holdTo = 0;
 };
 
 } // namespace host

@@ -751,22 +751,31 @@ TEST(RollbackSessionBlackout, ALongBlackoutEndsBothRecordsOnTheSameFrame) {
 namespace {
 
 TEST(RollbackSessionFinish, TheFirstSideToFinishWaitsUntilTheOtherHasFinishedToo) {
-    // A side that has everything ends only once the other side's finish arrives: until then
-    // it goes on sending its inputs (whose acknowledgement lets the other finish) and its own
-    // finish is still resent. Ending at once, its program would leave, and on a lossy link the
-    // other side could be left without the finish, to give the match up as lost.
+    // A side that has everything ends only once the other side's finish arrives or its own
+    // last hash and finish have reached the other side: until then it goes on sending its
+    // inputs (whose acknowledgement lets the other finish) and its messages are still resent.
+    // Ending at once, its program would leave, and on a lossy link the other side could be
+    // left without them, to give the match up as lost.
+    // The joiner's reliable messages held back for seconds (its hash of frame 180 and its
+    // finish, resent again and again on a very lossy link) leave the host short of the hash
+    // long after the joiner has everything: the joiner must still be there when they arrive.
     struct Case {
         const char* what;
         int delayMs, jitterMs, loss;
+        std::int64_t holdToMs; // the joiner's reliable messages from 1 s on arrive then
     };
     const Case cases[] = {
-        {"same machine", 0, 0, 0},
-        {"40 ms +- 10, 30 % loss", 40, 10, 30},
-        {"80 ms, 10 % loss", 80, 0, 10},
+        {"same machine", 0, 0, 0, 0},
+        {"40 ms +- 10, 30 % loss", 40, 10, 30, 0},
+        {"80 ms, 10 % loss", 80, 0, 10, 0},
+        {"20 ms, 30 % loss, the joiner's hash resent for 9 s", 20, 5, 30, 10000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pair pair(77, c.delayMs, c.jitterMs, c.loss);
+        if (c.holdToMs > 0) {
+            pair.link.SetReliableHold(1, 1000, c.holdToMs);
+        }
         pair.Begin(NET_DELAY_AUTO, NET_DELAY_AUTO, 200);
         for (int tick = 0; tick < 3000 && !(pair.sessions[0].Ended() && pair.sessions[1].Ended());
              ++tick) {
@@ -775,9 +784,11 @@ TEST(RollbackSessionFinish, TheFirstSideToFinishWaitsUntilTheOtherHasFinishedToo
                 const bool ended = pair.sessions[side].Ended() != NET_END_NONE;
                 pair.sessions[side].Tick(pair.players[side].Next(), tick * 10);
                 if (!ended && pair.sessions[side].Ended() == NET_END_FINISHED) {
-                    // The other side ended first, or has every frame too and waits.
+                    // The other side ended first, or has every frame too and waits, or holds
+                    // this side's last hash and finish (its next tick ends it).
                     EXPECT_TRUE(pair.sessions[1 - side].Ended() == NET_END_FINISHED ||
-                                pair.sessions[1 - side].Finishing())
+                                pair.sessions[1 - side].Finishing() ||
+                                pair.link.End(side).Delivered(0))
                         << side << " ended at tick " << tick;
                 }
             }
