@@ -53,36 +53,63 @@ configure_and_build() {
 
 configured() { [ -f "$root/build/$1/CTestTestfile.cmake" ]; }
 
+# fuzz_one FUZZER: one target for fuzz_seconds on its seeds; its log and any input that broke
+# it go to the artifacts folder, and a short status file says how it went.
+fuzz_one() {
+    local fuzzer="$1" artifacts="$2"
+    local name corpus seeds
+    name="$(basename "$fuzzer")"
+    corpus="$(mktemp -d)"
+    # The committed seeds, and those the fuzz build makes from the tests' own builders.
+    for seeds in "$root/tests/fuzz/seeds/$name" "$root/build/fuzz/fuzz-seeds/$name"; do
+        [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+    done
+    if "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus" \
+        >"$artifacts/$name.log" 2>&1; then
+        echo ok >"$artifacts/$name.status"
+    else
+        echo failed >"$artifacts/$name.status"
+    fi
+    rm -rf "$corpus"
+}
+
+# Every target gets its full time; as many run at once as there are cores (each is one
+# process on one core), and their reports follow in the targets' order.
 run_fuzzers() {
     local dir="$root/build/fuzz/fuzz"
     local artifacts="$root/build/fuzz/artifacts"
     mkdir -p "$artifacts"
-    local found=0 bad=0 fuzzer name corpus seeds
+    local found=0 bad=0 running=0 fuzzer name
+    local names=()
     for fuzzer in "$dir"/fuzz_*; do
         [ -x "$fuzzer" ] || continue
         found=1
         name="$(basename "$fuzzer")"
-        corpus="$(mktemp -d)"
-        # The committed seeds, and those the fuzz build makes from the tests' own builders.
-        for seeds in "$root/tests/fuzz/seeds/$name" "$root/build/fuzz/fuzz-seeds/$name"; do
-            [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-        done
+        names+=("$name")
+        rm -f "$artifacts/$name.status"
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n
+            running=$((running - 1))
+        fi
+        fuzz_one "$fuzzer" "$artifacts" &
+        running=$((running + 1))
+    done
+    wait
+    if [ "$found" -eq 0 ]; then
+        echo "no fuzz targets were built"
+        return 1
+    fi
+    for name in "${names[@]}"; do
         echo "--- $name for $fuzz_seconds s"
-        if "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$corpus" \
-            >"$artifacts/$name.log" 2>&1; then
+        if [ "$(cat "$artifacts/$name.status" 2>/dev/null)" = ok ]; then
             grep -E "^stat::number_of_executed_units|^Done" "$artifacts/$name.log" || true
         else
             echo "$name failed; its log and the input that broke it are in $artifacts:"
             tail -n 40 "$artifacts/$name.log"
             bad=1
         fi
-        rm -rf "$corpus"
     done
-    if [ "$found" -eq 0 ]; then
-        echo "no fuzz targets were built"
-        return 1
-    fi
     return "$bad"
 }
 
