@@ -71,10 +71,17 @@ void CMainFrame::Tick() {
     m_waitFirstTick = 0;
     switch (m_session->Tick()) {
     case SESSION_TO_MATCH:
+        PrepareLocalMatch();
         SwitchScreen(&m_localMatch, true);
         break;
     case SESSION_TO_TITLE:
         SwitchScreen(&m_titleSession);
+        break;
+    case SESSION_REMATCH:
+        RestartMatch(); // the same players at once
+        break;
+    case SESSION_WATCH_REPLAY:
+        WatchLastMatch();
         break;
     case SESSION_GOES_ON:
         break;
@@ -89,6 +96,11 @@ void CMainFrame::SwitchScreen(ISession* next, bool follows) {
         m_net.reset();
     }
     m_session = next;
+    // The ladder sets who plays while it runs; the mode's players come back after it.
+    m_menu.HoldCpuSides(next == &m_arcade);
+    if (from == &m_arcade && next != &m_arcade) {
+        m_menu.ApplyCpuMode();
+    }
     next->Begin();
     if (!follows) {
         m_devices.Forget();
@@ -145,7 +157,35 @@ void CMainFrame::PlayReplay(CReplay replay, const std::string& name) {
 }
 
 bool CMainFrame::LocalMatchPlaying() const {
-    return m_session == &m_localMatch;
+    return (m_session == &m_localMatch && m_localMatch.Playing()) ||
+           (m_session == &m_arcade && m_arcade.MatchOn());
+}
+
+void CMainFrame::PrepareLocalMatch() {
+    const int cpuLevels[2] = {m_cpu.LevelOf(0), m_cpu.LevelOf(1)};
+    m_localMatch.SetMatch(m_matchLengthOverride >= 0 ? m_matchLengthOverride : MatchLength(),
+                          cpuLevels);
+}
+
+void CMainFrame::WatchLastMatch() {
+    const CReplay* last = m_recording.LastWritten();
+    if (!last) {
+        SwitchScreen(&m_titleSession);
+        return;
+    }
+    PlayReplay(*last, "");
+}
+
+void CMainFrame::OnArcade() {
+    StartArcade(-1, false);
+}
+
+void CMainFrame::StartArcade(int player1Cpu, bool autoContinue) {
+    SwitchScreen(&m_arcade);
+    m_arcade.SetAutoContinue(autoContinue);
+    m_arcade.Start(player1Cpu);
+    m_timerRunning = 1;
+    StartTimer();
 }
 
 bool CMainFrame::MayEndMatch() {
@@ -374,6 +414,7 @@ std::uint32_t CMainFrame::RandState() const {
 }
 
 void CMainFrame::SkipTitle() {
+    PrepareLocalMatch();
     SwitchScreen(&m_localMatch);
     m_waitFirstTick = 0;
 }
@@ -397,9 +438,18 @@ void CMainFrame::SetCpuStrength(int level) {
 }
 
 void CMainFrame::RestartMatch() {
+    if (m_session == &m_arcade) {
+        m_arcade.RestartMatch();
+        m_timerRunning = 1;
+        StartTimer();
+        return;
+    }
     if (m_session != &m_localMatch) {
         return;
     }
+    // A match with a length counts again from nothing.
+    PrepareLocalMatch();
+    m_localMatch.Begin();
     m_recording.WriteNow();
     // The new match goes on from the generator's draws, as one after the title does, instead
     // of meeting the first match's enemies again.
@@ -416,7 +466,7 @@ void CMainFrame::RestartMatch() {
 }
 
 void CMainFrame::LeaveMatch() {
-    if (m_session == &m_localMatch) {
+    if (m_session == &m_localMatch || m_session == &m_arcade) {
         // Its replay is written as it ends.
         SwitchScreen(&m_titleSession);
     } else if (m_session != &m_titleSession) {

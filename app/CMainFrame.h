@@ -44,6 +44,7 @@
 //
 // All of it runs on the one UI thread.
 
+#include "app/CArcadeSession.h"
 #include "app/CDeviceInput.h"
 #include "app/CGameSettings.h"
 #include "app/CLocalMatchSession.h"
@@ -223,7 +224,26 @@ public:
     // A side for the CPU (level -1: back to its keys), from the next match frame on.
     void SetCpuSide(int side, int level, std::uint32_t seed) { m_cpu.SetSide(side, level, seed); }
     // The input of the match's frames instead of the devices (null: the devices again).
-    void SetInputSource(IFrameInputSource* source) { m_localMatch.SetSource(source); }
+    void SetInputSource(IFrameInputSource* source) {
+        m_localMatch.SetSource(source);
+        m_arcade.SetSource(source);
+    }
+    // The length of the local matches to come instead of the mode's (the headless driver's
+    // --match-to); -1: the mode's again.
+    void SetMatchLength(int length) { m_matchLengthOverride = length; }
+    // The local match's score and results (null while another screen runs).
+    const CMatchResults* MatchResults() const {
+        return m_session == &m_localMatch ? &m_localMatch.Results() : nullptr;
+    }
+    // "ﾓｰﾄﾞ(&M)" › "ｱｰｹｰﾄﾞ(&A)": the ladder begins (the window asks MayEndMatch first).
+    void OnArcade();
+    // The same with what a headless run adds: the CPU on player 1 too (-1: the keys), and each
+    // lost match continued at once.
+    void StartArcade(int player1Cpu, bool autoContinue);
+    // The best arcade result kept at the game level now (unset when there is none).
+    ArcadeRecord ArcadeBest() { return m_arcade.KeptBest(m_settings.m_gameLevel); }
+    // The arcade while it runs (null otherwise).
+    const CArcadeSession* Arcade() const { return m_session == &m_arcade ? &m_arcade : nullptr; }
     // The title is over unseen: the match's first frame comes next (a headless net peer,
     // which starts at it as a replay does).
     void SkipTitle();
@@ -267,6 +287,10 @@ private:
     // The player leaves a playback or a net match: back to the title.
     void QuitSession();
     bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
+    // The local match is about to begin: its length and who plays it.
+    void PrepareLocalMatch();
+    // The results' choice of the match just recorded.
+    void WatchLastMatch();
     void StartTimer();
     void StopTimer();
     void SplitClientRect(int clientWidth, int clientHeight);
@@ -305,7 +329,10 @@ private:
     // The sessions; m_session is the one that runs. A net match is made for its run.
     CTitleSession m_titleSession{
         {&m_title, &m_battle, &m_music, &m_devices, &m_settings, &m_freshMatch, m_host}};
-    CLocalMatchSession m_localMatch{&m_devices, &m_cpu, &m_recording, &m_step};
+    CLocalMatchSession m_localMatch{&m_battle, &m_devices, &m_cpu, &m_recording, &m_step};
+    CArcadeSession m_arcade{{&m_battle, &m_devices, &m_cpu, &m_recording, &m_step, &m_freshMatch,
+                             &m_settings, &m_music}};
+    int m_matchLengthOverride = -1;
     CPlaybackSession m_playback{&m_battle, &m_step, &m_music, m_host};
     std::unique_ptr<CNetMatch> m_net;
     ISession* m_session = &m_titleSession;

@@ -28,7 +28,8 @@ void CMatchRecording::Begin() {
     CReplay::Facts facts;
     const bool cpu1 = m_cpu->Plays(0);
     const bool cpu2 = m_cpu->Plays(1);
-    facts.mode = cpu1 && cpu2   ? REPLAY_MODE_CPU_WATCH
+    facts.mode = m_arcade       ? REPLAY_MODE_ARCADE
+                 : cpu1 && cpu2 ? REPLAY_MODE_CPU_WATCH
                  : cpu1 || cpu2 ? REPLAY_MODE_VERSUS_CPU
                                 : REPLAY_MODE_TWO_PLAYERS;
     for (int side = 0; side < 2; ++side) {
@@ -43,6 +44,7 @@ void CMatchRecording::Begin() {
 
 FrameInput CMatchRecording::Record(const FrameInput& input) {
     if (m_recorder && !m_recorder->Recording()) {
+        m_lastWritten = nullptr; // the recorder's replay becomes the new part
         Begin();
     }
     return m_recorder ? m_recorder->NextInput(input) : input;
@@ -61,8 +63,11 @@ void CMatchRecording::WriteNow() {
     }
     const bool played = m_recorder->Frames() > 0;
     const CReplay& replay = m_recorder->Finish();
+    m_lastWritten = nullptr;
     if (played) {
         Write(replay);
+        // Still recording: the part was written (a failed write turns recording off).
+        m_lastWritten = m_recorder ? &replay : nullptr;
     }
 }
 

@@ -40,6 +40,11 @@ public:
     void AfterFrame() override;
     // The local match's part so far is written (the match ends, the window closes).
     void WriteNow();
+    // The part WriteNow wrote last, until the next part begins: null when none was (recording
+    // off, a part without frames, a write that failed). What "watch the replay" plays.
+    const CReplay* LastWritten() const { return m_lastWritten; }
+    // The parts begun from now on are the arcade's ladder matches (their facts say so).
+    void SetArcade(bool on) { m_arcade = on; }
 
     // A net match's parts, recorded by the net match itself: the first began at began; each
     // part written stamps the next with now.
@@ -62,4 +67,6 @@ private:
     std::unique_ptr<CReplayRecorder> m_recorder;
     std::vector<std::uint8_t> m_enemyData;
     std::time_t m_began = 0;
+    const CReplay* m_lastWritten = nullptr;
+    bool m_arcade = false;
 };

@@ -25,7 +25,8 @@ OverlayPause PauseMenu(const CMainFrame& frame, int selected) {
     if (match) {
         pause.items[pause.itemCount++] = PAUSE_RESTART;
     }
-    if (frame.CpuPlays()) {
+    // The ladder chooses its opponents' strengths itself.
+    if (frame.CpuPlays() && !frame.Arcade()) {
         pause.items[pause.itemCount++] = PAUSE_CPU_LEVEL;
     }
     if (match) {
@@ -34,6 +35,38 @@ OverlayPause PauseMenu(const CMainFrame& frame, int selected) {
     pause.selected = selected >= 0 && selected < pause.itemCount ? selected : 0;
     pause.cpuLevel = frame.Ext().m_cpuLevel;
     return pause;
+}
+
+OverlayArcade ArcadeScreen(const CArcadeSession& arcade) {
+    OverlayArcade shown;
+    const CArcadeLadder& ladder = arcade.Ladder();
+    const LadderPhase phase = ladder.Phase();
+    shown.screen = arcade.MatchOn()             ? ARCADE_SCREEN_MATCH
+                   : phase == LadderPhase::Lost ? ARCADE_SCREEN_LOST
+                                                : ARCADE_SCREEN_FINAL;
+    shown.stage = ladder.Stage();
+    shown.stages = LADDER_OPPONENTS;
+    shown.name = ladder.Opponent().name;
+    shown.strength = ladder.Opponent().strength;
+    shown.challenge = phase == LadderPhase::Challenge;
+    shown.finished = phase == LadderPhase::Finished;
+    shown.continues = ladder.Continues();
+    shown.roundsLost = ladder.RoundsLost();
+    shown.frames = ladder.Frames();
+    shown.gameLevel = ladder.GameLevel();
+    const ArcadeRecord best = arcade.Best();
+    shown.bestSet = best.set;
+    shown.bestContinues = best.continues;
+    shown.bestFrames = best.frames;
+    shown.newRecord = arcade.NewRecord();
+    if (arcade.MenuShown()) {
+        shown.itemCount = arcade.ItemCount();
+        for (int i = 0; i < shown.itemCount; ++i) {
+            shown.items[i] = arcade.Item(i);
+        }
+        shown.selected = arcade.Selected();
+    }
+    return shown;
 }
 
 } // namespace
@@ -80,6 +113,24 @@ OverlayModel COverlayDirector::Model(const CMainFrame& frame, bool ticking) cons
                 model.labels[side].cpuLevel = level >= 0 ? level : 0;
             }
         }
+    }
+    if (const CMatchResults* results = frame.MatchResults(); results && results->Showing()) {
+        OverlayResults& shown = model.results;
+        shown.shown = true;
+        shown.winner = results->Score().Winner();
+        for (int side = 0; side < 2; ++side) {
+            shown.wins[side] = results->Score().Wins(side);
+            shown.cpuLevels[side] = results->CpuLevel(side);
+        }
+        shown.frames = results->Score().Frames();
+        shown.itemCount = results->ItemCount();
+        for (int i = 0; i < shown.itemCount; ++i) {
+            shown.items[i] = results->Item(i);
+        }
+        shown.selected = results->Selected();
+    }
+    if (const CArcadeSession* arcade = frame.Arcade()) {
+        model.arcade = ArcadeScreen(*arcade);
     }
     if (frame.PlaybackActive()) {
         model.playback.shown = true;

@@ -131,6 +131,9 @@ void CSettingsMenu::OnMatchLength(unsigned id) {
 void CSettingsMenu::ApplyCpuMode() {
     ExtSettings& ext = m_settings->m_ext;
     ext.Clamp();
+    if (m_cpuSidesHeld) {
+        return;
+    }
     const int level = ext.m_cpuLevel;
     const bool watch = ext.m_mode == MODE_CPU_WATCH;
     const bool versus = ext.m_mode == MODE_VERSUS_CPU;

@@ -52,8 +52,11 @@ public:
     void OnViewOption(unsigned id);
     void SetFullscreenSetting(bool on, bool save);
     void SetLanguageSetting(int language);
-    // The CPU sides as the mode and strengths say, from the next match frame on.
+    // The CPU sides as the mode and strengths say, from the next match frame on (while they
+    // are held, the settings change and the sides stay).
     void ApplyCpuMode();
+    // The arcade sets the CPU sides of its ladder itself: the mode's are held until it ends.
+    void HoldCpuSides(bool held) { m_cpuSidesHeld = held; }
     // The volumes, handed to the sound system.
     void ApplyVolumes();
 
@@ -67,4 +70,5 @@ private:
     CMidiPlayer* m_music;
     CSoundEffect* m_sounds;
     const CInputDevices* m_input;
+    bool m_cpuSidesHeld = false;
 };

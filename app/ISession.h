@@ -15,12 +15,16 @@
 // state).
 constexpr int VK_SPACE = 0x20;
 constexpr int VK_ESCAPE = 0x1B;
+// Enter: chooses on the screens over a match (its results, the arcade's), as Space does.
+constexpr int VK_RETURN = 0x0D;
 
 // What the frame does after a session's tick or key.
 enum SessionNext {
-    SESSION_GOES_ON,  // the session runs on
-    SESSION_TO_MATCH, // the title is over: the local match follows, with what it left waiting
-    SESSION_TO_TITLE, // back to the title, with a fresh match behind it
+    SESSION_GOES_ON,      // the session runs on
+    SESSION_TO_MATCH,     // the title is over: the local match follows, with what it left waiting
+    SESSION_TO_TITLE,     // back to the title, with a fresh match behind it
+    SESSION_REMATCH,      // a match with a length is over and its players want another at once
+    SESSION_WATCH_REPLAY, // ... or to watch the match just recorded
 };
 
 class ISession {

@@ -54,14 +54,57 @@ struct OverlayNet {
     int route = NET_ROUTE_NONE;
 };
 
+// A match with a length is over: who won, by how much, how long it took, and the choice of
+// what follows (RESULTS_* of arcade/CMatchResults.h).
+struct OverlayResults {
+    bool shown = false;
+    int winner = 0; // 0 player 1, 1 player 2
+    int wins[2] = {};
+    std::uint32_t frames = 0;    // 100 a second
+    int cpuLevels[2] = {-1, -1}; // -1: a person
+    int itemCount = 0;
+    int items[3] = {};
+    int selected = 0;
+};
+
+// What the arcade shows (the ladder of arcade/CArcadeLadder.h).
+constexpr int ARCADE_SCREEN_NONE = 0;
+constexpr int ARCADE_SCREEN_MATCH = 1; // a match is on: the opponent, or the challenger
+constexpr int ARCADE_SCREEN_LOST = 2;  // continue or give up
+constexpr int ARCADE_SCREEN_FINAL = 3; // the ladder's end, beaten or given up
+
+struct OverlayArcade {
+    int screen = ARCADE_SCREEN_NONE;
+    int stage = 0; // 0 to 4
+    int stages = 0;
+    const char* name = "";
+    int strength = 0;
+    bool challenge = false; // "乱入": a second player's match
+    bool finished = false;  // every opponent beaten (the final screen)
+    int continues = 0;
+    int roundsLost = 0;
+    std::uint32_t frames = 0;
+    int gameLevel = 0;
+    bool bestSet = false;
+    int bestContinues = 0;
+    std::uint32_t bestFrames = 0;
+    bool newRecord = false;
+    int itemCount = 0;
+    int items[2] = {}; // ARCADE_CONTINUE, ARCADE_GIVE_UP, ARCADE_TITLE (app/CArcadeSession.h)
+    int selected = 0;
+};
+
 struct OverlayModel {
     OverlayPause pause;
     OverlayLabel labels[2]; // player 1's field, then player 2's
     OverlayPlayback playback;
     OverlayNet net;
+    OverlayResults results;
+    OverlayArcade arcade;
 
     bool Empty() const {
         return !pause.shown && labels[0].kind == LABEL_NONE && labels[1].kind == LABEL_NONE &&
-               !playback.shown && !net.shown;
+               !playback.shown && !net.shown && !results.shown &&
+               arcade.screen == ARCADE_SCREEN_NONE;
     }
 };

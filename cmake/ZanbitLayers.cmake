@@ -160,6 +160,7 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/NetPacket.cpp)
 # The frame's game side (app/, not app/qt/): the window and the headless driver stand on it.
 zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SOURCES
+  ${ZANBIT_ROOT}/app/CArcadeSession.cpp
   ${ZANBIT_ROOT}/app/CDeviceInput.cpp
   ${ZANBIT_ROOT}/app/CGameSettings.cpp
   ${ZANBIT_ROOT}/app/CGameState.cpp

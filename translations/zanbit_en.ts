@@ -58,6 +58,38 @@
         <source>待機中</source>
         <translation>Waiting</translation>
     </message>
+    <message>
+        <source>再戦</source>
+        <translation>Rematch</translation>
+    </message>
+    <message>
+        <source>ﾘﾌﾟﾚｲを見る</source>
+        <translation>Watch the replay</translation>
+    </message>
+    <message>
+        <source>ｺﾝﾃｨﾆｭｰ</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>あきらめる</source>
+        <translation>Give up</translation>
+    </message>
+    <message>
+        <source>簡単</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>普通</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>難しい</source>
+        <translation>Hard</translation>
+    </message>
+    <message>
+        <source>乱入!</source>
+        <translation>NEW CHALLENGER!</translation>
+    </message>
 </context>
 <context>
     <name>CHotkeyEdit</name>
@@ -310,6 +342,18 @@
     <message>
         <source>ﾘﾌﾟﾚｲ再生(&amp;R)...</source>
         <translation>Play a &amp;replay...</translation>
+    </message>
+    <message>
+        <source>ｱｰｹｰﾄﾞ(&amp;A)</source>
+        <translation>&amp;Arcade</translation>
+    </message>
+    <message>
+        <source>    最高記録: ｺﾝﾃｨﾆｭｰ %1  %2</source>
+        <translation>    Best: %1 continues  %2</translation>
+    </message>
+    <message>
+        <source>    最高記録: なし</source>
+        <translation>    Best: none yet</translation>
     </message>
     <message>
         <source>ﾈｯﾄ対戦 ﾎｽﾄ(&amp;H)...</source>

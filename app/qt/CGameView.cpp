@@ -5,6 +5,7 @@
 #include "app/PictureRect.h"
 #include "app/qt/CLanguage.h"
 #include "app/qt/COverlayPainter.h"
+#include "arcade/MatchTime.h"
 #include "cpu/CpuLevel.h"
 #include "host/input/Joystick.h"
 #include "host/video/Display.h"
@@ -51,6 +52,14 @@ enum Word {
     WORD_RELAY,
     WORD_DIRECT,
     WORD_WAITING,
+    WORD_REMATCH,
+    WORD_WATCH_REPLAY,
+    WORD_CONTINUE,
+    WORD_GIVE_UP,
+    WORD_EASY,
+    WORD_NORMAL,
+    WORD_HARD,
+    WORD_CHALLENGER,
     WORD_COUNT
 };
 const char* const WORD_SOURCES[WORD_COUNT] = {QT_TRANSLATE_NOOP("CGameView", "ｹﾞｰﾑに戻る"),
@@ -59,7 +68,15 @@ const char* const WORD_SOURCES[WORD_COUNT] = {QT_TRANSLATE_NOOP("CGameView", "�
                                               QT_TRANSLATE_NOOP("CGameView", "ﾀｲﾄﾙに戻る"),
                                               QT_TRANSLATE_NOOP("CGameView", "中継"),
                                               QT_TRANSLATE_NOOP("CGameView", "直接"),
-                                              QT_TRANSLATE_NOOP("CGameView", "待機中")};
+                                              QT_TRANSLATE_NOOP("CGameView", "待機中"),
+                                              QT_TRANSLATE_NOOP("CGameView", "再戦"),
+                                              QT_TRANSLATE_NOOP("CGameView", "ﾘﾌﾟﾚｲを見る"),
+                                              QT_TRANSLATE_NOOP("CGameView", "ｺﾝﾃｨﾆｭｰ"),
+                                              QT_TRANSLATE_NOOP("CGameView", "あきらめる"),
+                                              QT_TRANSLATE_NOOP("CGameView", "簡単"),
+                                              QT_TRANSLATE_NOOP("CGameView", "普通"),
+                                              QT_TRANSLATE_NOOP("CGameView", "難しい"),
+                                              QT_TRANSLATE_NOOP("CGameView", "乱入!")};
 constexpr std::size_t WORD_MAX = 33; // bytes of UTF-8 with the end
 char g_words[WORD_COUNT][WORD_MAX] = {};
 unsigned g_wordsOf = ~0u; // the language generation they were made for
@@ -102,6 +119,171 @@ void PauseItemText(char (&text)[TEXT_MAX], int item, int cpuLevel) {
         text[0] = 0;
         break;
     }
+}
+
+// A match's time, 100 frames a second, as the results show it.
+void MatchTime(char (&text)[TEXT_MAX], const char* label, std::uint32_t frames) {
+    char time[24];
+    std::snprintf(text, sizeof(text), "%s %s", label, FormatMatchTime(frames, time, sizeof(time)));
+}
+
+// Who a side is on the results: "1P", "2P" or the CPU and its strength.
+constexpr std::size_t SIDE_NAME_MAX = 20;
+void SideName(char (&text)[SIDE_NAME_MAX], int side, int cpuLevel) {
+    if (cpuLevel >= 0) {
+        std::snprintf(text, sizeof(text), "CPU Lv%d", cpuLevel % 100);
+    } else {
+        std::snprintf(text, sizeof(text), side == 0 ? "1P" : "2P");
+    }
+}
+
+const char* ResultsItemText(int item) {
+    switch (item) {
+    case RESULTS_REMATCH:
+        return g_words[WORD_REMATCH];
+    case RESULTS_WATCH_REPLAY:
+        return g_words[WORD_WATCH_REPLAY];
+    case RESULTS_TITLE:
+        return g_words[WORD_TITLE];
+    default:
+        return "";
+    }
+}
+
+const char* ArcadeItemText(int item) {
+    switch (item) {
+    case ARCADE_CONTINUE:
+        return g_words[WORD_CONTINUE];
+    case ARCADE_GIVE_UP:
+        return g_words[WORD_GIVE_UP];
+    case ARCADE_TITLE:
+        return g_words[WORD_TITLE];
+    default:
+        return "";
+    }
+}
+
+// A screen over the match, in the middle of the picture: a large heading, a few lines, and a
+// menu with the chosen item marked.
+constexpr int SCREEN_LINES_MAX = 6;
+constexpr int SCREEN_ITEMS_MAX = 3;
+struct ScreenText {
+    const char* heading = "";
+    char headingText[TEXT_MAX] = {}; // where a heading of its own is written
+    QColor headingColour = COverlayPainter::HIGHLIGHT;
+    char lines[SCREEN_LINES_MAX][TEXT_MAX] = {};
+    QColor lineColours[SCREEN_LINES_MAX];
+    int lineCount = 0;
+    const char* items[SCREEN_ITEMS_MAX] = {};
+    int itemCount = 0;
+    int selected = 0;
+};
+
+void DrawScreen(COverlayPainter& overlay, const QRect& picture, const ScreenText& screen) {
+    const int u = overlay.Unit();
+    const int line = overlay.TextHeight();
+    const int rowHeight = line + 4 * u;
+    const int indent = (COverlayPainter::MARK_SIZE + 4) * u;
+    int widest = overlay.TextWidth(screen.heading, 2);
+    for (int i = 0; i < screen.lineCount; ++i) {
+        widest = std::max(widest, overlay.TextWidth(screen.lines[i]));
+    }
+    for (int i = 0; i < screen.itemCount; ++i) {
+        widest = std::max(widest, overlay.TextWidth(screen.items[i]) + indent);
+    }
+    const int width = widest + 24 * u;
+    const int menuHeight = screen.itemCount > 0 ? 6 * u + screen.itemCount * rowHeight : 0;
+    const int height =
+        8 * u + overlay.TextHeight(2) + 8 * u + screen.lineCount * rowHeight + menuHeight + 6 * u;
+    const QRect box(picture.center().x() - width / 2, picture.center().y() - height / 2, width,
+                    height);
+    overlay.Panel(box, true);
+    overlay.TextCentered(box.center().x(), box.top() + 8 * u, screen.heading, screen.headingColour,
+                         2);
+    int y = box.top() + 8 * u + overlay.TextHeight(2) + 8 * u;
+    for (int i = 0; i < screen.lineCount; ++i) {
+        overlay.TextCentered(box.center().x(), y, screen.lines[i], screen.lineColours[i]);
+        y += rowHeight;
+    }
+    y += 6 * u;
+    int itemsWidth = 0;
+    for (int i = 0; i < screen.itemCount; ++i) {
+        itemsWidth = std::max(itemsWidth, overlay.TextWidth(screen.items[i]) + indent);
+    }
+    const int x = box.center().x() - itemsWidth / 2;
+    for (int i = 0; i < screen.itemCount; ++i) {
+        const bool chosen = i == screen.selected;
+        if (chosen) {
+            overlay.Mark(x, y + 4 * u, COverlayPainter::MARK_CURSOR, COverlayPainter::HIGHLIGHT);
+        }
+        overlay.Text(x + indent, y, screen.items[i],
+                     chosen ? COverlayPainter::HIGHLIGHT : COverlayPainter::DIM);
+        y += rowHeight;
+    }
+}
+
+void ResultsScreen(const OverlayResults& results, ScreenText* screen) {
+    char winner[SIDE_NAME_MAX];
+    SideName(winner, results.winner, results.cpuLevels[results.winner]);
+    std::snprintf(screen->headingText, sizeof(screen->headingText), "%s WIN!", winner);
+    screen->heading = screen->headingText;
+    char names[2][SIDE_NAME_MAX];
+    for (int side = 0; side < 2; ++side) {
+        SideName(names[side], side, results.cpuLevels[side]);
+    }
+    int n = 0;
+    std::snprintf(screen->lines[n], TEXT_MAX, "%s  %d - %d  %s", names[0], results.wins[0] % 1000,
+                  results.wins[1] % 1000, names[1]);
+    screen->lineColours[n++] = COverlayPainter::TEXT;
+    MatchTime(screen->lines[n], "TIME", results.frames);
+    screen->lineColours[n++] = COverlayPainter::TEXT;
+    screen->lineCount = n;
+    screen->itemCount = std::min(results.itemCount, SCREEN_ITEMS_MAX);
+    for (int i = 0; i < screen->itemCount; ++i) {
+        screen->items[i] = ResultsItemText(results.items[i]);
+    }
+    screen->selected = results.selected;
+}
+
+void ArcadeEndScreen(const OverlayArcade& arcade, ScreenText* screen) {
+    const char* level = arcade.gameLevel == 1   ? g_words[WORD_EASY]
+                        : arcade.gameLevel == 2 ? g_words[WORD_NORMAL]
+                        : arcade.gameLevel == 3 ? g_words[WORD_HARD]
+                                                : "";
+    int n = 0;
+    if (arcade.screen == ARCADE_SCREEN_LOST) {
+        screen->heading = "LOSE...";
+        screen->headingColour = QColor(255, 140, 150);
+        std::snprintf(screen->lines[n], TEXT_MAX, "STAGE %d/%d  %s  CPU Lv%d", arcade.stage + 1,
+                      arcade.stages, arcade.name, arcade.strength);
+        screen->lineColours[n++] = COverlayPainter::TEXT;
+        std::snprintf(screen->lines[n], TEXT_MAX, "CONTINUE %d", arcade.continues);
+        screen->lineColours[n++] = COverlayPainter::DIM;
+    } else {
+        screen->heading = arcade.finished ? "ALL CLEAR!" : "GAME OVER";
+        MatchTime(screen->lines[n], "TIME", arcade.frames);
+        screen->lineColours[n++] = COverlayPainter::TEXT;
+        std::snprintf(screen->lines[n], TEXT_MAX, "ROUNDS LOST %d   CONTINUE %d", arcade.roundsLost,
+                      arcade.continues);
+        screen->lineColours[n++] = COverlayPainter::TEXT;
+        if (arcade.bestSet) {
+            char time[24];
+            std::snprintf(screen->lines[n], TEXT_MAX, "BEST (%s)  %s  CONTINUE %d", level,
+                          FormatMatchTime(arcade.bestFrames, time, sizeof(time)),
+                          arcade.bestContinues);
+            screen->lineColours[n++] = COverlayPainter::DIM;
+        }
+        if (arcade.newRecord) {
+            std::snprintf(screen->lines[n], TEXT_MAX, "NEW RECORD!");
+            screen->lineColours[n++] = COverlayPainter::HIGHLIGHT;
+        }
+    }
+    screen->lineCount = n;
+    screen->itemCount = std::min(arcade.itemCount, SCREEN_ITEMS_MAX);
+    for (int i = 0; i < screen->itemCount; ++i) {
+        screen->items[i] = ArcadeItemText(arcade.items[i]);
+    }
+    screen->selected = arcade.selected;
 }
 
 } // namespace
@@ -474,6 +656,36 @@ bool CGameView::DrawOverlay(QPainter& painter) {
             overlay.TextCentered(gx(240), panel.top() + 6 * u, waiting, COverlayPainter::HIGHLIGHT,
                                  2);
         }
+    }
+
+    // The arcade's opponent, or the challenger, at the top of the picture during a match.
+    if (model.arcade.screen == ARCADE_SCREEN_MATCH) {
+        const OverlayArcade& arcade = model.arcade;
+        char text[TEXT_MAX];
+        if (arcade.challenge) {
+            std::snprintf(text, sizeof(text), "%s 1P vs 2P", g_words[WORD_CHALLENGER]);
+        } else {
+            std::snprintf(text, sizeof(text), "STAGE %d/%d %s", arcade.stage + 1, arcade.stages,
+                          arcade.name);
+        }
+        const int width = overlay.TextWidth(text) + 8 * u;
+        const QRect box(gx(240) - width / 2, gy(4), width, line + 6 * u);
+        overlay.Panel(box);
+        overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text,
+                     arcade.challenge ? COverlayPainter::HIGHLIGHT : COverlayPainter::TEXT);
+    }
+
+    // A match's results, and the arcade's screens between its matches.
+    if (model.results.shown && !model.pause.shown) {
+        ScreenText screen;
+        ResultsScreen(model.results, &screen);
+        DrawScreen(overlay, picture, screen);
+    }
+    if ((model.arcade.screen == ARCADE_SCREEN_LOST || model.arcade.screen == ARCADE_SCREEN_FINAL) &&
+        !model.pause.shown) {
+        ScreenText screen;
+        ArcadeEndScreen(model.arcade, &screen);
+        DrawScreen(overlay, picture, screen);
     }
 
     // The pause: "PAUSE" over its menu, in the middle of the picture.

@@ -12,6 +12,7 @@
 #include "app/qt/CVolumeDlg.h"
 #include "app/qt/CWarningDlg.h"
 #include "app/qt/ScanCodeTable.h"
+#include "arcade/MatchTime.h"
 #include "host/input/KeyboardState.h"
 #include "host/net/LocalAddresses.h"
 #include "host/resources/ResourceTable.h"
@@ -314,6 +315,10 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     AddModeCommand(mode, tr("音量(&O)..."), ID_MODE_VOLUME,
                    [this] { m_frame->OnVolumeSettings(); });
     AddModeCommand(mode, tr("ﾘﾌﾟﾚｲ再生(&R)..."), ID_MODE_REPLAY, [this] { OpenReplay(); });
+    AddModeCommand(mode, tr("ｱｰｹｰﾄﾞ(&A)"), ID_MODE_ARCADE, [this] { OpenArcade(); });
+    // The best arcade result at the game level, under its command (set as the menu opens).
+    m_arcadeBest = mode->addAction(QString());
+    m_arcadeBest->setEnabled(false);
     mode->addSeparator();
     AddModeCommand(mode, tr("ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."), ID_MODE_NET_HOST, [this] { OpenNetHost(); });
     AddModeCommand(mode, tr("ﾈｯﾄ対戦 接続(&J)..."), ID_MODE_NET_JOIN, [this] { OpenNetJoin(); });
@@ -334,6 +339,15 @@ void CMainWindow::UpdateModeChecks() {
     }
     for (int i = 0; i < MATCH_LENGTH_CHOICES; ++i) {
         m_matchLengthActions[i]->setChecked(m_frame->MatchLength() == MATCH_LENGTHS[i]);
+    }
+    const ArcadeRecord best = m_frame->ArcadeBest();
+    if (best.set) {
+        char time[24];
+        FormatMatchTime(best.frames, time, sizeof(time));
+        m_arcadeBest->setText(
+            tr("    最高記録: ｺﾝﾃｨﾆｭｰ %1  %2").arg(best.continues).arg(QString::fromLatin1(time)));
+    } else {
+        m_arcadeBest->setText(tr("    最高記録: なし"));
     }
 }
 
@@ -450,6 +464,14 @@ void CMainWindow::StopFrameTimer() {
     m_view->PaintOwed();
     m_view->SetTicking(false);
     UpdateTitle();
+}
+
+void CMainWindow::OpenArcade() {
+    if (!m_frame->MayEndMatch()) {
+        StartFrameTimer();
+        return;
+    }
+    m_frame->OnArcade();
 }
 
 void CMainWindow::OpenReplay() {
@@ -685,6 +707,8 @@ void CMainWindow::keyPressEvent(QKeyEvent* event) {
         } else if (event->key() == Qt::Key_Space || padStart) {
             m_frame->OnKeyDown(VK_SPACE);
             UpdateTitle(); // Space pauses and resumes a playback
+        } else if (enter && !event->isAutoRepeat()) {
+            m_frame->OnKeyDown(VK_RETURN); // chooses on the results and the arcade's screens
         } else if (event->key() == Qt::Key_Escape) {
             m_frame->OnKeyDown(VK_ESCAPE);
             m_view->ResetOverlayMenu();

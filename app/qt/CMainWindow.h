@@ -99,6 +99,8 @@ private:
     void OnFrameTimer();
     // "ﾘﾌﾟﾚｲ再生(&R)...": the replay browser on the replays folder, then the playback.
     void OpenReplay();
+    // "ｱｰｹｰﾄﾞ(&A)": asks before leaving a match being played.
+    void OpenArcade();
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." and "ﾈｯﾄ対戦 接続(&J)...": the UDP port (and host) asked, then the
     // waiting dialog until the other side is there.
     void OpenNetHost();
@@ -133,6 +135,7 @@ private:
     QAction* m_cpuLevelActions[CPU_LEVEL_MAX] = {};
     QAction* m_cpuLevel1Actions[CPU_LEVEL_MAX] = {};
     QAction* m_matchLengthActions[MATCH_LENGTH_CHOICES] = {};
+    QAction* m_arcadeBest = nullptr;
     // Ticks per second to standard error, and how many of them were painted, when
     // ZANBIT_TICK_LOG is set.
     bool m_logTicks = false;

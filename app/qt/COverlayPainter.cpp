@@ -15,6 +15,7 @@ const QColor COverlayPainter::SHADOW(8, 8, 24);
 namespace {
 
 const QColor PANEL_FILL(10, 14, 40, 200);
+const QColor PANEL_SOLID_FILL(10, 14, 40, 240);
 const QColor PANEL_FRAME(120, 140, 220);
 
 // The marks, a row of eight bits each, the leftmost pixel in bit 7.
@@ -33,8 +34,8 @@ int COverlayPainter::UnitFor(const QRect& picture) {
     return std::max(1, std::min(x, y));
 }
 
-void COverlayPainter::Panel(const QRect& box) {
-    m_painter.fillRect(box, PANEL_FILL);
+void COverlayPainter::Panel(const QRect& box, bool solid) {
+    m_painter.fillRect(box, solid ? PANEL_SOLID_FILL : PANEL_FILL);
     const int u = m_unit;
     m_painter.fillRect(box.left(), box.top(), box.width(), u, PANEL_FRAME);
     m_painter.fillRect(box.left(), box.top() + box.height() - u, box.width(), u, PANEL_FRAME);

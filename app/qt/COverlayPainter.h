@@ -45,8 +45,9 @@ public:
     static int UnitFor(const QRect& picture);
     int Unit() const { return m_unit; }
 
-    // A panel: a dark, see-through fill with a one-unit light frame.
-    void Panel(const QRect& box);
+    // A panel: a dark, see-through fill with a one-unit light frame. solid: almost opaque, for
+    // a screen of lines to read over the round's bright result captions.
+    void Panel(const QRect& box, bool solid = false);
     // UTF-8 text (ended by a zero byte) with its top-left corner at (x, y), each font pixel scale
     // units square, with a one-unit shadow to its lower right. Returns its width. A character the
     // font lacks is drawn as '?'; without a font nothing is drawn and the width is 0.
