@@ -1,6 +1,7 @@
 # Installing the game like a Debian game: `cmake --install` into a prefix, and the DEB package
 # (`cmake --build --preset release --target package`, CPack). What goes where:
 #   games/zanbit                                   the game
+#   libexec/zanbit/zanbit-export-video              its video export, run by the window
 #   share/applications/zanbit.desktop               its desktop entry
 #   share/icons/hicolor/<n>x<n>/apps/zanbit.png     its icon at 16 to 256 pixels (resgen)
 #   share/metainfo/zanbit.metainfo.xml              its AppStream description
@@ -57,6 +58,10 @@ set(desktop_outputs ${desktop_out}/zanbit.6.gz ${desktop_out}/changelog.gz)
 add_custom_target(zanbit_desktop_files ALL DEPENDS ${desktop_outputs})
 
 install(TARGETS zanbit RUNTIME DESTINATION games)
+# The window runs it for "動画に書き出す" (app/qt/CVideoExportJob, which looks for it here from
+# games/); a helper of the game's, not a command for players, so it stays out of the PATH and
+# needs no manual page of its own.
+install(TARGETS zanbit-export-video RUNTIME DESTINATION libexec/zanbit)
 install(FILES ${desktop_out}/${ZANBIT_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${desktop_out}/${ZANBIT_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 # Debian's shared-mime-info and desktop-file-utils bring the package's types into their

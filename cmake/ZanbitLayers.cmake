@@ -352,7 +352,9 @@ if(ZANBIT_APP)
   add_library(zanbit_qt STATIC ${ZANBIT_QT_SOURCES})
   # libxcb: the display is looked for before Qt starts (DisplayProbe).
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_video zanbit_devices Qt6::Widgets PkgConfig::XCB)
+  # No zanbit_video: the window runs zanbit-export-video for a video, and so loads none of
+  # FFmpeg's libraries itself.
+  target_link_libraries(zanbit_qt PUBLIC zanbit_core zanbit_devices Qt6::Widgets PkgConfig::XCB)
   zanbit_warnings(zanbit_qt)
   # The English of the window's texts, built into the program as :/i18n/zanbit_en.qm; the
   # target update_translations brings the .ts up to date with the sources (HACKING.md).
@@ -361,4 +363,13 @@ if(ZANBIT_APP)
   add_executable(zanbit ${ZANBIT_ROOT}/app/qt/main.cpp)
   target_link_libraries(zanbit PRIVATE zanbit_qt zanbit_resources)
   zanbit_warnings(zanbit)
+  # The window's video export, a program of its own (tools/export): FFmpeg, the replay's
+  # playback and the offline sound, no Qt.
+  add_executable(zanbit-export-video ${ZANBIT_ROOT}/tools/export/main.cpp)
+  target_link_libraries(zanbit-export-video PRIVATE zanbit_core zanbit_video zanbit_devices
+    zanbit_resources)
+  zanbit_warnings(zanbit-export-video)
+  # The window looks for it beside itself; built with the window, so that a build of the
+  # game always has both.
+  add_dependencies(zanbit zanbit-export-video)
 endif()

@@ -18,6 +18,9 @@ class ISynth;
 class CReplayVideo {
 public:
     enum Result { EXPORT_DONE, EXPORT_FAILED, EXPORT_CANCELLED };
+    // The exporter's line on standard error that tells the window how far it is:
+    // "video: frame F of N" (tools/export, app/qt/CVideoExportJob).
+    static constexpr char PROGRESS_PREFIX[] = "video: frame ";
     // Told after every tick: the replay's frames played so far and all of them. False gives
     // the export up.
     using Progress = bool (*)(void* context, long framesPlayed, long framesTotal);

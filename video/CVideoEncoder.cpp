@@ -10,7 +10,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -19,19 +18,6 @@ namespace {
 // (at 48000 Hz at most, with what the resampler held back) fits in CONVERTED_FRAMES.
 constexpr int SOUND_PIECE = 4096;
 constexpr int CONVERTED_FRAMES = 8192;
-
-std::string Lowered(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-bool EndsWith(const std::string& text, const char* end) {
-    const std::string tail(end);
-    return text.size() > tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string Describe(const char* what, int error) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -50,17 +36,6 @@ void ToYuv(const host::PaletteEntry& c, std::uint8_t* y, std::uint8_t* u, std::u
 }
 
 } // namespace
-
-CVideoEncoder::Container CVideoEncoder::ContainerOf(const std::string& path) {
-    const std::string lowered = Lowered(path);
-    if (EndsWith(lowered, ".webm")) {
-        return CONTAINER_WEBM;
-    }
-    if (EndsWith(lowered, ".mp4")) {
-        return CONTAINER_MP4;
-    }
-    return CONTAINER_NONE;
-}
 
 CVideoEncoder::CVideoEncoder() = default;
 

@@ -2,6 +2,7 @@
 
 #include "host/video/PaletteEntry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,7 +34,16 @@ public:
 
     enum Container { CONTAINER_NONE, CONTAINER_WEBM, CONTAINER_MP4 };
     // By the extension, in any case: ".webm" or ".mp4"; anything else is CONTAINER_NONE.
-    static Container ContainerOf(const std::string& path);
+    // Here in the header: the window's save dialog asks it without linking FFmpeg.
+    static Container ContainerOf(const std::string& path) {
+        if (EndsWithLowered(path, ".webm")) {
+            return CONTAINER_WEBM;
+        }
+        if (EndsWithLowered(path, ".mp4")) {
+            return CONTAINER_MP4;
+        }
+        return CONTAINER_NONE;
+    }
 
     CVideoEncoder();
     ~CVideoEncoder(); // an unfinished file is given up
@@ -56,6 +66,21 @@ public:
     long Pictures() const { return m_pictures; }
 
 private:
+    // Whether `text` is longer than `end` (ASCII lower case) and ends with it in any case.
+    static bool EndsWithLowered(const std::string& text, const char* end) {
+        const std::size_t length = std::char_traits<char>::length(end);
+        if (text.size() <= length) {
+            return false;
+        }
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = text[text.size() - length + i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != end[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool OpenVideo(int codecId, std::string* problem);
     bool OpenSound(int codecId, std::string* problem);
     bool EncodeSoundFrames(bool flush, std::string* problem);

@@ -27,7 +27,7 @@ QString Mp4Filter() {
 
 } // namespace
 
-bool CVideoExportDialog::Export(QWidget* parent, const QString& replay, const QString& game) {
+bool CVideoExportDialog::Export(QWidget* parent, const QString& replay, const QString& exporter) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::homePath();
@@ -42,7 +42,7 @@ bool CVideoExportDialog::Export(QWidget* parent, const QString& replay, const QS
     }
     CVideoExportDialog dialog(parent);
     QString problem;
-    if (dialog.Run(game, replay, WithExtension(chosen, filter), &problem)) {
+    if (dialog.Run(exporter, replay, WithExtension(chosen, filter), &problem)) {
         return true;
     }
     if (!problem.isEmpty()) {
@@ -73,7 +73,7 @@ CVideoExportDialog::CVideoExportDialog(QWidget* parent)
     connect(this, &QProgressDialog::canceled, &m_job, &CVideoExportJob::Cancel);
 }
 
-bool CVideoExportDialog::Run(const QString& game, const QString& replay, const QString& video,
+bool CVideoExportDialog::Run(const QString& exporter, const QString& replay, const QString& video,
                              QString* problem) {
     bool written = false;
     bool ended = false;
@@ -86,7 +86,7 @@ bool CVideoExportDialog::Run(const QString& game, const QString& replay, const Q
     });
     setValue(0);
     show();
-    m_job.Start(game, replay, video);
+    m_job.Start(exporter, replay, video);
     if (!ended) { // a process that cannot start may say so at once
         loop.exec();
     }
@@ -99,7 +99,8 @@ void CVideoExportDialog::OfferInBrowsers(CMainWindow* window) {
         browser->EnableVideoExport(true);
         connect(browser, &CReplayBrowserDlg::ExportVideoRequested, browser,
                 [browser](const QString& replay) {
-                    Export(browser, replay, QCoreApplication::applicationFilePath());
+                    Export(browser, replay,
+                           CVideoExportJob::ExporterFor(QCoreApplication::applicationDirPath()));
                 });
     });
 }

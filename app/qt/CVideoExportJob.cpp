@@ -1,58 +1,21 @@
 #include "app/qt/CVideoExportJob.h"
 
-#include "host/fluidsynth/FluidSynthSynth.h"
-#include "host/midi/SongNotes.h"
-#include "host/resources/ResourceTable.h"
-#include "host/system/Diagnostic.h"
-#include "platform/CMidiPlayer.h"
-#include "platform/GameIds.h"
-#include "replay/CReplay.h"
 #include "video/CReplayVideo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
-#include <iterator>
-#include <string>
 
-namespace {
-
-constexpr char PROGRESS_PREFIX[] = "video: frame ";
-
-// A line for the window every 50 frames (half a second of play): often enough for a smooth
-// bar, rarely enough to cost nothing.
-bool ReportToWindow(void*, long framesPlayed, long framesTotal) {
-    if (framesPlayed % 50 == 0 || framesPlayed == framesTotal) {
-        std::fprintf(stderr, "%s%ld of %ld\n", PROGRESS_PREFIX, framesPlayed, framesTotal);
-        std::fflush(stderr);
+QString CVideoExportJob::ExporterFor(const QString& gameFolder) {
+    const QDir folder(gameFolder);
+    const QString beside = folder.filePath(QString::fromLatin1(EXPORTER));
+    if (QFileInfo(beside).isExecutable()) {
+        return beside;
     }
-    return true;
-}
-
-} // namespace
-
-int CVideoExportJob::RunChild(const char* replayPath, const char* videoPath) {
-    RegisterEmbeddedResources();
-    CReplay replay;
-    std::string problem;
-    if (!replay.LoadFile(replayPath, &problem)) {
-        host::Diagnostic("%s", problem.c_str());
-        return 2;
-    }
-    // The music as the window plays it: only the part of the SoundFont the songs use.
-    host::SongNotes songNotes;
-    const bool songsRead =
-        CMidiPlayer::AddSongsTo(GAME_SONGS, static_cast<int>(std::size(GAME_SONGS)), &songNotes);
-    host::FluidSynthSynth synth;
-    const bool music = synth.Open(songsRead ? &songNotes : nullptr);
-    const std::string name = QFileInfo(QString::fromLocal8Bit(replayPath)).fileName().toStdString();
-    if (CReplayVideo::Export(replay, name, music ? &synth : nullptr, videoPath, ReportToWindow,
-                             nullptr, &problem) != CReplayVideo::EXPORT_DONE) {
-        host::Diagnostic("%s", problem.c_str());
-        return 2;
-    }
-    return 0;
+    return QDir::cleanPath(folder.filePath(QString::fromLatin1(INSTALLED_FROM_GAME) +
+                                           QLatin1Char('/') + QString::fromLatin1(EXPORTER)));
 }
 
 CVideoExportJob::CVideoExportJob(QObject* parent) : QObject(parent) {
@@ -73,7 +36,7 @@ CVideoExportJob::~CVideoExportJob() {
     }
 }
 
-void CVideoExportJob::Start(const QString& game, const QString& replay, const QString& video) {
+void CVideoExportJob::Start(const QString& exporter, const QString& replay, const QString& video) {
     m_video = QFileInfo(video).absoluteFilePath();
     m_pending.clear();
     m_lastLine.clear();
@@ -82,8 +45,7 @@ void CVideoExportJob::Start(const QString& game, const QString& replay, const QS
     if (m_folder.isValid()) {
         m_process.setWorkingDirectory(m_folder.path());
     }
-    m_process.start(game,
-                    {QString::fromLatin1(OPTION), QFileInfo(replay).absoluteFilePath(), m_video});
+    m_process.start(exporter, {QFileInfo(replay).absoluteFilePath(), m_video});
 }
 
 void CVideoExportJob::Cancel() {
@@ -101,9 +63,9 @@ void CVideoExportJob::ReadStandardError() {
         m_pending.remove(0, end + 1);
         long played = 0;
         long total = 0;
-        if (line.startsWith(PROGRESS_PREFIX) &&
-            std::sscanf(line.constData() + sizeof PROGRESS_PREFIX - 1, "%ld of %ld", &played,
-                        &total) == 2 &&
+        if (line.startsWith(CReplayVideo::PROGRESS_PREFIX) &&
+            std::sscanf(line.constData() + sizeof CReplayVideo::PROGRESS_PREFIX - 1, "%ld of %ld",
+                        &played, &total) == 2 &&
             total > 0) {
             emit Progress(played, total);
         } else if (!line.isEmpty()) {

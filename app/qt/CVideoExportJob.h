@@ -5,28 +5,30 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// The window's "動画に書き出す": a replay written as a video by a process of the game's own
-// (`zanbit --export-video REPLAY VIDEO`, RunChild), so the window's game, its sound and its
-// settings go on untouched while the video is made: the sound system the export plays
-// through is one per process. The process tells how far it is on its standard error; the
-// window hears it as Progress. Cancel ends it, and what it had written goes with it.
+// The window's "動画に書き出す": a replay written as a video by a program of the game's own
+// (`zanbit-export-video REPLAY VIDEO`, tools/export), so the window's game, its sound and its
+// settings go on untouched while the video is made, and the window itself never loads
+// FFmpeg's libraries. The process tells how far it is on its standard error; the window hears
+// it as Progress. Cancel ends it, and what it had written goes with it.
 class CVideoExportJob : public QObject {
     Q_OBJECT
 
 public:
-    // The game's first argument that makes it the export's process.
-    static constexpr const char* OPTION = "--export-video";
-    // The process's side: writes the replay at replayPath as the video at videoPath
-    // (video/CReplayVideo) with the music, a line "video: frame F of N" on stderr now and
-    // then. The exit status: 0 written, 2 not (one line on stderr says why).
-    static int RunChild(const char* replayPath, const char* videoPath);
+    static constexpr const char* EXPORTER = "zanbit-export-video";
+    // Where the installed exporter lies from the folder of the installed game: the game in
+    // PREFIX/games, the exporter in PREFIX/libexec/zanbit (a helper, not run by hand).
+    static constexpr const char* INSTALLED_FROM_GAME = "../libexec/zanbit";
+    // The exporter for the game whose executable is in gameFolder: beside it (the build's
+    // tree), else where the package installs it. A path that does not exist is still returned,
+    // so that Start says which program it could not start.
+    static QString ExporterFor(const QString& gameFolder);
 
     explicit CVideoExportJob(QObject* parent = nullptr);
     ~CVideoExportJob() override;
 
-    // Starts `game` (the game's own executable) exporting `replay` into `video`. Finished
-    // follows in every case, also when the process cannot start.
-    void Start(const QString& game, const QString& replay, const QString& video);
+    // Starts `exporter` (ExporterFor) exporting `replay` into `video`. Finished follows in
+    // every case, also when the process cannot start.
+    void Start(const QString& exporter, const QString& replay, const QString& video);
     // Ends the export; Finished(false, ...) follows, and no file is left of it.
     void Cancel();
     bool Running() const { return m_process.state() != QProcess::NotRunning; }

@@ -3,7 +3,6 @@
 #include "app/qt/CMainWindow.h"
 #include "app/qt/CPadNavigator.h"
 #include "app/qt/CQtMessageBox.h"
-#include "app/qt/CVideoExportJob.h"
 #include "app/qt/DisplayProbe.h"
 #include "host/audio/AudioSystem.h"
 #include "host/fluidsynth/FluidSynthSynth.h"
@@ -134,11 +133,6 @@ int ReadCommandLine(int argc, char** argv, int* fullscreen, QString* replay) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The window's video export runs the game again as a process of its own, which shows no
-    // window and opens no sound card (app/qt/CVideoExportJob).
-    if (argc == 4 && std::strcmp(argv[1], CVideoExportJob::OPTION) == 0) {
-        return CVideoExportJob::RunChild(argv[2], argv[3]);
-    }
     int fullscreen = -1;
     QString replay;
     const int answered = ReadCommandLine(argc, argv, &fullscreen, &replay);

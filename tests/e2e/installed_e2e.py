@@ -108,6 +108,20 @@ def main():
                                                               "zanbit.6.gz")])
     check(status == 0 and "zanbit - versus shooting game" in said, "the manual page reads")
     check("Zanbit %s" % version in said, "the manual page says version %s" % version)
+    # The window loads none of FFmpeg's libraries: a video is made by the game's exporter,
+    # installed where the window looks for it from games/ (libexec/zanbit), and it runs there.
+    status, said = run(["readelf", "-d", game])
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", said)
+    ffmpeg = [name for name in needed if re.match(r"lib(av|sw)[a-z]+\.so", name)]
+    check(status == 0 and needed and not ffmpeg,
+          "the game needs no FFmpeg library (got %s)" % (ffmpeg if needed else said))
+    exporter = os.path.join(prefix, "libexec", "zanbit", "zanbit-export-video")
+    check(os.access(exporter, os.X_OK), "the video exporter is in libexec/zanbit/")
+    status, said = run([exporter, os.path.join(prefix, "missing.zrp"),
+                        os.path.join(prefix, "missing.webm")])
+    check(status == 2 and "missing.zrp" in said and not os.path.exists(
+        os.path.join(prefix, "missing.webm")), "it starts and says why it wrote nothing (got %r)"
+          % said)
 
     session = XSession()
     process = None

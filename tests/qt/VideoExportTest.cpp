@@ -6,6 +6,7 @@
 #include "replay/CReplay.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -18,8 +19,8 @@
 
 namespace {
 
-// The game's own executable makes the videos, as in the window.
-const QString GAME = QStringLiteral(ZANBIT_GAME);
+// The game's exporter makes the videos, as in the window.
+const QString EXPORTER = QStringLiteral(ZANBIT_EXPORTER);
 
 class VideoExport : public ::testing::Test {
 protected:
@@ -47,12 +48,12 @@ protected:
     long m_matchFrames = 0;
 };
 
-TEST_F(VideoExport, TheGamesOwnProcessWritesTheVideoAndTellsHowFarItIs) {
+TEST_F(VideoExport, TheExportersProcessWritesTheVideoAndTellsHowFarItIs) {
     CVideoExportJob job;
     QSignalSpy progress(&job, &CVideoExportJob::Progress);
     QSignalSpy finished(&job, &CVideoExportJob::Finished);
     const QString video = File("short.mp4");
-    job.Start(GAME, m_short, video);
+    job.Start(EXPORTER, m_short, video);
     ASSERT_TRUE(finished.wait(60000));
     ASSERT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished[0][0].toBool()) << finished[0][2].toString().toStdString();
@@ -82,7 +83,7 @@ TEST_F(VideoExport, CancelledInTheDialogLeavesNoFile) {
     poll.start(5);
     const QString video = File("match.webm");
     QString problem = QStringLiteral("unchanged");
-    EXPECT_FALSE(dialog.Run(GAME, QString::fromLatin1(ZANBIT_TEST_REPLAY), video, &problem));
+    EXPECT_FALSE(dialog.Run(EXPORTER, QString::fromLatin1(ZANBIT_TEST_REPLAY), video, &problem));
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     EXPECT_FALSE(Exists(video));
@@ -92,20 +93,20 @@ TEST_F(VideoExport, CancelledInTheDialogLeavesNoFile) {
 
 TEST_F(VideoExport, AFailureSaysWhyAndLeavesNoFile) {
     const struct {
-        QString game;
+        QString exporter;
         QString replay;
         const char* video;
         const char* problemHas;
     } cases[] = {
-        {GAME, File("missing.zrp"), "a.webm", "missing.zrp"},
-        {GAME, m_short, "no folder/a.mp4", "cannot create"},
-        {File("no-game"), m_short, "b.webm", "cannot start"},
+        {EXPORTER, File("missing.zrp"), "a.webm", "missing.zrp"},
+        {EXPORTER, m_short, "no folder/a.mp4", "cannot create"},
+        {File("no-exporter"), m_short, "b.webm", "cannot start"},
     };
     for (const auto& c : cases) {
         CVideoExportJob job;
         QSignalSpy finished(&job, &CVideoExportJob::Finished);
         const QString video = File(c.video);
-        job.Start(c.game, c.replay, video);
+        job.Start(c.exporter, c.replay, video);
         ASSERT_TRUE(finished.size() == 1 || finished.wait(60000)) << c.video;
         EXPECT_FALSE(finished[0][0].toBool()) << c.video;
         EXPECT_FALSE(finished[0][1].toBool()) << c.video;
@@ -140,6 +141,38 @@ TEST_F(VideoExport, TheWindowsReplayBrowserOffersTheExportOfTheSelectedReplay) {
     });
     button->click();
     EXPECT_EQ(asked.toStdString(), "動画に書き出す");
+}
+
+TEST(VideoExporterPath, BesideTheGameInTheBuildElseWhereThePackageInstallsIt) {
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("build")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("games")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("plain")));
+    // The build's tree: an executable exporter beside the game.
+    QFile beside(root.filePath(QStringLiteral("build/zanbit-export-video")));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    ASSERT_TRUE(beside.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // A file of that name that cannot be run is not the exporter.
+    QFile plain(root.filePath(QStringLiteral("plain/zanbit-export-video")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char* gameFolder;
+        const char* exporter;
+    } cases[] = {
+        {"build", "build/zanbit-export-video"},
+        {"games", "libexec/zanbit/zanbit-export-video"},
+        {"plain", "libexec/zanbit/zanbit-export-video"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CVideoExportJob::ExporterFor(root.filePath(QString::fromLatin1(c.gameFolder)))
+                      .toStdString(),
+                  root.filePath(QString::fromLatin1(c.exporter)).toStdString())
+            << c.gameFolder;
+    }
 }
 
 TEST(VideoExportName, TakesTheChosenFiltersExtensionWhenTheNameHasNone) {
