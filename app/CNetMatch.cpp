@@ -10,14 +10,43 @@ bool CNetMatch::Host(std::uint16_t port, std::string* problem) {
     m_hosting = true;
     m_beganMs = NowMs();
     m_began = std::time(nullptr);
-    return m_transport.Host(port, problem);
+    if (!m_transport.Host(port, problem)) {
+        return false;
+    }
+    if (ByRoom()) {
+        if (!m_rendezvous.StartHost(m_options.room.lobby, m_transport.Port(),
+                                    m_options.room.servers)) {
+            *problem = m_rendezvous.Problem();
+            return false;
+        }
+        // What the joiner sends over the path waits in ENet's socket until the session begins.
+        m_transport.CarryOver(&m_rendezvous.Bridge());
+    }
+    return true;
 }
 
 bool CNetMatch::Join(const std::string& hostName, std::uint16_t port, std::string* problem) {
     m_hosting = false;
     m_beganMs = NowMs();
     m_began = std::time(nullptr);
+    if (ByRoom()) {
+        // ENet connects once the path stands (Meet).
+        if (!m_rendezvous.StartJoin(m_options.room.lobby, m_options.room.code,
+                                    m_options.room.servers)) {
+            *problem = m_rendezvous.Problem();
+            return false;
+        }
+        return true;
+    }
     return m_transport.Connect(hostName, port, problem);
+}
+
+const char* CNetMatch::RoomCode() const {
+    const lobby::RendezvousState state = m_rendezvous.State();
+    const bool open = state == lobby::RendezvousState::OPEN ||
+                      state == lobby::RendezvousState::CHECKING ||
+                      state == lobby::RendezvousState::CONNECTED;
+    return ByRoom() && m_hosting && open ? m_rendezvous.Code().text : "";
 }
 
 std::int64_t CNetMatch::NowMs() {
@@ -35,7 +64,36 @@ void CNetMatch::Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* r
     const NetHello hello =
         CMatchNetGame::Hello(m_hosting, gameLevel, enemyData.data(), enemyData.size());
     m_game.Begin(battle, settings, enemyData.data(), enemyData.size());
-    m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, NowMs());
+    m_hello = hello;
+    m_delay = delay;
+    if (!ByRoom()) {
+        m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, NowMs());
+        m_sessionBegun = true;
+    }
+}
+
+bool CNetMatch::Meet(std::string* endMessage) {
+    m_rendezvous.Tick();
+    if (m_rendezvous.State() == lobby::RendezvousState::FAILED) {
+        *endMessage = "ﾙｰﾑｺｰﾄﾞで接続できませんでした。\n" + m_rendezvous.Problem();
+        return false;
+    }
+    if (m_rendezvous.State() != lobby::RendezvousState::CONNECTED) {
+        return true;
+    }
+    if (!m_hosting) {
+        std::string problem;
+        if (!m_transport.Connect("127.0.0.1", m_rendezvous.LocalPort(), &problem)) {
+            *endMessage = "ﾙｰﾑｺｰﾄﾞで接続できませんでした。\n" + problem;
+            return false;
+        }
+        m_transport.CarryOver(&m_rendezvous.Bridge());
+    }
+    // The path stands: the start is a match by address's, its wait counted from now.
+    m_beganMs = NowMs();
+    m_session.Begin(&m_transport, &m_game, m_hello, m_delay, m_options.lastFrame, m_beganMs);
+    m_sessionBegun = true;
+    return true;
 }
 
 SessionNext CNetMatch::Tick() {
@@ -104,6 +162,14 @@ void CNetMatch::WatchedGame::Confirmed(std::uint32_t frame, const FrameInput& in
 }
 
 bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage) {
+    if (!m_sessionBegun) {
+        if (!Meet(endMessage)) {
+            return false;
+        }
+        if (!m_sessionBegun) {
+            return true;
+        }
+    }
     const std::int64_t now = NowMs();
     if (!m_session.Playing() && !m_hosting && now - m_beganMs > NET_JOIN_WAIT_MS) {
         m_session.Close();
@@ -141,6 +207,9 @@ bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::str
 }
 
 std::string CNetMatch::Status() const {
+    if (!m_session.Playing() && RoomCode()[0] != '\0' && !m_sessionBegun) {
+        return std::string("ﾈｯﾄ対戦 ﾙｰﾑ ") + RoomCode() + " 接続を待っています";
+    }
     if (!m_session.Playing()) {
         return m_hosting ? "ﾈｯﾄ対戦 接続を待っています" : "ﾈｯﾄ対戦 接続中";
     }

@@ -9,6 +9,8 @@ zanbit_layer(zanbit_lobby LIBS zanbit_host SOURCES
   ${ZANBIT_ROOT}/lobby/LobbyMessage.cpp
   ${ZANBIT_ROOT}/lobby/LobbyPort.cpp
   ${ZANBIT_ROOT}/lobby/RoomCode.cpp)
+# The game starts a net match by room code (app/CNetMatch).
+target_link_libraries(zanbit_app PUBLIC zanbit_lobby)
 
 # Redis through Debian's hiredis, when the rooms are shared between lobby processes.
 pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)

@@ -1,6 +1,7 @@
 #include "lobby/CRoomRendezvous.h"
 
 #include <cstring>
+#include <string>
 
 namespace lobby {
 
@@ -26,6 +27,7 @@ bool CRoomRendezvous::Start(bool hosting, std::uint16_t enetPort, const host::Ic
         return false;
     }
     m_state = RendezvousState::GATHERING;
+    m_gatherBegan = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -39,6 +41,13 @@ void CRoomRendezvous::Tick() {
         return;
     }
     m_bridge.Pump();
+    if (m_state == RendezvousState::GATHERING && m_bridge.State() != host::IceState::GATHERED &&
+        std::chrono::steady_clock::now() - m_gatherBegan >
+            std::chrono::seconds(RENDEZVOUS_GATHER_SECONDS)) {
+        Fail("the STUN and TURN servers did not answer within " +
+             std::to_string(RENDEZVOUS_GATHER_SECONDS) + " s (check them in the net settings)");
+        return;
+    }
     if (m_state == RendezvousState::GATHERING && m_bridge.State() == host::IceState::GATHERED) {
         const std::string mine = m_bridge.LocalDescription();
         if (mine.size() > LOBBY_MAX_CANDIDATE_BYTES) {

@@ -28,6 +28,9 @@ enum class RendezvousState {
 
 // How long ICE may try paths once both sides' candidates are known.
 constexpr int RENDEZVOUS_CHECK_SECONDS = 15;
+// How long the STUN and TURN servers get to answer: libnice's own retries run far longer than a
+// player waits.
+constexpr int RENDEZVOUS_GATHER_SECONDS = 10;
 
 class CRoomRendezvous {
 public:
@@ -54,6 +57,7 @@ private:
     std::string m_lobby;
     RoomCode m_code;
     std::string m_problem;
+    std::chrono::steady_clock::time_point m_gatherBegan;
     std::chrono::steady_clock::time_point m_checksBegan;
 };
 

@@ -41,6 +41,10 @@ bool EnetTransport::Host(std::uint16_t port, std::string* problem) {
     return true;
 }
 
+std::uint16_t EnetTransport::Port() const {
+    return m_hosting && m_host ? m_host->address.port : 0;
+}
+
 bool EnetTransport::Connect(const std::string& hostName, std::uint16_t port, std::string* problem) {
     if (!m_initialised) {
         *problem = "the network could not be started";

@@ -38,8 +38,11 @@ public:
     EnetTransport& operator=(const EnetTransport&) = delete;
 
     // False with a one-line reason when the UDP port cannot be opened or the name not resolved.
+    // Port 0: any free one, as a host by room code takes (its joiner comes over the ICE bridge).
     bool Host(std::uint16_t port, std::string* problem);
     bool Connect(const std::string& hostName, std::uint16_t port, std::string* problem);
+    // The port a host listens on (0 before Host).
+    std::uint16_t Port() const;
 
     bool Poll(NetEvent* event) override;
     int MaxPeers() const override { return m_hosting ? HOST_PEERS : 1; }

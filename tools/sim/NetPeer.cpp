@@ -4,6 +4,7 @@
 #include "host/clock/Clock.h"
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
+#include "lobby/RoomCode.h"
 #include "tools/sim/StateWriter.h"
 
 #include <chrono>
@@ -16,6 +17,9 @@ constexpr std::int64_t TICK_MS = 10;
 constexpr std::int64_t WAIT_FOR_PEER_MS = 30000; // the host waits this long for a joiner
 // The last side to finish waits this long for its last messages to reach the other.
 constexpr std::uint32_t LINGER_MS = 1000;
+// A host by room code: its ENet on any free port, heard over the path ICE finds through the
+// bridge's loopback socket.
+constexpr int ROOM_ENET_PORT = 0;
 
 } // namespace
 
@@ -66,20 +70,38 @@ int NetPeer::Run() {
     net.framesPerPart = static_cast<std::size_t>(m_options.recordPart);
     net.lingerMs = LINGER_MS;
     net.watcher = this;
-    const bool hosting = m_options.netHostPort != 0;
+    const bool hosting = m_options.netHostPort != 0 || !m_options.netHostRoom.empty();
+    const bool byRoom = !m_options.netHostRoom.empty() || !m_options.netJoinRoom.empty();
+    if (byRoom) {
+        net.room.lobby = hosting ? m_options.netHostRoom : m_options.netJoinRoom;
+        lobby::ParseRoomCode(m_options.netRoomCode.c_str(), &net.room.code);
+        net.room.servers = m_options.iceServers;
+    }
+    const std::int64_t started = CNetMatch::NowMs();
     // The window's net match, from the title: what could not start is said in its message.
+    const int hostPort = byRoom ? ROOM_ENET_PORT : m_options.netHostPort;
     const bool opened = hosting
-                            ? m_frame->HostNet(m_options.netHostPort, net)
+                            ? m_frame->HostNet(hostPort, net)
                             : m_frame->JoinNet(m_options.netJoinHost, m_options.netJoinPort, net);
     if (!opened) {
         return 6;
     }
 
-    const std::int64_t started = CNetMatch::NowMs();
     std::uint32_t rtt = 0;
+    bool saidCode = false;
+    bool relayed = false;
     auto next = std::chrono::steady_clock::now();
     while (const CNetMatch* match = m_frame->Net()) {
         const CRollbackSession& session = match->Session();
+        if (!saidCode && match->RoomCode()[0] != '\0') {
+            // The one line a script reads to tell the joiner.
+            std::fprintf(stderr, "room: %s\n", match->RoomCode());
+            std::fflush(stderr);
+            saidCode = true;
+        }
+        if (session.Playing()) {
+            relayed = match->Relayed();
+        }
         if (!session.Playing() && session.NextFrame() == 1 &&
             CNetMatch::NowMs() - started > WAIT_FOR_PEER_MS) {
             std::fprintf(stderr, "zanbit-sim: nobody joined within %lld s\n",
@@ -101,10 +123,15 @@ int NetPeer::Run() {
 
     std::fprintf(stderr,
                  "net: frames %u, rollbacks %llu, rolled-back frames %llu, max rollback %u, "
-                 "stalls %llu, rtt %u ms\n",
+                 "stalls %llu, rtt %u ms",
                  m_confirmed, static_cast<unsigned long long>(m_stats.rollbacks),
                  static_cast<unsigned long long>(m_stats.rolledBackFrames), m_stats.maxRollback,
                  static_cast<unsigned long long>(m_stats.stalls), rtt);
+    if (byRoom && m_firstFrameMs != 0) {
+        std::fprintf(stderr, ", path %s, first frame after %.2f s", relayed ? "relayed" : "direct",
+                     static_cast<double>(m_firstFrameMs - started) / 1000.0);
+    }
+    std::fputc('\n', stderr);
     if (!StateWriter::FinishOutput(&m_stateOut, m_options.state, &problem)) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
@@ -134,6 +161,10 @@ int NetPeer::Run() {
         if (said.empty()) {
             m_frame->TakeNetMessage(&said);
         }
+        // One line: the window's message has its heading on a line of its own.
+        for (char& c : said) {
+            c = c == '\n' ? ' ' : c;
+        }
         std::fprintf(stderr, "zanbit-sim: the connection failed or was lost: %s\n", said.c_str());
         return 6;
     }
@@ -141,6 +172,9 @@ int NetPeer::Run() {
 }
 
 void NetPeer::Ran(std::uint32_t frame) {
+    if (m_firstFrameMs == 0) {
+        m_firstFrameMs = CNetMatch::NowMs();
+    }
     if (!m_stateOut) {
         return;
     }

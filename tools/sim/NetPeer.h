@@ -12,7 +12,8 @@
 
 class CMainFrame;
 
-// One side of a net match without a window (--net-host PORT, --net-join HOST:PORT): the
+// One side of a net match without a window (--net-host PORT, --net-join HOST:PORT, or by room
+// code through a lobby, --net-host-room LOBBY, --net-join-room LOBBY CODE): the
 // game's frame built as the program's start does, and the net match the window's menu starts
 // (CNetMatch) run on it in real time, one frame-timer tick every 10 ms. The script gives this
 // side's player its controls (as player 1's keys, whichever ship it steers); --ticks counts
@@ -56,6 +57,8 @@ private:
     NetEnd m_end = NET_END_NONE;
     std::uint32_t m_confirmed = 0;
     std::uint32_t m_desyncFrame = 0;
+    // When the first frame ran (0: none yet), for a match by room's start time.
+    std::int64_t m_firstFrameMs = 0;
     NetStats m_stats;
     std::string m_problem;
 };

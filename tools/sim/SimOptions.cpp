@@ -1,6 +1,8 @@
 #include "tools/sim/SimOptions.h"
 
 #include "cpu/CpuLevel.h"
+#include "lobby/LobbyPort.h"
+#include "lobby/RoomCode.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +36,29 @@ bool ParsePort(const std::string& text, const char* option, int* port, std::stri
         return false;
     }
     *port = static_cast<int>(parsed);
+    return true;
+}
+
+// The lobby: HOST or HOST:PORT.
+bool ParseLobby(const std::string& text, const char* option, std::string* problem) {
+    std::string host;
+    std::uint16_t port = 0;
+    if (!lobby::SplitLobbyAddress(text, &host, &port)) {
+        *problem =
+            std::string(option) + " needs the lobby as HOST or HOST:PORT, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+// A STUN or TURN server: HOST:PORT, the port always given.
+bool ParseServer(const std::string& text, const char* option, std::string* host,
+                 std::uint16_t* port, std::string* problem) {
+    if (text.find(':') == std::string::npos || text.back() == ':' ||
+        !lobby::SplitLobbyAddress(text, host, port)) {
+        *problem = std::string(option) + " needs HOST:PORT, not '" + text + "'";
+        return false;
+    }
     return true;
 }
 
@@ -91,9 +116,15 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                                 arg == "--record" || arg == "--replay" || arg == "--cpu" ||
                                 arg == "--cpu-seed" || arg == "--until-rounds" ||
                                 arg == "--net-host" || arg == "--net-join" || arg == "--video" ||
-                                arg == "--record-part";
+                                arg == "--net-host-room" || arg == "--stun" || arg == "--turn" ||
+                                arg == "--turn-user" || arg == "--turn-password" ||
+                                arg == "--ice-address" || arg == "--record-part";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
+            return false;
+        }
+        if (arg == "--net-join-room" && i + 2 >= argc) {
+            *problem = "--net-join-room needs the lobby and a room code";
             return false;
         }
         if (arg == "--ticks") {
@@ -173,6 +204,40 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             if (!ParsePort(argv[++i], "--net-host", &netHostPort, problem)) {
                 return false;
             }
+        } else if (arg == "--net-host-room") {
+            netHostRoom = argv[++i];
+            if (!ParseLobby(netHostRoom, "--net-host-room", problem)) {
+                return false;
+            }
+        } else if (arg == "--net-join-room") {
+            netJoinRoom = argv[++i];
+            if (!ParseLobby(netJoinRoom, "--net-join-room", problem)) {
+                return false;
+            }
+            lobby::RoomCode code;
+            if (!lobby::ParseRoomCode(argv[++i], &code)) {
+                *problem = std::string("--net-join-room needs a room code of six letters and "
+                                       "digits, not '") +
+                           argv[i] + "'";
+                return false;
+            }
+            netRoomCode = code.text;
+        } else if (arg == "--stun") {
+            if (!ParseServer(argv[++i], "--stun", &iceServers.stunHost, &iceServers.stunPort,
+                             problem)) {
+                return false;
+            }
+        } else if (arg == "--turn") {
+            if (!ParseServer(argv[++i], "--turn", &iceServers.turnHost, &iceServers.turnPort,
+                             problem)) {
+                return false;
+            }
+        } else if (arg == "--ice-address") {
+            iceServers.localAddress = argv[++i];
+        } else if (arg == "--turn-user") {
+            iceServers.turnUser = argv[++i];
+        } else if (arg == "--turn-password") {
+            iceServers.turnPassword = argv[++i];
         } else if (arg == "--net-join") {
             const std::string value = argv[++i];
             const std::size_t colon = value.rfind(':');
@@ -191,6 +256,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
                 "--record FILE, --record-part N, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
                 "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, "
+                "--net-host-room LOBBY, --net-join-room LOBBY CODE, --stun HOST:PORT, "
+                "--turn HOST:PORT, --turn-user U, --turn-password P, --ice-address ADDR, "
                 "--video FILE, --help, --version)";
             return false;
         }
@@ -212,9 +279,31 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         *problem = "--video FILE writes a replay as a video: it goes with --replay FILE alone";
         return false;
     }
-    if (netHostPort != 0 || netJoinPort != 0) {
-        if (netHostPort != 0 && netJoinPort != 0) {
-            *problem = "--net-host and --net-join: one side hosts, the other joins";
+    const bool byRoom = !netHostRoom.empty() || !netJoinRoom.empty();
+    const bool iceGiven = !iceServers.stunHost.empty() || !iceServers.turnHost.empty() ||
+                          !iceServers.turnUser.empty() || !iceServers.turnPassword.empty() ||
+                          !iceServers.localAddress.empty();
+    if (iceGiven && !byRoom) {
+        *problem = "--stun, --turn, --turn-user, --turn-password and --ice-address go with "
+                   "--net-host-room or --net-join-room";
+        return false;
+    }
+    if (!iceServers.turnHost.empty() &&
+        (iceServers.turnUser.empty() || iceServers.turnPassword.empty())) {
+        *problem = "--turn HOST:PORT needs --turn-user U and --turn-password P";
+        return false;
+    }
+    if (iceServers.turnHost.empty() &&
+        (!iceServers.turnUser.empty() || !iceServers.turnPassword.empty())) {
+        *problem = "--turn-user and --turn-password go with --turn HOST:PORT";
+        return false;
+    }
+    if (NetMatch()) {
+        const int sides =
+            (netHostPort != 0) + (netJoinPort != 0) + !netHostRoom.empty() + !netJoinRoom.empty();
+        if (sides > 1) {
+            *problem = "--net-host, --net-join, --net-host-room, --net-join-room: one side "
+                       "hosts, the other joins";
             return false;
         }
         if (!replay.empty() || !pngDir.empty() || !audioOut.empty() || bench || checkAlloc ||
@@ -223,7 +312,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             return false;
         }
     }
-    if (recordPart > 0 && (record.empty() || (netHostPort == 0 && netJoinPort == 0))) {
+    if (recordPart > 0 && (record.empty() || !NetMatch())) {
         *problem = "--record-part N goes with a net match's --record FILE";
         return false;
     }

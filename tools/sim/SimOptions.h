@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/net/IceBridge.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,14 @@ struct SimOptions {
     int netHostPort = 0;
     std::string netJoinHost;
     int netJoinPort = 0;
+    // A net match by room code: --net-host-room LOBBY opens a room at the lobby, --net-join-room
+    // LOBBY CODE joins one; the path through the routers is found with ICE's servers (--stun,
+    // --turn, --turn-user, --turn-password; --ice-address ADDR: only this address of the
+    // machine, as a test on one machine gives 127.0.0.1).
+    std::string netHostRoom;
+    std::string netJoinRoom;
+    std::string netRoomCode; // tidied
+    host::IceServers iceServers;
     bool ticksGiven = false;
     // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to CPU_LEVEL_MAX); -1 for
     // none.
@@ -39,6 +49,10 @@ struct SimOptions {
     bool summary = false;
     bool help = false;    // --help, -h: the usage, and nothing run
     bool version = false; // --version, -v: the version, and nothing run
+
+    bool NetMatch() const {
+        return netHostPort != 0 || netJoinPort != 0 || !netHostRoom.empty() || !netJoinRoom.empty();
+    }
 
     // False with a one-line reason in problem when the command line is not valid.
     bool Parse(int argc, char** argv, std::string* problem);

@@ -45,7 +45,10 @@
 // replay is written in parts, as the window's is (an hour each, or N frames with
 // --record-part N): the first as FILE, the next ones as FILE-2.zrp, FILE-3.zrp, ... At the end one
 // line on stderr: "net: frames F, rollbacks R, rolled-back frames RF, max rollback M,
-// stalls S, rtt MS ms". Exit 5 on a desync, 6 when no connection was made or it was lost, 2
+// stalls S, rtt MS ms" (by room code: ", path direct|relayed, first frame after T s" too).
+// --net-host-room LOBBY opens a room at the lobby and writes "room: CODE" on stderr once it is
+// open; --net-join-room LOBBY CODE joins it; the match runs over the path ICE finds (--stun,
+// --turn). Exit 5 on a desync, 6 when no connection was made or it was lost, 2
 // when the other side's game differs (version, "Enemy.dat", replay format).
 //
 // --video OUT writes the replay as a video instead (tools/sim/VideoExport.h): WebM or MP4 by
@@ -80,6 +83,8 @@ const char USAGE[] =
     "                  [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]\n"
     "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
     "                  [--state FILE|-] [--record FILE [--record-part N]]\n"
+    "       zanbit-sim --net-host-room LOBBY | --net-join-room LOBBY CODE [--stun HOST:PORT]\n"
+    "                  [--turn HOST:PORT --turn-user U --turn-password P] [--ticks N] ...\n"
     "       zanbit-sim --replay FILE --video OUT\n"
     "\n"
     "The game without a window, one tick of 10 ms at a time on a virtual clock, reading\n"
@@ -105,6 +110,10 @@ const char USAGE[] =
     "  --summary          one line at the end: {\"ticks\":T,\"rounds\":R,\"wins\":[W1,W2]}\n"
     "  --net-host PORT    host a net match (player 1), real time\n"
     "  --net-join H:PORT  join a net match (player 2), real time\n"
+    "  --net-host-room LOBBY       host by room code: \"room: CODE\" on stderr, then waits\n"
+    "  --net-join-room LOBBY CODE  join the room CODE through the lobby (HOST[:PORT])\n"
+    "  --stun, --turn HOST:PORT    ICE's servers, --turn-user U --turn-password P\n"
+    "  --ice-address ADDR          only this address of the machine for the path\n"
     "  -h, --help         this text\n"
     "  -v, --version      the version (zanbit-sim " ZANBIT_VERSION ")\n"
     "Exit: 0 done, 1 the game ended itself, 2 bad options or input, 3 allocations found,\n"
@@ -151,7 +160,7 @@ int main(int argc, char** argv) {
     if (!options.video.empty()) {
         return ExportVideo(options);
     }
-    if (options.netHostPort != 0 || options.netJoinPort != 0) {
+    if (options.NetMatch()) {
         NetPeer peer(options);
         return peer.Run();
     }

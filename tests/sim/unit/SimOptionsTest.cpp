@@ -84,6 +84,31 @@ TEST(SimOptionsTest, ReadsTheSeekOption) {
     EXPECT_EQ(Parse({"--replay", "m.zrp"}).options.seek, -1) << "none: from the first frame";
 }
 
+TEST(SimOptionsTest, ReadsTheRoomOptions) {
+    const ParseResult host =
+        Parse({"--net-host-room", "lobby.example:47810", "--stun", "203.0.113.1:3478", "--turn",
+               "203.0.113.1:3479", "--turn-user", "zan", "--turn-password", "bit", "--ticks", "300",
+               "--state", "h.jsonl"});
+    ASSERT_TRUE(host.ok) << host.problem;
+    EXPECT_TRUE(host.options.NetMatch());
+    EXPECT_EQ(host.options.netHostRoom, "lobby.example:47810");
+    EXPECT_EQ(host.options.iceServers.stunHost, "203.0.113.1");
+    EXPECT_EQ(host.options.iceServers.stunPort, 3478);
+    EXPECT_EQ(host.options.iceServers.turnHost, "203.0.113.1");
+    EXPECT_EQ(host.options.iceServers.turnPort, 3479);
+    EXPECT_EQ(host.options.iceServers.turnUser, "zan");
+    EXPECT_EQ(host.options.iceServers.turnPassword, "bit");
+    // The code as a player types it, tidied; the lobby without its port.
+    const ParseResult join = Parse({"--net-join-room", "lobby.example", "ab2-c3d", "--record",
+                                    "j.zrp", "--record-part", "100", "--ice-address", "127.0.0.1"});
+    ASSERT_TRUE(join.ok) << join.problem;
+    EXPECT_TRUE(join.options.NetMatch());
+    EXPECT_EQ(join.options.netJoinRoom, "lobby.example");
+    EXPECT_EQ(join.options.netRoomCode, "AB2C3D");
+    EXPECT_TRUE(join.options.iceServers.stunHost.empty());
+    EXPECT_EQ(join.options.iceServers.localAddress, "127.0.0.1");
+}
+
 TEST(SimOptionsTest, TheTickLimitItselfIsAccepted) {
     const ParseResult result = Parse({"--bench", "--ticks", std::to_string(SimOptions::MAX_TICKS)});
     ASSERT_TRUE(result.ok) << result.problem;
@@ -130,6 +155,27 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--replay", "m.zrp", "--video", "o.mp4", "--verify"}, "goes with --replay FILE alone"},
         {{"--replay", "m.zrp", "--video", "o.mp4", "--audio-out", "a.wav"}, "alone"},
         {{"--replay", "m.zrp", "--video", "o.mp4", "--png", "p", "--png-ticks", "1"}, "alone"},
+        {{"--net-host-room"}, "--net-host-room needs a value"},
+        {{"--net-host-room", "lobby:0"}, "needs the lobby as HOST or HOST:PORT"},
+        {{"--net-host-room", ":47810"}, "needs the lobby as HOST or HOST:PORT"},
+        {{"--net-join-room", "lobby"}, "needs the lobby and a room code"},
+        {{"--net-join-room", "lobby:x", "ABC234"}, "needs the lobby as HOST or HOST:PORT"},
+        {{"--net-join-room", "lobby", "ABC12"}, "room code of six letters and digits"},
+        {{"--net-join-room", "lobby", "ABCDE0"}, "room code of six letters and digits"},
+        {{"--net-host-room", "lobby", "--stun", "stun.example"}, "--stun needs HOST:PORT"},
+        {{"--net-host-room", "lobby", "--stun", "stun.example:"}, "--stun needs HOST:PORT"},
+        {{"--net-host-room", "lobby", "--turn", "t:70000"}, "--turn needs HOST:PORT"},
+        {{"--net-host-room", "lobby", "--turn", "t:3478", "--turn-user", "u"},
+         "needs --turn-user U and --turn-password P"},
+        {{"--net-host-room", "lobby", "--turn-password", "p"}, "go with --turn HOST:PORT"},
+        {{"--net-host", "47800", "--stun", "s:3478"}, "go with --net-host-room or"},
+        {{"--stun", "s:3478"}, "go with --net-host-room or"},
+        {{"--ice-address", "127.0.0.1"}, "go with --net-host-room or"},
+        {{"--net-host-room", "lobby", "--net-join-room", "lobby", "ABC234"}, "one side hosts"},
+        {{"--net-join", "h:47800", "--net-host-room", "lobby"}, "one side hosts"},
+        {{"--net-host-room", "lobby", "--cpu", "1=3"}, "a net match takes only"},
+        {{"--net-join-room", "lobby", "ABC234", "--replay", "m.zrp"}, "a net match takes only"},
+        {{"--record-part", "100", "--record", "m.zrp"}, "goes with a net match's --record"},
     };
     for (const auto& c : cases) {
         const ParseResult result = Parse(c.args);
