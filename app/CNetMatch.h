@@ -9,10 +9,9 @@
 
 #include "app/ISession.h"
 #include "host/net/EnetTransport.h"
-#include "lobby/CRoomRendezvous.h"
-#include "lobby/RoomCode.h"
 #include "net/CMatchNetGame.h"
 #include "net/CRollbackSession.h"
+#include "net/CWatchFeed.h"
 
 #include <cstdint>
 #include <ctime>
@@ -22,6 +21,11 @@
 class CBattle;
 class CDeviceInput;
 class CMatchRecording;
+
+// The watchers' feed of a hosted match listens on the match's port + this.
+constexpr std::uint16_t NET_WATCH_PORT_OFFSET = 1;
+// How long the host's last messages to its watchers get at the end, at least.
+constexpr std::uint32_t NET_WATCH_LINGER_MS = 500;
 
 // A joiner that hears nothing from the host within this long gives up.
 constexpr std::int64_t NET_JOIN_WAIT_MS = 10000;
@@ -38,43 +42,23 @@ public:
     virtual void Ended(const CRollbackSession& session) = 0;
 };
 
-// A match by room code instead of by address: the two sides meet through the lobby, ICE finds
-// a path between their machines (direct through both routers, else through the TURN relay)
-// and ENet runs over it (lobby::CRoomRendezvous); then the start is the same as by address.
-struct NetRoomStart {
-    std::string lobby;    // HOST or HOST:PORT; empty: a match by address
-    lobby::RoomCode code; // the joiner's
-    host::IceServers servers;
-};
-
-// What a headless side adds to a net match; the window's match uses the defaults but for the
-// room.
+// What a headless side adds to a net match; the window's match uses the defaults.
 struct NetMatchOptions {
     std::uint32_t lastFrame = 0;   // the match ends after this frame (0: when a side leaves)
     std::uint32_t lingerMs = 100;  // how long the last messages get to go once it ends
     std::size_t framesPerPart = 0; // the replay's parts (0: the replays folder's, an hour)
     INetMatchWatcher* watcher = nullptr;
-    NetRoomStart room;
 };
 
 class CNetMatch : public ISession {
 public:
     // A long match's replay comes in parts of framesPerPart frames (CMatchNetGame).
     CNetMatch(std::size_t framesPerPart, const NetMatchOptions& options)
-        : m_options(options), m_game(framesPerPart, options.watcher) {}
+        : m_options(options), m_game(framesPerPart, options.watcher, &m_feed) {}
 
     // Opens the UDP port (hosting) or reaches the host (joining); false with a one-line reason.
-    // By room (options.room.lobby set), the host opens a room at the lobby as well, its ENet on
-    // port hearing the joiner over the path found, and the joiner's hostName and port are
-    // unused: it joins options.room.code.
     bool Host(std::uint16_t port, std::string* problem);
     bool Join(const std::string& hostName, std::uint16_t port, std::string* problem);
-    bool ByRoom() const { return !m_options.room.lobby.empty(); }
-    // The room's code once the lobby has opened it (hosting by room), else empty.
-    const char* RoomCode() const;
-    // Whether a match by room runs through the TURN relay; ICE may move to a better path
-    // after the start.
-    bool Relayed() const { return ByRoom() && m_rendezvous.Relayed(); }
 
     bool Hosting() const { return m_hosting; }
     std::int64_t BeganMs() const { return m_beganMs; }
@@ -83,6 +67,8 @@ public:
     CMatchNetGame& Game() { return m_game; }
     CRollbackSession& Session() { return m_session; }
     const CRollbackSession& Session() const { return m_session; }
+    // The watchers' feed (on only for a host whose watch port opened).
+    const CWatchFeed& Feed() const { return m_feed; }
 
     // Once the connection is opened and the frame has moved to it, before the match's first
     // frame: the hello for this game, level and enemy data, and the session on the battle.
@@ -110,29 +96,31 @@ private:
     // The match, with the watcher told of its frames.
     class WatchedGame : public CMatchNetGame {
     public:
-        WatchedGame(std::size_t framesPerPart, INetMatchWatcher* watcher)
-            : CMatchNetGame(framesPerPart), m_watcher(watcher) {}
+        WatchedGame(std::size_t framesPerPart, INetMatchWatcher* watcher, CWatchFeed* feed)
+            : CMatchNetGame(framesPerPart), m_watcher(watcher), m_feed(feed) {}
         void Step(std::uint32_t frame, const FrameInput& input) override;
         void Confirmed(std::uint32_t frame, const FrameInput& input, std::uint64_t hash) override;
 
     private:
         INetMatchWatcher* m_watcher;
+        CWatchFeed* m_feed;
     };
 
     void WritePart(const CReplay& part, bool last);
-    // Until the path stands, a match by room ticks the rendezvous; then the session begins.
-    bool Meet(std::string* endMessage);
+    // The host's watchers' feed on the match's port + NET_WATCH_PORT_OFFSET, from the start.
+    void StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+                   const std::vector<std::uint8_t>& enemyData);
+    void EndFeed(const CReplay& record);
     bool Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage);
 
     NetMatchOptions m_options;
     host::EnetTransport m_transport;
+    // The watchers' own port: they never reach the players' transport or session.
+    host::EnetTransport m_feedTransport;
+    std::uint16_t m_port = 0;
+    CWatchFeed m_feed;
     WatchedGame m_game;
     CRollbackSession m_session;
-    lobby::CRoomRendezvous m_rendezvous;
-    // The session's start, kept until a match by room has its path.
-    bool m_sessionBegun = false;
-    NetHello m_hello;
-    int m_delay = 0;
     CDeviceInput* m_devices = nullptr;
     CMatchRecording* m_recording = nullptr;
     std::string m_endMessage;

@@ -157,7 +157,10 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
   ${ZANBIT_ROOT}/net/CNetStart.cpp
   ${ZANBIT_ROOT}/net/CNetTimeSync.cpp
   ${ZANBIT_ROOT}/net/CRollbackSession.cpp
-  ${ZANBIT_ROOT}/net/NetPacket.cpp)
+  ${ZANBIT_ROOT}/net/CWatchFeed.cpp
+  ${ZANBIT_ROOT}/net/CWatchReceiver.cpp
+  ${ZANBIT_ROOT}/net/NetPacket.cpp
+  ${ZANBIT_ROOT}/net/WatchPacket.cpp)
 # The frame's game side (app/, not app/qt/): the window and the headless driver stand on it.
 zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SOURCES
   ${ZANBIT_ROOT}/app/CArcadeSession.cpp

@@ -43,6 +43,8 @@ public:
     const CReplay& Finish(std::uint32_t lastFrame);
     // Frames in the part being recorded.
     std::uint32_t Recorded() const { return static_cast<std::uint32_t>(m_replay.m_frames.size()); }
+    // The match's last frame recorded so far (in this part or the ones before it).
+    std::uint32_t RecordedTo() const { return m_partFirst - 1 + Recorded(); }
     // A part that became whole since the last call (it ends with the hash after its last
     // frame), or null. Valid until the next part is whole.
     const CReplay* TakeFullPart();
