@@ -186,3 +186,35 @@ void CNetMatch::EndFeed(const CReplay& record) {
     m_feed.Finish(reason, m_game.RecordedTo(), record.m_hashes.back().hash);
     m_feed.Close(NowMs());
 }
+
+void CNetMatch::StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
+                          const std::vector<std::uint8_t>& enemyData) {
+    // Watchers come on a port of their own, so that none can take the joiner's place; the
+    // match is played without them when it cannot be opened.
+    if (m_port == 0) {
+        return; // a match by room code: its port is any free one, and no watcher knows it
+    }
+    std::string problem = "no port after " + std::to_string(m_port);
+    if (m_port > 65535 - NET_WATCH_PORT_OFFSET ||
+        !m_feedTransport.Host(static_cast<std::uint16_t>(m_port + NET_WATCH_PORT_OFFSET),
+                              &problem)) {
+        host::Diagnostic("nobody can watch this net match: %s", problem.c_str());
+        return;
+    }
+    CReplay start;
+    start.BeginRecording(settings, enemyData.data(), enemyData.size());
+    start.m_start.Save(*battle);
+    m_feed.Begin(&m_feedTransport, start);
+}
+
+void CNetMatch::EndFeed(const CReplay& record) {
+    // The watchers get the match to the last frame of its record, and why it ended.
+    WatchEndReason reason = WATCH_END_MATCH_OVER;
+    if (m_session.Ended() == NET_END_DESYNC) {
+        reason = WATCH_END_DESYNC;
+    } else if (m_session.Ended() == NET_END_LOST) {
+        reason = WATCH_END_LOST;
+    }
+    m_feed.Finish(reason, m_game.RecordedTo(), record.m_hashes.back().hash);
+    m_feed.Close(NowMs());
+}
