@@ -12,14 +12,43 @@ bool CNetMatch::Host(std::uint16_t port, std::string* problem) {
     m_port = port;
     m_beganMs = NowMs();
     m_began = std::time(nullptr);
-    return m_transport.Host(port, problem);
+    if (!m_transport.Host(port, problem)) {
+        return false;
+    }
+    if (ByRoom()) {
+        if (!m_rendezvous.StartHost(m_options.room.lobby, m_transport.Port(),
+                                    m_options.room.servers)) {
+            *problem = m_rendezvous.Problem();
+            return false;
+        }
+        // What the joiner sends over the path waits in ENet's socket until the session begins.
+        m_transport.CarryOver(&m_rendezvous.Bridge());
+    }
+    return true;
 }
 
 bool CNetMatch::Join(const std::string& hostName, std::uint16_t port, std::string* problem) {
     m_hosting = false;
     m_beganMs = NowMs();
     m_began = std::time(nullptr);
+    if (ByRoom()) {
+        // ENet connects once the path stands (Meet).
+        if (!m_rendezvous.StartJoin(m_options.room.lobby, m_options.room.code,
+                                    m_options.room.servers)) {
+            *problem = m_rendezvous.Problem();
+            return false;
+        }
+        return true;
+    }
     return m_transport.Connect(hostName, port, problem);
+}
+
+const char* CNetMatch::RoomCode() const {
+    const lobby::RendezvousState state = m_rendezvous.State();
+    const bool open = state == lobby::RendezvousState::OPEN ||
+                      state == lobby::RendezvousState::CHECKING ||
+                      state == lobby::RendezvousState::CONNECTED;
+    return ByRoom() && m_hosting && open ? m_rendezvous.Code().text : "";
 }
 
 std::int64_t CNetMatch::NowMs() {
@@ -40,7 +69,36 @@ void CNetMatch::Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* r
     if (m_hosting) {
         StartFeed(battle, settings, enemyData);
     }
-    m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, NowMs());
+    m_hello = hello;
+    m_delay = delay;
+    if (!ByRoom()) {
+        m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, NowMs());
+        m_sessionBegun = true;
+    }
+}
+
+bool CNetMatch::Meet(std::string* endMessage) {
+    m_rendezvous.Tick();
+    if (m_rendezvous.State() == lobby::RendezvousState::FAILED) {
+        *endMessage = "ﾙｰﾑｺｰﾄﾞで接続できませんでした。\n" + m_rendezvous.Problem();
+        return false;
+    }
+    if (m_rendezvous.State() != lobby::RendezvousState::CONNECTED) {
+        return true;
+    }
+    if (!m_hosting) {
+        std::string problem;
+        if (!m_transport.Connect("127.0.0.1", m_rendezvous.LocalPort(), &problem)) {
+            *endMessage = "ﾙｰﾑｺｰﾄﾞで接続できませんでした。\n" + problem;
+            return false;
+        }
+        m_transport.CarryOver(&m_rendezvous.Bridge());
+    }
+    // The path stands: the start is a match by address's, its wait counted from now.
+    m_beganMs = NowMs();
+    m_session.Begin(&m_transport, &m_game, m_hello, m_delay, m_options.lastFrame, m_beganMs);
+    m_sessionBegun = true;
+    return true;
 }
 
 SessionNext CNetMatch::Tick() {
@@ -114,6 +172,14 @@ void CNetMatch::WatchedGame::Confirmed(std::uint32_t frame, const FrameInput& in
 }
 
 bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage) {
+    if (!m_sessionBegun) {
+        if (!Meet(endMessage)) {
+            return false;
+        }
+        if (!m_sessionBegun) {
+            return true;
+        }
+    }
     const std::int64_t now = NowMs();
     if (!m_session.Playing() && !m_hosting && now - m_beganMs > NET_JOIN_WAIT_MS) {
         m_session.Close();
@@ -151,40 +217,14 @@ bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::str
 }
 
 std::string CNetMatch::Status() const {
+    if (!m_session.Playing() && RoomCode()[0] != '\0' && !m_sessionBegun) {
+        return std::string("ﾈｯﾄ対戦 ﾙｰﾑ ") + RoomCode() + " 接続を待っています";
+    }
     if (!m_session.Playing()) {
         return m_hosting ? "ﾈｯﾄ対戦 接続を待っています" : "ﾈｯﾄ対戦 接続中";
     }
     return "ﾈｯﾄ対戦 RTT " + std::to_string(m_session.RoundTripMs()) + " ms ﾛｰﾙﾊﾞｯｸ " +
            std::to_string(m_session.Stats().rollbacks);
-}
-
-void CNetMatch::StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
-                          const std::vector<std::uint8_t>& enemyData) {
-    // Watchers come on a port of their own, so that none can take the joiner's place; the
-    // match is played without them when it cannot be opened.
-    std::string problem = "no port after " + std::to_string(m_port);
-    if (m_port == 0 || m_port > 65535 - NET_WATCH_PORT_OFFSET ||
-        !m_feedTransport.Host(static_cast<std::uint16_t>(m_port + NET_WATCH_PORT_OFFSET),
-                              &problem)) {
-        host::Diagnostic("nobody can watch this net match: %s", problem.c_str());
-        return;
-    }
-    CReplay start;
-    start.BeginRecording(settings, enemyData.data(), enemyData.size());
-    start.m_start.Save(*battle);
-    m_feed.Begin(&m_feedTransport, start);
-}
-
-void CNetMatch::EndFeed(const CReplay& record) {
-    // The watchers get the match to the last frame of its record, and why it ended.
-    WatchEndReason reason = WATCH_END_MATCH_OVER;
-    if (m_session.Ended() == NET_END_DESYNC) {
-        reason = WATCH_END_DESYNC;
-    } else if (m_session.Ended() == NET_END_LOST) {
-        reason = WATCH_END_LOST;
-    }
-    m_feed.Finish(reason, m_game.RecordedTo(), record.m_hashes.back().hash);
-    m_feed.Close(NowMs());
 }
 
 void CNetMatch::StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],

@@ -9,6 +9,8 @@
 
 #include "app/ISession.h"
 #include "host/net/EnetTransport.h"
+#include "lobby/CRoomRendezvous.h"
+#include "lobby/RoomCode.h"
 #include "net/CMatchNetGame.h"
 #include "net/CRollbackSession.h"
 #include "net/CWatchFeed.h"
@@ -42,12 +44,23 @@ public:
     virtual void Ended(const CRollbackSession& session) = 0;
 };
 
-// What a headless side adds to a net match; the window's match uses the defaults.
+// A match by room code instead of by address: the two sides meet through the lobby, ICE finds
+// a path between their machines (direct through both routers, else through the TURN relay)
+// and ENet runs over it (lobby::CRoomRendezvous); then the start is the same as by address.
+struct NetRoomStart {
+    std::string lobby;    // HOST or HOST:PORT; empty: a match by address
+    lobby::RoomCode code; // the joiner's
+    host::IceServers servers;
+};
+
+// What a headless side adds to a net match; the window's match uses the defaults but for the
+// room.
 struct NetMatchOptions {
     std::uint32_t lastFrame = 0;   // the match ends after this frame (0: when a side leaves)
     std::uint32_t lingerMs = 100;  // how long the last messages get to go once it ends
     std::size_t framesPerPart = 0; // the replay's parts (0: the replays folder's, an hour)
     INetMatchWatcher* watcher = nullptr;
+    NetRoomStart room;
 };
 
 class CNetMatch : public ISession {
@@ -57,8 +70,17 @@ public:
         : m_options(options), m_game(framesPerPart, options.watcher, &m_feed) {}
 
     // Opens the UDP port (hosting) or reaches the host (joining); false with a one-line reason.
+    // By room (options.room.lobby set), the host opens a room at the lobby as well, its ENet on
+    // port hearing the joiner over the path found, and the joiner's hostName and port are
+    // unused: it joins options.room.code.
     bool Host(std::uint16_t port, std::string* problem);
     bool Join(const std::string& hostName, std::uint16_t port, std::string* problem);
+    bool ByRoom() const { return !m_options.room.lobby.empty(); }
+    // The room's code once the lobby has opened it (hosting by room), else empty.
+    const char* RoomCode() const;
+    // Whether a match by room runs through the TURN relay; ICE may move to a better path
+    // after the start.
+    bool Relayed() const { return ByRoom() && m_rendezvous.Relayed(); }
 
     bool Hosting() const { return m_hosting; }
     std::int64_t BeganMs() const { return m_beganMs; }
@@ -111,6 +133,8 @@ private:
     void StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                    const std::vector<std::uint8_t>& enemyData);
     void EndFeed(const CReplay& record);
+    // Until the path stands, a match by room ticks the rendezvous; then the session begins.
+    bool Meet(std::string* endMessage);
     bool Run(const FrameInput& devices, std::uint8_t spaceDowns, std::string* endMessage);
 
     NetMatchOptions m_options;
@@ -121,6 +145,11 @@ private:
     CWatchFeed m_feed;
     WatchedGame m_game;
     CRollbackSession m_session;
+    lobby::CRoomRendezvous m_rendezvous;
+    // The session's start, kept until a match by room has its path.
+    bool m_sessionBegun = false;
+    NetHello m_hello;
+    int m_delay = 0;
     CDeviceInput* m_devices = nullptr;
     CMatchRecording* m_recording = nullptr;
     std::string m_endMessage;
