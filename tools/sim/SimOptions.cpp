@@ -1,5 +1,6 @@
 #include "tools/sim/SimOptions.h"
 
+#include "arcade/CMatchScore.h"
 #include "cpu/CpuLevel.h"
 #include "lobby/LobbyPort.h"
 #include "lobby/RoomCode.h"
@@ -111,14 +112,14 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     bool pngTicksGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "--ticks" || arg == "--input" || arg == "--state" ||
-                                arg == "--png" || arg == "--png-ticks" || arg == "--audio-out" ||
-                                arg == "--record" || arg == "--replay" || arg == "--cpu" ||
-                                arg == "--cpu-seed" || arg == "--until-rounds" ||
-                                arg == "--net-host" || arg == "--net-join" || arg == "--video" ||
-                                arg == "--net-host-room" || arg == "--stun" || arg == "--turn" ||
-                                arg == "--turn-user" || arg == "--turn-password" ||
-                                arg == "--ice-address" || arg == "--record-part";
+        const bool takesValue =
+            arg == "--ticks" || arg == "--input" || arg == "--state" || arg == "--png" ||
+            arg == "--png-ticks" || arg == "--audio-out" || arg == "--record" ||
+            arg == "--replay" || arg == "--cpu" || arg == "--cpu-seed" || arg == "--until-rounds" ||
+            arg == "--net-host" || arg == "--net-join" || arg == "--video" ||
+            arg == "--net-host-room" || arg == "--stun" || arg == "--turn" ||
+            arg == "--turn-user" || arg == "--turn-password" || arg == "--ice-address" ||
+            arg == "--record-part" || arg == "--match-to";
         if (takesValue && i + 1 >= argc) {
             *problem = arg + " needs a value";
             return false;
@@ -151,6 +152,19 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                            argv[i] + "'";
                 return false;
             }
+        } else if (arg == "--match-to") {
+            const std::string value = argv[++i];
+            long rounds = 0;
+            std::string ignored;
+            if (!ParseCount(value.c_str(), "--match-to", &rounds, &ignored) || rounds == 0 ||
+                !MatchLengthUsable(static_cast<int>(rounds))) {
+                *problem =
+                    "--match-to needs the rounds to win: 1, 2, 3, 5 or 7, not '" + value + "'";
+                return false;
+            }
+            matchTo = static_cast<int>(rounds);
+        } else if (arg == "--arcade") {
+            arcade = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
             return true;
@@ -255,7 +269,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "' (options: --ticks N, --input FILE, --state FILE|-, --png DIR, "
                 "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
                 "--record FILE, --record-part N, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
-                "--until-rounds N, --summary, --net-host PORT, --net-join HOST:PORT, "
+                "--until-rounds N, --match-to N, --arcade, --summary, --net-host PORT, "
+                "--net-join HOST:PORT, "
                 "--net-host-room LOBBY, --net-join-room LOBBY CODE, --stun HOST:PORT, "
                 "--turn HOST:PORT, --turn-user U, --turn-password P, --ice-address ADDR, "
                 "--video FILE, --help, --version)";
@@ -319,6 +334,18 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     if (!replay.empty() && (cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0)) {
         *problem = "--replay FILE plays the replay's own input: no --cpu or --until-rounds";
         return false;
+    }
+    if ((matchTo > 0 || arcade) && (!replay.empty() || NetMatch())) {
+        *problem = "--match-to and --arcade play a match here: no --replay or net match";
+        return false;
+    }
+    if (arcade && (matchTo > 0 || cpuLevel[1] >= 0)) {
+        *problem = "--arcade plays first to 2 against its own CPU on player 2: no --match-to or "
+                   "--cpu 2=L";
+        return false;
+    }
+    if ((matchTo > 0 || arcade) && !ticksGiven) {
+        ticks = MAX_TICKS; // the match ends the run
     }
     if (untilRounds > 0 && !ticksGiven) {
         ticks = MAX_TICKS; // the rounds end the run

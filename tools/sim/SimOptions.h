@@ -46,6 +46,12 @@ struct SimOptions {
     int cpuLevel[2] = {-1, -1};
     unsigned cpuSeed = 1; // --cpu-seed: the CPU players' own generator (player 2 takes seed + 1)
     long untilRounds = 0; // --until-rounds N: stop once N rounds have ended; 0 for no limit
+    // --match-to N: the match is first to N rounds (1, 2, 3, 5 or 7) and the run ends with it;
+    // 0: endless, as the game plays two players at one keyboard.
+    int matchTo = 0;
+    // --arcade: the ladder, player 1 (the script, or --cpu 1=L) against its five CPU opponents
+    // on player 2; the run ends at its final screen, its best result kept in ZanbitArcade.ini.
+    bool arcade = false;
     bool summary = false;
     bool help = false;    // --help, -h: the usage, and nothing run
     bool version = false; // --version, -v: the version, and nothing run

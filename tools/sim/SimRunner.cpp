@@ -50,10 +50,15 @@ int SimRunner::Run() {
         const long frames = static_cast<long>(m_replay.m_frames.size());
         const long ticks =
             replaying ? frames - std::min(std::max(m_options.seek, 0L), frames) : m_options.ticks;
-        for (long tick = 1; done && tick <= ticks && !RoundsDone(); ++tick) {
+        for (long tick = 1; done && tick <= ticks && !RoundsDone() && !MatchDone(); ++tick) {
             done = RunTick(tick, &problem);
             m_ticksRun = tick;
             CountRounds();
+        }
+        if (MatchDone() && m_lastResult != RESULT_NONE) {
+            // The match stopped on its last round's result, which no new round follows.
+            m_rounds += 1;
+            m_wins[m_lastResult == RESULT_PLAYER2_BEATEN ? 0 : 1] += 1;
         }
         if (replaying) {
             m_desync = m_frame->CheckPlayback();
@@ -65,8 +70,8 @@ int SimRunner::Run() {
         return 2;
     }
     if (m_options.summary) {
-        std::printf("{\"ticks\":%ld,\"rounds\":%ld,\"wins\":[%ld,%ld]}\n", m_ticksRun, m_rounds,
-                    m_wins[0], m_wins[1]);
+        std::printf("{\"ticks\":%ld,\"rounds\":%ld,\"wins\":[%ld,%ld]%s}\n", m_ticksRun, m_rounds,
+                    m_wins[0], m_wins[1], MatchSummary().c_str());
         std::fflush(stdout);
     }
     if (m_options.audioPeaks) {
@@ -158,6 +163,13 @@ void SimRunner::StartGame() {
     } else if (!m_options.record.empty()) {
         m_frame->SetInputSource(&m_recorder);
     }
+    if (m_options.matchTo > 0) {
+        m_frame->SetMatchLength(m_options.matchTo);
+    }
+    if (m_options.arcade) {
+        // Straight into the ladder; no one is there to choose, so a lost match is continued.
+        m_frame->StartArcade(m_options.cpuLevel[0], true);
+    }
 
     m_writer = std::make_unique<StateWriter>(m_stateOut);
     if (m_stateOut) {
@@ -228,8 +240,9 @@ bool SimRunner::RunTick(long tick, std::string* problem) {
     }
     const TickInput& input = m_script.ForTick(tick);
     const bool cpu = m_options.cpuLevel[0] >= 0 || m_options.cpuLevel[1] >= 0;
-    if (tick == 1 && cpu && m_options.input.empty()) {
-        // Without a script a CPU run leaves the title at once, as Space would.
+    if (tick == 1 && cpu && m_options.input.empty() && !m_options.arcade) {
+        // Without a script a CPU run leaves the title at once, as Space would (the ladder
+        // left it already, and Space there is a challenger stepping in).
         m_frame->OnKeyDown(VK_SPACE);
     }
     for (int key : input.heldKeys) {
@@ -316,6 +329,46 @@ void SimRunner::CountRounds() {
 
 bool SimRunner::RoundsDone() const {
     return m_options.untilRounds > 0 && m_rounds >= m_options.untilRounds;
+}
+
+bool SimRunner::MatchDone() const {
+    if (!m_frame) {
+        return false;
+    }
+    const CMatchResults* results = m_frame->MatchResults();
+    if (m_options.matchTo > 0 && results && results->Showing()) {
+        return true;
+    }
+    const CArcadeSession* arcade = m_frame->Arcade();
+    return m_options.arcade && arcade && arcade->MenuShown();
+}
+
+std::string SimRunner::MatchSummary() const {
+    char text[320] = "";
+    const CMatchResults* results = m_frame->MatchResults();
+    const CArcadeSession* arcade = m_frame->Arcade();
+    if (m_options.matchTo > 0 && results) {
+        const CMatchScore& score = results->Score();
+        std::snprintf(text, sizeof text,
+                      ",\"match\":{\"to\":%d,\"over\":%s,\"winner\":%d,\"wins\":[%d,%d],"
+                      "\"frames\":%u,\"cpu\":[%d,%d]}",
+                      score.Target(), score.Over() ? "true" : "false", score.Winner() + 1,
+                      score.Wins(0), score.Wins(1), static_cast<unsigned>(score.Frames()),
+                      results->CpuLevel(0), results->CpuLevel(1));
+    } else if (m_options.arcade && arcade) {
+        const CArcadeLadder& ladder = arcade->Ladder();
+        const ArcadeRecord best = arcade->Best();
+        std::snprintf(text, sizeof text,
+                      ",\"arcade\":{\"finished\":%s,\"stage\":%d,\"continues\":%d,"
+                      "\"frames\":%u,\"roundsLost\":%d,\"newRecord\":%s,\"best\":"
+                      "{\"continues\":%d,\"frames\":%u,\"roundsLost\":%d}}",
+                      ladder.Phase() == LadderPhase::Finished ? "true" : "false",
+                      ladder.Stage() + 1, ladder.Continues(),
+                      static_cast<unsigned>(ladder.Frames()), ladder.RoundsLost(),
+                      arcade->NewRecord() ? "true" : "false", best.set ? best.continues : -1,
+                      static_cast<unsigned>(best.frames), best.set ? best.roundsLost : -1);
+    }
+    return text;
 }
 
 void SimRunner::ReportBench(long allocations) const {

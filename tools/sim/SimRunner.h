@@ -53,6 +53,10 @@ private:
     // Counts the rounds that ended in the tick just run and who won them.
     void CountRounds();
     bool RoundsDone() const;
+    // --match-to's match is over, or --arcade's ladder reached its final screen.
+    bool MatchDone() const;
+    // What --summary adds for them: ,"match":{...} or ,"arcade":{...}.
+    std::string MatchSummary() const;
 
     const SimOptions& m_options;
     InputScript m_script;

@@ -5,9 +5,10 @@
 //
 //   zanbit-sim [--ticks N] [--input FILE] [--state FILE|-] [--png DIR --png-ticks T1,T2,...]
 //              [--audio-out FILE] [--bench] [--check-alloc] [--record FILE]
+//              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--match-to N | --arcade]
+//              [--summary]
 //   zanbit-sim --replay FILE [--verify] [--seek FRAME] [--state FILE|-]
 //              [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]
-//              [--cpu P=L]... [--cpu-seed S] [--until-rounds N] [--summary]
 //   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
 //              [--state FILE|-] [--record FILE [--record-part N]]
 //   zanbit-sim --replay FILE --video OUT
@@ -35,6 +36,14 @@
 // change with it. --until-rounds N stops on the tick the next round starts after the N-th
 // round has ended (--ticks, if given, still caps the run). --summary prints one line at the
 // end: {"ticks":T,"rounds":R,"wins":[W1,W2]}.
+//
+// --match-to N makes the match first to N rounds (1, 2, 3, 5 or 7) and ends the run on its
+// results; --arcade plays the ladder (player 2 is its CPU opponents; with --cpu 1=L the CPU
+// plays player 1 too), continuing every lost match, and ends the run on its final screen, its
+// best result kept in ZanbitArcade.ini as the window keeps it. --summary then adds
+// ,"match":{...} (the length, whether it is over, the winner 1 or 2, the rounds each, the
+// frames, each side's CPU strength or -1) or ,"arcade":{...} (finished, the stage reached,
+// continues, frames, rounds lost, whether the result is a new best, the best kept).
 //
 // A tick while the frame timer is stopped (Escape, a menu) delivers the tick's keys but runs
 // no frame, as the window would: nothing moves and nothing is repainted.
@@ -79,6 +88,7 @@ const char USAGE[] =
     "                  [--audio-out FILE [--audio-peaks]] [--bench] [--check-alloc]\n"
     "                  [--record FILE] [--cpu P=L]... [--cpu-seed S] [--until-rounds N] "
     "[--summary]\n"
+    "                  [--match-to N | --arcade]\n"
     "       zanbit-sim --replay FILE [--verify] [--seek FRAME] [--state FILE|-]\n"
     "                  [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]\n"
     "       zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]\n"
@@ -107,6 +117,8 @@ const char USAGE[] =
     "                     b the beginner)\n"
     "  --cpu-seed S       the CPU players' own generator seed\n"
     "  --until-rounds N   stop when the N-th round has ended\n"
+    "  --match-to N       the match is first to N rounds (1, 2, 3, 5, 7); ends the run\n"
+    "  --arcade           the arcade ladder against five CPU opponents, to its final screen\n"
     "  --summary          one line at the end: {\"ticks\":T,\"rounds\":R,\"wins\":[W1,W2]}\n"
     "  --net-host PORT    host a net match (player 1), real time\n"
     "  --net-join H:PORT  join a net match (player 2), real time\n"

@@ -69,6 +69,24 @@ TEST(SimOptionsTest, ReadsTheCpuOptions) {
     EXPECT_EQ(beginner.options.cpuLevel[1], CPU_LEVEL_BEGINNER);
 }
 
+TEST(SimOptionsTest, ReadsTheMatchOptions) {
+    const ParseResult match = Parse({"--match-to", "3", "--cpu", "2=4", "--summary"});
+    ASSERT_TRUE(match.ok) << match.problem;
+    EXPECT_EQ(match.options.matchTo, 3);
+    EXPECT_FALSE(match.options.arcade);
+    // The match ends the run unless a tick count is given too.
+    EXPECT_EQ(match.options.ticks, SimOptions::MAX_TICKS);
+    const ParseResult arcade = Parse({"--arcade", "--cpu", "1=5", "--ticks", "900"});
+    ASSERT_TRUE(arcade.ok) << arcade.problem;
+    EXPECT_TRUE(arcade.options.arcade);
+    EXPECT_EQ(arcade.options.matchTo, 0);
+    EXPECT_EQ(arcade.options.ticks, 900);
+    EXPECT_EQ(arcade.options.cpuLevel[0], 5);
+    const ParseResult none = Parse({});
+    EXPECT_EQ(none.options.matchTo, 0);
+    EXPECT_FALSE(none.options.arcade);
+}
+
 TEST(SimOptionsTest, ReadsTheVideoOption) {
     const ParseResult result = Parse({"--replay", "m.zrp", "--video", "out.webm"});
     ASSERT_TRUE(result.ok) << result.problem;
@@ -145,6 +163,18 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--cpu-seed", "4294967296"}, "--cpu-seed needs a whole number"},
         {{"--until-rounds", "0"}, "--until-rounds needs a number of rounds"},
         {{"--until-rounds", "two"}, "--until-rounds needs a number of rounds"},
+        {{"--match-to"}, "--match-to needs a value"},
+        {{"--match-to", "4"}, "--match-to needs the rounds to win: 1, 2, 3, 5 or 7, not '4'"},
+        {{"--match-to", "0"}, "--match-to needs the rounds to win"},
+        {{"--match-to", "-1"}, "--match-to needs the rounds to win"},
+        {{"--match-to", "2x"}, "--match-to needs the rounds to win"},
+        {{"--match-to", "99999999999999999999"}, "--match-to needs the rounds to win"},
+        {{"--match-to", "2", "--replay", "m.zrp"}, "no --replay or net match"},
+        {{"--arcade", "--net-host", "47800"}, "no --replay or net match"},
+        {{"--arcade", "--net-join-room", "lobby", "ABC234"}, "no --replay or net match"},
+        {{"--arcade", "--replay", "m.zrp"}, "no --replay or net match"},
+        {{"--arcade", "--match-to", "3"}, "no --match-to or --cpu 2=L"},
+        {{"--arcade", "--cpu", "2=1"}, "no --match-to or --cpu 2=L"},
         {{"--video", "out.webm"}, "goes with --replay FILE alone"},
         {{"--seek", "10"}, "--seek FRAME goes with --replay FILE"},
         {{"--replay", "m.zrp", "--seek"}, "--seek needs a value"},
