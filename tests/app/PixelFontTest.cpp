@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -100,6 +101,51 @@ TEST(PixelFontTest, AFileThatCannotBeReadOrHoldsNoGlyphIsSaidSo) {
     std::ofstream(folder.File("font.hex")) << FONT;
     EXPECT_TRUE(font.Load(folder.File("font.hex"), &problem));
     EXPECT_TRUE(font.Loaded());
+    std::uint16_t rows[CPixelFont::HEIGHT];
+    EXPECT_EQ(font.Glyph(U'\u4E2D', rows), 16) << "read from the file when first drawn";
+    EXPECT_EQ(rows[3], 0x3FFE);
+}
+
+// A glyph in a block of its own for more blocks than the font keeps: glyph k has k in its
+// first two rows.
+std::string GlyphPerBlock(int count) {
+    std::string text;
+    char line[64];
+    for (int k = 0; k < count; ++k) {
+        std::snprintf(line, sizeof line, "%04X:%02X%02X%028d\n", k * CPixelFont::BLOCK, k & 0xFF,
+                      k >> 8, 0);
+        text += line;
+    }
+    return text;
+}
+
+TEST(PixelFontTest, ReadsABlockWhenFirstDrawnAndTheOneUsedLongestAgoGivesWay) {
+    constexpr int COUNT = CPixelFont::CACHED_BLOCKS + 8;
+    const std::string text = GlyphPerBlock(COUNT);
+    CPixelFont font;
+    ASSERT_EQ(font.Parse(text.data(), text.size()), COUNT);
+    EXPECT_EQ(font.BlockReads(), 0) << "nothing read before it is drawn";
+    std::uint16_t rows[CPixelFont::HEIGHT];
+    const auto expectGlyph = [&](int k) {
+        ASSERT_EQ(font.Glyph(static_cast<char32_t>(k * CPixelFont::BLOCK), rows), 8) << k;
+        EXPECT_EQ(rows[0], (k & 0xFF) << 8) << k;
+        EXPECT_EQ(rows[1], (k >> 8) << 8) << k;
+    };
+    for (int k = 0; k < COUNT; ++k) {
+        expectGlyph(k);
+    }
+    EXPECT_EQ(font.BlockReads(), COUNT);
+    // Kept: drawn again without reading; a code point the block lacks needs no read either.
+    expectGlyph(COUNT - 1);
+    EXPECT_EQ(font.Glyph(static_cast<char32_t>((COUNT - 1) * CPixelFont::BLOCK + 1), rows), 0);
+    EXPECT_EQ(font.BlockReads(), COUNT);
+    // The first blocks gave way to the last ones and are read again, right.
+    expectGlyph(0);
+    expectGlyph(1);
+    EXPECT_EQ(font.BlockReads(), COUNT + 2);
+    // A block with no glyph at all is known without a read.
+    EXPECT_EQ(font.Glyph(static_cast<char32_t>(COUNT * CPixelFont::BLOCK), rows), 0);
+    EXPECT_EQ(font.BlockReads(), COUNT + 2);
 }
 
 } // namespace
