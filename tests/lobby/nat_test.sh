@@ -12,16 +12,22 @@
 # keeps an unanswered datagram from taking the port a later outgoing one needs). Routers a and
 # b map endpoint-independently (one outside port for every destination); c is symmetric (a new
 # outside port for every destination), which the test first checks from each home.
-#   a hosts, b joins  -> a direct path
-#   a hosts, c joins  -> through coturn's relay
-#   a wrong code, coturn down (c joining), the lobby down (both sides): one line, exit 1, and
+# Headless matches (zanbit-sim --net-host-room, --net-join-room), 300 frames each:
+#   a hosts, b joins  -> a direct path, both sides' --state the same; a second joiner from c
+#                        is told the room is full
+#   a hosts, c joins  -> through coturn's relay, both sides' --state the same; the probe
+#                        (zanbit-rendezvous-probe) times 20 messages over the relayed path too
+#   a wrong code, coturn down (c joining), the lobby down (both sides): one line, exit 6, and
 #   each within its bound
 # Skips (status 77) where the machine cannot make namespaces.
-#   nat_test.sh LOBBY PROBE
+#   nat_test.sh LOBBY PROBE SIM RESDIR ZANBIT_INI
 set -uo pipefail
 
 lobby_bin="$1"
 probe_bin="$2"
+sim_bin="$3"
+resdir="$4"
+ini="$5"
 SKIP=77
 
 skip() {
@@ -226,84 +232,138 @@ probe() {
     echo $? >"$work/$name.status"
 }
 
-# meet HOST_HOME JOIN_HOME NAME: a host in one home, and a joiner in the other given the host's
-# code; their outputs in $work/NAME-host and $work/NAME-join, and how long the joiner took in
-# $work/NAME.took. False when the host gave no code.
-meet() {
-    local at="$1" from="$2" name="$3"
-    probe "$at" "$name-host" --host "$lobby" "${servers[@]}" --wait 30 &
-    local host=$!
+# side HOME NAME ARGS...: zanbit-sim in a home, in a folder of its own ($work/NAME, with the
+# game's files), bounded from outside too; its standard error in $work/NAME/err, its status in
+# $work/NAME/status and how long it ran in $work/NAME/took.
+side() {
+    local home="$1" name="$2"
+    shift 2
+    mkdir -p "$work/$name"
+    cp "$resdir/Enemy.dat" "$work/$name/"
+    cp "$ini" "$work/$name/Zanbit.ini"
+    local t0
+    t0=$(date +%s)
+    (cd "$work/$name" && inns "home$home" timeout 45 "$sim_bin" "$@" 2>err)
+    echo $? >"$work/$name/status"
+    echo $(($(date +%s) - t0)) >"$work/$name/took"
+}
+
+# code_of NAME: the room code a host printed ("room: CODE"), waiting for it up to 10 s.
+code_of() {
     local code=""
     for _ in $(seq 200); do
-        code="$(sed -n 's/^room \(......\)$/\1/p' "$work/$name-host")"
+        code="$(sed -n 's/^room: \(......\)$/\1/p' "$work/$1/err" 2>/dev/null)"
         [ -n "$code" ] && break
         sleep 0.05
     done
+    echo "$code"
+}
+
+frames=300
+
+# match HOST_HOME JOIN_HOME WANT [THIRD_HOME]: a match of $frames frames by room code between
+# two homes, over a WANT path ("direct" or "relayed"): both sides end well with the same
+# --state. With THIRD_HOME, a second joiner from there is told the room is full.
+match() {
+    local at="$1" from="$2" want="$3" third="${4:-}"
+    local name="$at$from"
+    side "$at" "$name-host" --net-host-room "$lobby" "${servers[@]}" --ticks "$frames" \
+        --state state &
+    local host=$!
+    local code
+    code="$(code_of "$name-host")"
     if [ -z "$code" ]; then
         wait "$host"
-        fail "$name: $at hosting gave no room code ($(tail -n 1 "$work/$name-host"))"
-        return 1
+        fail "$name: $at hosting gave no room code ($(tail -n 1 "$work/$name-host/err"))"
+        return
     fi
-    local t0
-    t0=$(date +%s)
-    probe "$from" "$name-join" --join "$lobby" "$code" "${servers[@]}"
+    side "$from" "$name-join" --net-join-room "$lobby" "$code" "${servers[@]}" \
+        --ticks "$frames" --state state &
+    local join=$!
+    if [ -n "$third" ]; then
+        sleep 2
+        side "$third" "$name-full" --net-join-room "$lobby" "$code" "${servers[@]}"
+        refused "$name-full" 8 "that room already has two players"
+    fi
+    wait "$join"
     wait "$host"
-    echo $(($(date +%s) - t0)) >"$work/$name.took"
-}
-
-# meets HOST_HOME JOIN_HOME WANT: both sides meet over a WANT path ("direct" or "relayed").
-meets() {
-    local at="$1" from="$2" want="$3"
-    meet "$at" "$from" "$at$from" || return
-    local side
-    for side in host join; do
-        local out="$work/$at$from-$side"
-        echo "$at hosts, $from joins, $side: $(tail -n 1 "$out") (exit $(cat "$out.status"))"
-        [ "$(cat "$out.status")" -eq 0 ] || fail "$side did not meet its match"
-        grep -q "^path $want, .* 20/20 messages$" "$out" || fail "$side: not a $want path"
+    local part
+    for part in host join; do
+        local dir="$work/$name-$part"
+        echo "$at hosts, $from joins, $part: $(tail -n 1 "$dir/err") (exit $(cat "$dir/status"))"
+        [ "$(cat "$dir/status")" -eq 0 ] || fail "$name-$part: exit $(cat "$dir/status")"
+        grep -q "^net: frames $frames, .*, path $want, first frame after " "$dir/err" ||
+            fail "$name-$part: no net line of $frames frames over a $want path"
     done
+    if ! cmp -s "$work/$name-host/state" "$work/$name-join/state"; then
+        fail "$name: the two sides' states differ"
+    elif [ "$(wc -l <"$work/$name-host/state")" -ne $((frames + 1)) ]; then
+        fail "$name: $(wc -l <"$work/$name-host/state") state lines, wanted $((frames + 1))"
+    fi
 }
 
-# refused NAME BOUND PATTERN TOOK: a probe that ended with status 1 within BOUND s, saying
-# PATTERN in one line (a host's "room CODE" before it aside).
+# refused NAME BOUND PATTERN: a side that ended with status 6 within BOUND s, its last line
+# (after the net line of no frames) saying PATTERN.
 refused() {
-    local name="$1" bound="$2" pattern="$3" took="$4"
-    local said
-    said="$(grep -v '^room ......$' "$work/$name")"
-    echo "$name: \"$said\" (exit $(cat "$work/$name.status"), $took s)"
-    [ "$(cat "$work/$name.status")" -eq 1 ] || fail "$name: exit $(cat "$work/$name.status"), wanted 1"
-    [ "$(wc -l <<<"$said")" -eq 1 ] || fail "$name: more than one line"
-    grep -q "$pattern" <<<"$said" || fail "$name: the line does not say \"$pattern\""
+    local name="$1" bound="$2" pattern="$3"
+    local said status took
+    said="$(tail -n 1 "$work/$name/err")"
+    status="$(cat "$work/$name/status")"
+    took="$(cat "$work/$name/took")"
+    echo "$name: \"$said\" (exit $status, $took s)"
+    [ "$status" -eq 6 ] || fail "$name: exit $status, wanted 6"
+    grep -q "^zanbit-sim: .*$pattern" <<<"$said" || fail "$name: the line does not say \"$pattern\""
     [ "$took" -le "$bound" ] || fail "$name: took $took s, more than $bound"
 }
 
-meets a b direct
-meets a c relayed
+match a b direct c
+match a c relayed
 
-t0=$(date +%s)
-probe b wrong --join "$lobby" ZZZZZZ "${servers[@]}"
-refused wrong 5 "no room has that code" $(($(date +%s) - t0))
+# The probe over the relayed path: the round trip of its messages, to the tenth of a ms.
+probe a relay-host --host "$lobby" "${servers[@]}" --wait 30 &
+relay_host=$!
+code=""
+for _ in $(seq 200); do
+    code="$(sed -n 's/^room \(......\)$/\1/p' "$work/relay-host")"
+    [ -n "$code" ] && break
+    sleep 0.05
+done
+probe c relay-join --join "$lobby" "${code:-ZZZZZZ}" "${servers[@]}"
+wait "$relay_host"
+for part in host join; do
+    echo "probe, a hosts, c joins, $part: $(tail -n 1 "$work/relay-$part")"
+    grep -q "^path relayed, .* 20/20 messages$" "$work/relay-$part" ||
+        fail "probe $part: not 20 messages over a relayed path"
+done
+
+side b wrong --net-join-room "$lobby" ZZZZZZ "${servers[@]}"
+refused wrong 8 "no room has that code"
 
 # coturn down: router c leaves no direct path, and nothing answers on the relay's port. Each
 # side gathers only its own addresses, the two meet at the lobby, and no path is found.
 kill "$turn_pid"
 wait "$turn_pid" 2>/dev/null
-if meet a c turn; then
-    took="$(cat "$work/turn.took")"
-    refused turn-join 25 "no path between the two machines" "$took"
-    refused turn-host 25 "no path between the two machines" "$took"
+side a turn-host --net-host-room "$lobby" "${servers[@]}" &
+turn_host=$!
+code="$(code_of turn-host)"
+if [ -z "$code" ]; then
+    wait "$turn_host"
+    fail "coturn down: a hosting gave no room code ($(tail -n 1 "$work/turn-host/err"))"
+else
+    side c turn-join --net-join-room "$lobby" "$code" "${servers[@]}"
+    wait "$turn_host"
+    refused turn-join 30 "no path between the two machines"
+    refused turn-host 30 "no path between the two machines"
 fi
 
 kill "$lobby_pid"
 wait "$lobby_pid" 2>/dev/null
-t0=$(date +%s)
-probe a down-host --host "$lobby" &
+side a down-host --net-host-room "$lobby" &
 down_host=$!
-probe b down-join --join "$lobby" ZZZZZZ
+side b down-join --net-join-room "$lobby" ZZZZZZ
 wait "$down_host"
-took=$(($(date +%s) - t0))
-refused down-host 10 "the lobby at $lobby does not answer" "$took"
-refused down-join 10 "the lobby at $lobby does not answer" "$took"
+refused down-host 10 "the lobby at $lobby does not answer"
+refused down-join 10 "the lobby at $lobby does not answer"
 
 if [ "$failed" -ne 0 ]; then
     for log in lobby.log turn.log; do
