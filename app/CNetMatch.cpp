@@ -145,6 +145,15 @@ void CNetMatch::End() {
                                                                     : NET_WATCH_LINGER_MS);
     if (m_options.watcher) {
         m_options.watcher->Ended(m_session);
+    } else {
+        // The window's own log of the match (the headless side says it in its net: line).
+        host::Diagnostic("net match ended: frames %u, delay %d, rtt %u ms, rollbacks %llu, "
+                         "stalls %llu, dropped %llu, forged %llu",
+                         m_session.ConfirmedFrame(), m_session.Delay(), m_lastRoundTripMs,
+                         static_cast<unsigned long long>(m_session.Stats().rollbacks),
+                         static_cast<unsigned long long>(m_session.Stats().stalls),
+                         static_cast<unsigned long long>(m_session.Dropped()),
+                         static_cast<unsigned long long>(m_session.Forged()));
     }
 }
 
@@ -194,6 +203,9 @@ bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::str
         local.spaceDowns = spaceDowns;
     }
     m_session.Tick(local, now);
+    if (m_session.Playing()) {
+        m_lastRoundTripMs = m_session.RoundTripMs();
+    }
     switch (m_session.Ended()) {
     case NET_END_NONE:
         return true;

@@ -154,6 +154,7 @@ private:
     CMatchRecording* m_recording = nullptr;
     std::string m_endMessage;
     bool m_hosting = false;
+    std::uint32_t m_lastRoundTripMs = 0; // the round trip when last playing, for the end's log
     std::int64_t m_beganMs = 0;
     std::time_t m_began = 0;
 };

@@ -4,6 +4,13 @@
 
 namespace host {
 
+namespace {
+
+// The transport whose host ENet is servicing now: ENet's intercept has no word of its own.
+thread_local EnetTransport* t_serviced = nullptr;
+
+} // namespace
+
 EnetTransport::EnetTransport() {
     m_initialised = enet_initialize() == 0;
 }
@@ -35,6 +42,7 @@ bool EnetTransport::Host(std::uint16_t port, std::string* problem) {
         *problem = "cannot listen on port " + std::to_string(port) + " (is it in use?)";
         return false;
     }
+    m_host->intercept = Intercept;
     // IPv6 joiners on the same port, where the machine has IPv6; without it IPv4 still plays.
     std::string noIpv6;
     m_bridge.StartHost(m_host->address.port, m_host->address.port, &noIpv6);
@@ -75,6 +83,7 @@ bool EnetTransport::Connect(const std::string& hostName, std::uint16_t port, std
         *problem = "cannot open a network socket";
         return false;
     }
+    m_host->intercept = Intercept;
     TryConnect();
     if (m_triesMade == 0) {
         *problem = "cannot start connecting to " + hostName;
@@ -104,6 +113,40 @@ int EnetTransport::IndexOf(const _ENetPeer* peer) const {
     return m_peers[0] == peer ? 0 : -1;
 }
 
+int EnetTransport::Intercept(ENetHost* host, ENetEvent*) {
+    if (t_serviced && t_serviced->m_host == host) {
+        t_serviced->Heard(host->receivedAddress.host, host->receivedAddress.port);
+    }
+    return 0; // ENet goes on with the datagram
+}
+
+void EnetTransport::Heard(std::uint32_t address, std::uint16_t port) {
+    if (m_keptKnown) {
+        if (address != m_keptAddress || port != m_keptPort) {
+            ++m_foreign;
+        }
+        return;
+    }
+    for (int i = 0; i < m_senderCount; ++i) {
+        if (m_senders[i].address == address && m_senders[i].port == port) {
+            ++m_senders[i].datagrams;
+            return;
+        }
+    }
+    if (m_senderCount == SENDERS) {
+        ++m_unlisted;
+        return;
+    }
+    m_senders[m_senderCount++] = Sender{address, port, 1};
+}
+
+int EnetTransport::Service(ENetEvent* event, std::uint32_t timeoutMs) {
+    t_serviced = this;
+    const int result = enet_host_service(m_host, event, timeoutMs);
+    t_serviced = nullptr;
+    return result;
+}
+
 void EnetTransport::ReleasePacket() {
     if (m_packet) {
         enet_packet_destroy(m_packet);
@@ -122,7 +165,7 @@ bool EnetTransport::Poll(NetEvent* event) {
     }
     PumpBridges();
     ENetEvent e;
-    while (enet_host_service(m_host, &e, 0) > 0) {
+    while (Service(&e, 0) > 0) {
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT: {
             int index = -1;
@@ -135,8 +178,7 @@ bool EnetTransport::Poll(NetEvent* event) {
                 index = 0;
             }
             if (index < 0) {
-                ++m_foreign;
-                enet_peer_reset(e.peer);
+                enet_peer_reset(e.peer); // its datagrams are counted as they come
                 break;
             }
             if (!m_hosting) {
@@ -181,8 +223,7 @@ bool EnetTransport::Poll(NetEvent* event) {
         case ENET_EVENT_TYPE_RECEIVE: {
             const int index = IndexOf(e.peer);
             if (index < 0 || (m_kept >= 0 && index != m_kept)) {
-                ++m_foreign;
-                enet_packet_destroy(e.packet);
+                enet_packet_destroy(e.packet); // counted as it came, by its address
                 break;
             }
             m_packet = e.packet;
@@ -248,6 +289,21 @@ void EnetTransport::Drop(int peer) {
 
 void EnetTransport::Keep(int peer) {
     m_kept = peer;
+    if (peer >= 0 && peer < MaxPeers() && m_peers[peer] && !m_keptKnown) {
+        // Now it is known whose the match is: whatever anyone else sent was foreign.
+        m_keptKnown = true;
+        m_keptAddress = m_peers[peer]->address.host;
+        m_keptPort = m_peers[peer]->address.port;
+        for (int i = 0; i < m_senderCount; ++i) {
+            const Sender& sender = m_senders[i];
+            if (sender.address != m_keptAddress || sender.port != m_keptPort) {
+                m_foreign += sender.datagrams;
+            }
+        }
+        m_foreign += m_unlisted;
+        m_senderCount = 0;
+        m_unlisted = 0;
+    }
     for (int i = 0; i < MaxPeers(); ++i) {
         if (i != peer) {
             Drop(i);
@@ -270,7 +326,7 @@ void EnetTransport::Linger(std::uint32_t ms) {
             return;
         }
         PumpBridges();
-        while (enet_host_service(m_host, &e, 10) > 0) {
+        while (Service(&e, 10) > 0) {
             PumpBridges();
             if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 enet_packet_destroy(e.packet);

@@ -4,8 +4,10 @@
 // Host() waits on a port and hears up to HOST_PEERS peers at once (numbered by their ENet
 // slot) until the match keeps one; Connect() reaches a host by name or address, trying a new
 // connection every CONNECT_RETRY_MS while none stands (a lost connect costs a new try, not
-// ENet's doubling wait), and is peer 0. Events from a peer no longer held are dropped and
-// counted; a peer that connects after Keep is sent away. IPv6 goes through an Ipv6Bridge
+// ENet's doubling wait), and is peer 0. Events from a peer no longer held are dropped; a peer
+// that connects after Keep is sent away. Every datagram from another address than the kept
+// peer's counts in Foreign(): those heard before Keep (a forged connect, a silent connection)
+// once it is known whose the match is, those after it as they come. IPv6 goes through an Ipv6Bridge
 // (Debian 12's ENet speaks IPv4 only): a host hears IPv6 on its port too, and a joiner reaches
 // an IPv6 address, or a name that has only one.
 
@@ -19,6 +21,7 @@
 struct _ENetHost;
 struct _ENetPeer;
 struct _ENetPacket;
+struct _ENetEvent;
 
 namespace host {
 
@@ -31,6 +34,10 @@ public:
     // timeout for a connect, and past the match's own silence rule once it stands.
     static constexpr std::uint32_t CONNECT_TIMEOUT_MS = 15000;
     static constexpr std::uint32_t LINK_TIMEOUT_MS = 20000;
+    // Addresses whose datagrams are counted apart until the match keeps a peer: room for the
+    // connections a host holds and many more; past that they count together (as foreign,
+    // unless the kept peer is among them, which only a flood before the joiner could cause).
+    static constexpr int SENDERS = 32;
 
     EnetTransport();
     ~EnetTransport() override;
@@ -67,6 +74,12 @@ private:
     int IndexOf(const _ENetPeer* peer) const;
     void TryConnect();
     void PumpBridges();
+    // ENet's look at every datagram it receives (host->intercept), for the count of foreign
+    // ones; ENet then handles it as usual.
+    static int Intercept(_ENetHost* host, _ENetEvent* event);
+    void Heard(std::uint32_t address, std::uint16_t port);
+    // enet_host_service with Intercept told whose datagrams these are.
+    int Service(_ENetEvent* event, std::uint32_t timeoutMs);
 
     _ENetHost* m_host = nullptr;
     _ENetPeer* m_peers[HOST_PEERS] = {};
@@ -79,6 +92,17 @@ private:
     bool m_hosting = false;
     _ENetPacket* m_packet = nullptr;
     std::uint64_t m_foreign = 0;
+    struct Sender {
+        std::uint32_t address;
+        std::uint16_t port;
+        std::uint64_t datagrams;
+    };
+    Sender m_senders[SENDERS] = {};
+    int m_senderCount = 0;
+    std::uint64_t m_unlisted = 0; // datagrams from senders past SENDERS
+    bool m_keptKnown = false;     // the kept peer's address, once Keep named one
+    std::uint32_t m_keptAddress = 0;
+    std::uint16_t m_keptPort = 0;
     bool m_initialised = false;
     Ipv6Bridge m_bridge;
     IceBridge* m_ice = nullptr;

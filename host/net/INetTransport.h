@@ -53,7 +53,7 @@ public:
     virtual bool Delivered(int peer) const = 0;
     // The round trip to a peer as measured now, in milliseconds (0 for no such peer).
     virtual std::uint32_t RoundTripMs(int peer) const = 0;
-    // Datagrams from anyone but the peers it holds, dropped.
+    // Datagrams from anyone but the kept peer (those before Keep counted once it is made).
     virtual std::uint64_t Foreign() const = 0;
 };
 

@@ -10,6 +10,7 @@ for frame."""
 import argparse
 import glob
 import os
+import re
 import socket
 import subprocess
 import sys
@@ -356,6 +357,22 @@ def main():
         check(wait_for(at_title, 10), "the joiner's window is back at the title")
         status = session.close_game(join["window"], join["process"])
         check(status == 0, "closing the joiner's window ends it with status 0")
+
+        # Each window's log of the match's end: the delay both played, the datagrams refused
+        # and forged (none on this quiet link).
+        ends = {}
+        for side in sides:
+            with open(side["log"]) as f:
+                told = re.search(r"net match ended: frames \d+, delay (\d+), .*, dropped (\d+), "
+                                 r"forged (\d+)$", f.read(), re.MULTILINE)
+            check(told is not None, "the %s's window logs the match's end with its delay and "
+                  "its dropped and forged datagrams" % side["name"])
+            if told:
+                ends[side["name"]] = told.groups()
+        if len(ends) == 2:
+            check(ends["host"][0] == ends["join"][0] and ends["host"][2] == "0",
+                  "both windows played delay %s and %s; the host counted %s forged datagrams"
+                  % (ends["host"][0], ends["join"][0], ends["host"][2]))
 
         # Each side's replay, in its own folder: they verify and play to the same states.
         empty = os.path.join(session.folder, "empty")

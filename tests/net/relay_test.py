@@ -10,7 +10,9 @@ files must be identical, equal to an offline replay of either side's recording, 
   relay_test.py SIM RESDIR ZANBIT_INI forged       before the joiner, a forged ENet connect
                                                    that never answers and one that completes
                                                    ENet's handshake but says nothing: the real
-                                                   joiner still plays the match
+                                                   joiner still plays the match, and
+                                                   the host counts each of their datagrams
+                                                   as forged
   relay_test.py SIM RESDIR ZANBIT_INI forgedack    the forged connect that completes alone
   relay_test.py SIM RESDIR ZANBIT_INI blackout10   nothing gets through for 10 s mid-match:
                                                    the match goes on (a run of ~25 s)
@@ -26,6 +28,7 @@ files must be identical, equal to an offline replay of either side's recording, 
 import heapq
 import os
 import random
+import re
 import select
 import shutil
 import socket
@@ -341,6 +344,7 @@ def main():
                                 cwd=os.path.join(work, "host"), stderr=subprocess.PIPE, text=True)
         time.sleep(0.3)
         forgers = []
+        forged_sent = 0  # datagrams the forgers sent the host
         if setting in ("forged", "forgedack"):
             # One connect that never answers the host's verify, and one that does and then
             # says nothing (or that one alone), from addresses of their own, before the
@@ -349,8 +353,12 @@ def main():
                 forger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
                 forger.bind(("127.0.0.1", 0))
                 forged_connect(forger, ("127.0.0.1", host_port), 0x5A4E0000 + answer)
-                if answer and not forged_acknowledgement(forger, ("127.0.0.1", host_port), 2.0):
-                    failed.append("the host never answered the forged connect")
+                forged_sent += 1
+                if answer:
+                    if forged_acknowledgement(forger, ("127.0.0.1", host_port), 2.0):
+                        forged_sent += 1
+                    else:
+                        failed.append("the host never answered the forged connect")
                 forgers.append(forger)
         began = time.monotonic()
         target = f"[::1]:{host_port}" if setting == "ipv6" else f"127.0.0.1:{relay.port}"
@@ -370,6 +378,14 @@ def main():
             if proc.returncode != want:
                 failed.append(f"{name} exited with {proc.returncode}, want {want}")
         relay.stop = True
+        if forgers:
+            # The host tells how many datagrams came from no one of the match.
+            told = re.search(r"^net: .*\bforged (\d+)", outs["host"], re.MULTILINE)
+            if not told:
+                failed.append("the host's net: line gives no forged count")
+            elif int(told.group(1)) < forged_sent:
+                failed.append(f"the host counted {told.group(1)} forged datagrams of the "
+                              f"{forged_sent} sent")
         print(f"{setting}: the joiner ran {time.monotonic() - began:.1f} s from its start to "
               f"its end (connecting, the start and leaving included)")
         print(f"{setting} relay: {relay.counts['passed']} datagrams passed, "

@@ -122,11 +122,13 @@ int NetPeer::Run() {
     }
 
     std::fprintf(stderr,
-                 "net: frames %u, rollbacks %llu, rolled-back frames %llu, max rollback %u, "
-                 "stalls %llu, rtt %u ms",
-                 m_confirmed, static_cast<unsigned long long>(m_stats.rollbacks),
+                 "net: frames %u, delay %d, rollbacks %llu, rolled-back frames %llu, max "
+                 "rollback %u, stalls %llu, rtt %u ms, dropped %llu, forged %llu",
+                 m_confirmed, m_delay, static_cast<unsigned long long>(m_stats.rollbacks),
                  static_cast<unsigned long long>(m_stats.rolledBackFrames), m_stats.maxRollback,
-                 static_cast<unsigned long long>(m_stats.stalls), rtt);
+                 static_cast<unsigned long long>(m_stats.stalls), rtt,
+                 static_cast<unsigned long long>(m_stats.Dropped()),
+                 static_cast<unsigned long long>(m_stats.Forged()));
     if (byRoom && m_firstFrameMs != 0) {
         std::fprintf(stderr, ", path %s, first frame after %.2f s", relayed ? "relayed" : "direct",
                      static_cast<double>(m_firstFrameMs - started) / 1000.0);
@@ -219,6 +221,7 @@ void NetPeer::Ended(const CRollbackSession& session) {
     m_confirmed = session.ConfirmedFrame();
     m_desyncFrame = session.DesyncFrame();
     m_stats = session.Stats();
+    m_delay = session.Delay();
     m_problem = session.Problem();
 }
 

@@ -60,5 +60,6 @@ private:
     // When the first frame ran (0: none yet), for a match by room's start time.
     std::int64_t m_firstFrameMs = 0;
     NetStats m_stats;
+    int m_delay = 0; // the input delay the two sides agreed
     std::string m_problem;
 };
