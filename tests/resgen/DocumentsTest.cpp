@@ -150,6 +150,31 @@ TEST_F(DocumentsTest, HelpNamesEveryGaugeBandAndTheDefaultKeys) {
     }
 }
 
+TEST_F(DocumentsTest, HelpCoversEveryModeAndWhatTheLevelAndTheCpuStrengthChange) {
+    std::string html = ReadText(*s_docs, "Zanbit.html");
+    const std::size_t english = html.find("lang=\"en\"");
+    ASSERT_NE(english, std::string::npos);
+    const std::string ja = html.substr(0, english);
+    const std::string en = html.substr(english);
+    for (const char* item :
+         {"2人対戦", "CPU 対戦", "CPU観戦", "CPUの強さ", "試合の長さ", "ｱｰｹｰﾄﾞ", "ﾘﾌﾟﾚｲ再生",
+          "ﾈｯﾄ対戦 ﾎｽﾄ", "<h2>試合</h2>", "<h2>アーケード</h2>", "<h2>リプレイ</h2>",
+          "<h2>オンライン対戦</h2>", "乱入", "ZanbitArcade.ini", "試合を終了しますか?"}) {
+        EXPECT_NE(ja.find(item), std::string::npos) << item;
+    }
+    for (const char* item :
+         {"Versus CPU", "CPU watch", "CPU strength", "Match length", "<h2>Matches</h2>",
+          "<h2>Arcade</h2>", "<h2>Replays</h2>", "<h2>Online play</h2>", "ZanbitArcade.ini"}) {
+        EXPECT_NE(en.find(item), std::string::npos) << item;
+    }
+    // The level's row says what it changes, and that the CPU's strength is another thing.
+    const std::size_t level = ja.find("ﾚﾍﾞﾙの設定 › 簡単 / 普通 / 難しい");
+    ASSERT_NE(level, std::string::npos);
+    const std::string levelRow = ja.substr(level, ja.find("</tr>", level) - level);
+    EXPECT_NE(levelRow.find("慣性"), std::string::npos) << levelRow;
+    EXPECT_NE(levelRow.find("CPUの強さは変わりません"), std::string::npos) << levelRow;
+}
+
 TEST_F(DocumentsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
     GeneratedFolder other(GenerateDocuments);
     ASSERT_TRUE(other.Ok());

@@ -139,7 +139,7 @@ std::string Japanese() {
 <h2>ルール</h2>
 <ul>
 <li>敵機や弾に当たるとダメージを受けます。ダメージが <b>100</b> になると負けです。</li>
-<li>負けが決まるとラウンド終了。勝ったプレイヤーの勝利数が一つ増え、次のラウンドが始まります。ラウンドはいつまでも続きます。</li>
+<li>負けが決まるとラウンド終了。勝ったプレイヤーの勝利数が一つ増え、次のラウンドが始まります。試合の長さが「無制限」なら、ラウンドはいつまでも続きます(下の「試合」を見てください)。</li>
 <li>敵を倒すと特殊ゲージがたまります。</li>
 </ul>
 
@@ -171,14 +171,34 @@ std::string Japanese() {
 <h2>メニュー</h2>
 <table>
 <tr><th>項目</th><th>内容</th></tr>
-<tr><td>ｹﾞｰﾑ › ﾚﾍﾞﾙの設定 › 簡単 / 普通 / 難しい</td><td>難易度を選びます。「難しい」では機体に慣性がつき、キーを離しても流れ続けます。</td></tr>
+<tr><td>ｹﾞｰﾑ › ﾚﾍﾞﾙの設定 › 簡単 / 普通 / 難しい</td><td>ゲームそのもののレベルで、両方のプレイヤーに同じように効きます。「簡単」では敵や岩の現れる回数が多く(撃ち落として特殊ゲージをためやすくなります)、「普通」と「難しい」では少なめです。「難しい」では機体に慣性がつき、キーを離しても流れ続けます。CPUの強さは変わりません。</td></tr>
 <tr><td>ｹﾞｰﾑ › 設定 › ｻｳﾝﾄﾞ</td><td>効果音と音楽のオン・オフを切り替えます。</td></tr>
 <tr><td>ｹﾞｰﾑ › 設定 › 入力 › ﾌﾟﾚｲﾔｰ１ / ﾌﾟﾚｲﾔｰ２</td><td>各プレイヤーのキーとジョイスティックの使用を設定します。ジョイスティックは一人だけが使えます。</td></tr>
 <tr><td>ｹﾞｰﾑ › Zanbitの終了</td><td>ゲームを終了します。</td></tr>
+<tr><td>ﾓｰﾄﾞ › 2人対戦 / CPU 対戦 / CPU観戦</td><td>だれが遊ぶかを選びます。「2人対戦」(標準)は二人が一つのキーボードで、「CPU 対戦」はプレイヤー1がCPU(プレイヤー2)と、「CPU観戦」はCPU同士が戦い、タイトルからひとりでに始まります。</td></tr>
+<tr><td>ﾓｰﾄﾞ › CPUの強さ › ﾚﾍﾞﾙ1〜5</td><td>CPUの操作のうまさだけが変わります: 反応の速さ、弾のよけ方、ねらいの正確さ、特殊ゲージの使い方。敵の数や機体の動きなど、ゲームそのものは変わりません(それは「ﾚﾍﾞﾙの設定」です)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › CPUの強さ 1P (観戦)</td><td>「CPU観戦」でプレイヤー1を操作するCPUの強さです。</td></tr>
+<tr><td>ﾓｰﾄﾞ › 試合の長さ</td><td>無制限、または1・2・3・5・7本先取。モードごとに別に覚えます(標準は「2人対戦」と「CPU観戦」が無制限、「CPU 対戦」が2本先取)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › ｱｰｹｰﾄﾞ</td><td>5人のCPUとの勝ち抜き戦を始めます(下の「アーケード」)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › 表示</td><td>全画面(<kbd>F11</kbd>、<kbd>Alt</kbd>+<kbd>Enter</kbd>)、縦横比を保つ、整数倍のみ(ドットがくっきり見えます)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › 音量</td><td>効果音と音楽の音量(0〜100 %)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › 言語 / Language</td><td>メニューと画面の文字を日本語か英語にします。</td></tr>
+<tr><td>ﾓｰﾄﾞ › ﾘﾌﾟﾚｲ再生</td><td>記録された試合を再生します(下の「リプレイ」)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › ﾈｯﾄ対戦 ﾎｽﾄ / 接続</td><td>ネットワークで対戦します(上の「オンライン対戦」)。</td></tr>
 <tr><td>ﾍﾙﾌﾟ › ﾍﾙﾌﾟ</td><td>このヘルプを開きます。</td></tr>
 <tr><td>ﾍﾙﾌﾟ › Zanbitについて</td><td>バージョン情報を表示します。</td></tr>
 </table>
-<p>設定はゲームと同じフォルダの「Zanbit.ini」に保存されます。</p>
+<p>設定はゲームのフォルダの「Zanbit.ini」に、ﾓｰﾄﾞ メニューの設定は「ZanbitEx.ini」に保存されます。試合中にリプレイ、ネット対戦、アーケードを開くと、先に「試合を終了しますか?」と確かめます。<kbd>Esc</kbd> で一時停止し、メニュー(再開、試合をやり直す、CPUの強さ、タイトルへ)が出ます。もう一度 <kbd>Esc</kbd> で再開します。</p>
+
+<h2>試合</h2>
+<p>試合の長さが決まっていると、どちらかがその本数を取ったラウンドの終わりで試合が終わり、結果画面が出ます: 勝者、それぞれが取ったラウンド数、試合の時間、CPU 戦ならCPUの強さ。「再戦」「リプレイを見る」(いま終わった試合を再生)「タイトルへ」を上下のキーかジョイスティックで選び、レーザーかバルカンのキー、ジョイスティックのボタン、<kbd>Enter</kbd> か <kbd>Space</kbd> で決めます。</p>
+
+<h2>アーケード</h2>
+<p>プレイヤー1が5人のCPUと順に戦います: MOTH(強さ1)、WASP(2)、HAWK(3)、VIPER(4)、RAIJIN(5)。どの試合も2本先取です。負けたら「コンティニュー」(同じ相手ともう一度。回数を数えます)か「あきらめる」を選びます。5人全員に勝つと最終画面に合計時間、落としたラウンド数、コンティニュー回数が出ます。ゲームのレベルごとのベスト記録(コンティニューが少ないほど上、同じなら速いほど上)は「ZanbitArcade.ini」に保存され、最終画面と、ﾓｰﾄﾞ メニューの「ｱｰｹｰﾄﾞ」の下に出ます。</p>
+<p>アーケードの試合中に <kbd>Space</kbd> を押すと、二人目が<b>乱入</b>してプレイヤー2を操作する2人対戦(2本先取)になります。それが終わると、アーケードは中断したところから続きます。</p>
+
+<h2>リプレイ</h2>
+<p>すべての試合は自動で記録され、ゲームのフォルダの「replays」に「年月日-時分秒.zrp」として保存されます(新しいものから100個。「保存」したものは数えず、消しません)。「ﾘﾌﾟﾚｲ再生」で選んだ試合を再生します: <kbd>Space</kbd> で一時停止、<kbd>←</kbd> <kbd>→</kbd> で5秒、<kbd>Page Up</kbd> <kbd>Page Down</kbd> で30秒戻る・進む、<kbd>Home</kbd> <kbd>End</kbd> で初めと終わり、下のバーをクリックするとその場所へ。<kbd>F</kbd> で速く(2・4・8倍)、<kbd>S</kbd> で遅く(1/2・1/4倍)、一時停止中は <kbd>.</kbd> <kbd>,</kbd> で1フレームずつ。<kbd>Esc</kbd>(または終わり)でタイトルに戻ります。</p>
 </section>
 )";
     return s;
@@ -199,7 +219,7 @@ std::string English() {
 <h2>Rules</h2>
 <ul>
 <li>Enemy ships and bullets that hit you cause damage. At <b>100</b> damage you lose the round.</li>
-<li>When a round is lost, the winner's win count goes up and the next round begins. Rounds go on for as long as you play.</li>
+<li>When a round is lost, the winner's win count goes up and the next round begins. With the match length "endless", rounds go on for as long as you play (see "Matches" below).</li>
 <li>Every enemy you destroy fills your special gauge.</li>
 </ul>
 
@@ -231,14 +251,34 @@ std::string English() {
 <h2>Menu</h2>
 <table>
 <tr><th>Item</th><th>What it does</th></tr>
-<tr><td>Game › Level › Easy / Normal / Hard</td><td>Chooses the difficulty. On Hard the ship has momentum and keeps drifting after you let go.</td></tr>
+<tr><td>Game › Level › Easy / Normal / Hard</td><td>The game's own level, the same for both players. On Easy rocks and enemies come more often (more to shoot, so the special gauge fills sooner); on Normal and Hard less often. On Hard the ship has momentum and keeps drifting after you let go. It does not change the CPU's strength.</td></tr>
 <tr><td>Game › Settings › Sound</td><td>Switches sound effects and music on or off.</td></tr>
 <tr><td>Game › Settings › Input › Player 1 / Player 2</td><td>Sets each player's keys and joystick use. Only one player can use the joystick.</td></tr>
 <tr><td>Game › Exit</td><td>Quits the game.</td></tr>
+<tr><td>Mode › Two players / Versus CPU / CPU watch</td><td>Who plays: two players at one keyboard (the default), player 1 against the CPU (which plays player 2), or the CPU against itself, which starts from the title by itself.</td></tr>
+<tr><td>Mode › CPU strength › Level 1–5</td><td>How well the CPU plays, and nothing else: how fast it reacts, how it dodges, how true it aims, how it spends its special gauge. The game itself (how many enemies come, how the ships move) stays as the game's level sets it.</td></tr>
+<tr><td>Mode › CPU strength, player 1 (watching)</td><td>The strength of the CPU that flies player 1 in "CPU watch".</td></tr>
+<tr><td>Mode › Match length</td><td>Endless, or first to 1, 2, 3, 5 or 7 rounds; each mode keeps its own (endless for two players and for watching, first to 2 against the CPU, by default).</td></tr>
+<tr><td>Mode › Arcade</td><td>Starts the ladder of five CPU opponents (see "Arcade" below).</td></tr>
+<tr><td>Mode › View</td><td>Full screen (<kbd>F11</kbd>, <kbd>Alt</kbd>+<kbd>Enter</kbd>), keep the proportions, whole multiples only (sharp pixels).</td></tr>
+<tr><td>Mode › Volume</td><td>The volumes of sound effects and music (0–100 %).</td></tr>
+<tr><td>Mode › 言語 / Language</td><td>The menus' and the screen's words in Japanese or in English.</td></tr>
+<tr><td>Mode › Play a replay</td><td>Plays back a recorded match (see "Replays" below).</td></tr>
+<tr><td>Mode › Net match host / join</td><td>A match over the network (see "Online play" above).</td></tr>
 <tr><td>Help › Help</td><td>Opens this page.</td></tr>
 <tr><td>Help › About Zanbit</td><td>Shows the about box.</td></tr>
 </table>
-<p>Settings are kept in "Zanbit.ini" in the game's folder.</p>
+<p>Settings are kept in "Zanbit.ini" in the game's folder, those of the Mode menu in "ZanbitEx.ini". Opening a replay, a net match or the arcade during a match asks first ("試合を終了しますか?", end the match?). <kbd>Esc</kbd> pauses, with a menu (resume, restart the match, the CPU's strength, back to the title); <kbd>Esc</kbd> again resumes.</p>
+
+<h2>Matches</h2>
+<p>With a match length set, the match ends at the end of the round in which a side reaches it, and the results show: the winner, the rounds each side won, the match's time and, against the CPU, its strength. Choose "rematch", "watch the replay" (the match just played) or "title" with the up and down keys or the joystick, and take it with a laser or vulcan key, a joystick button, <kbd>Enter</kbd> or <kbd>Space</kbd>.</p>
+
+<h2>Arcade</h2>
+<p>Player 1 takes on five CPU opponents in turn: MOTH (strength 1), WASP (2), HAWK (3), VIPER (4) and RAIJIN (5), first to two rounds each. After a lost match choose "continue" (the same opponent again; continues are counted) or "give up". Beat all five and the final screen shows the total time, the rounds you lost and your continues. The best result at each game level (fewest continues, then the fastest) is kept in "ZanbitArcade.ini" and shown on the final screen and under "Arcade" in the Mode menu.</p>
+<p>Pressing <kbd>Space</kbd> during an arcade match lets a second player step in (<b>乱入</b>, a new challenger) and take player 2 for a two-player match, first to two; after it, the arcade goes on where it was left.</p>
+
+<h2>Replays</h2>
+<p>Every match is recorded by itself into "replays" in the game's folder as "YYYYMMDD-HHMMSS.zrp" (the newest 100 are kept; one you "keep" is never counted or removed). "Play a replay" plays one back: <kbd>Space</kbd> pauses; <kbd>←</kbd> and <kbd>→</kbd> seek 5 s back and on, <kbd>Page Up</kbd> and <kbd>Page Down</kbd> 30 s, <kbd>Home</kbd> and <kbd>End</kbd> to its start and end, and a click on the bar below to that place; <kbd>F</kbd> plays faster (x2, x4, x8) and <kbd>S</kbd> slower (x1/2, x1/4); while paused, <kbd>.</kbd> and <kbd>,</kbd> step a frame. <kbd>Esc</kbd> (or its end) returns to the title.</p>
 </section>
 )";
     return s;
