@@ -6,6 +6,7 @@
 // against a device that keeps real time (a sound server's null sink, or a sound card).
 #include "host/audio/AudioSystem.h"
 #include "host/audio/OfflineAudioDevice.h"
+#include "host/audio/WavWriter.h"
 #include "host/fluidsynth/FluidSynthSynth.h"
 #include "host/resources/ResourceTable.h"
 #include "host/sdl/SdlAudioDevice.h"
@@ -16,7 +17,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -155,6 +158,119 @@ void BM_SdlDeviceRealTime(benchmark::State& state) {
         state.counters["longest_render_ms"] = counts.longestRenderMs;
     }
 }
+
+// What each of FluidSynth's settings costs: one second of the match song alone (no effects)
+// per iteration, rendered in calls of `frames` as the audio thread asks for them, after 8 s
+// into the song. The CPU column is the audio thread's time for a second of music (10 ms:
+// 1 % of a core). With ZANBIT_BENCH_WAV_DIR set, each variant's 30 s of music (from the
+// song's start) is written there as NAME.wav, to be compared by ear and by sox.
+struct SynthVariant {
+    const char* name;
+    host::FluidSynthSynth::Settings settings;
+    int frames;
+};
+
+host::FluidSynthSynth::Settings With(int polyphony, bool reverb, bool chorus, int interpolation,
+                                     double sampleRate = 0) {
+    host::FluidSynthSynth::Settings settings;
+    settings.polyphony = polyphony;
+    settings.reverb = reverb;
+    settings.chorus = chorus;
+    settings.interpolation = interpolation;
+    settings.sampleRate = sampleRate;
+    return settings;
+}
+
+const SynthVariant SYNTH_VARIANTS[] = {
+    {"game", host::FluidSynthSynth::Settings{}, host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"polyphony_48", With(48, true, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"polyphony_32", With(32, true, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"no_reverb", With(96, false, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"no_chorus", With(96, true, false, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"no_reverb_no_chorus", With(96, false, false, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"linear", With(96, true, true, 1), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"no_interpolation", With(96, true, true, 0), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"seven_point", With(96, true, true, 7), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"rate_22050", With(96, true, true, 4, 22050), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"rate_32000", With(96, true, true, 4, 32000), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"frames_64", host::FluidSynthSynth::Settings{}, 64},
+    {"frames_256", host::FluidSynthSynth::Settings{}, 256},
+    {"frames_1024", host::FluidSynthSynth::Settings{}, 1024},
+};
+
+void WriteVariant(const SynthVariant& variant, const char* folder) {
+    host::FluidSynthSynth synth;
+    synth.SetSettings(variant.settings);
+    if (!synth.Open()) {
+        return;
+    }
+    host::OfflineAudioDevice device(host::AudioFormat{2, host::SampleType::Int16});
+    host::AudioSystem::Install(&device, &synth);
+    {
+        CMidiPlayer music;
+        music.Load(SONG_MATCH);
+        music.Play(true);
+        host::WavWriter wav;
+        const std::string path = std::string(folder) + "/" + variant.name + ".wav";
+        if (wav.Open(path.c_str(), 2)) {
+            std::vector<std::int16_t> buffer(2 * static_cast<std::size_t>(variant.frames));
+            for (int i = 0; i < 30 * host::AUDIO_SAMPLE_RATE / variant.frames; ++i) {
+                device.Pull(variant.frames, buffer.data());
+                wav.Write(buffer.data(), variant.frames);
+            }
+            wav.Close();
+        }
+    }
+    host::AudioSystem::Uninstall();
+}
+
+void BM_SynthSettings(benchmark::State& state, const SynthVariant* variant) {
+    RegisterEmbeddedResources();
+    if (const char* folder = std::getenv("ZANBIT_BENCH_WAV_DIR")) {
+        WriteVariant(*variant, folder);
+    }
+    host::FluidSynthSynth synth;
+    synth.SetSettings(variant->settings);
+    if (!synth.Open()) {
+        state.SkipWithError("no SoundFont");
+        return;
+    }
+    host::OfflineAudioDevice device(host::AudioFormat{2, host::SampleType::Float32});
+    host::AudioSystem::Install(&device, &synth);
+    {
+        CMidiPlayer music;
+        if (!music.Load(SONG_MATCH) || !music.Play(true)) {
+            state.SkipWithError("match song not playable");
+        }
+        const int frames = variant->frames;
+        std::vector<float> buffer(2 * static_cast<std::size_t>(frames));
+        for (int i = 0; i < 8 * host::AUDIO_SAMPLE_RATE / frames; ++i) {
+            device.PullStereo(frames, buffer.data());
+        }
+        double voices = 0;
+        for (auto _ : state) {
+            for (int i = 0; i < host::AUDIO_SAMPLE_RATE / frames; ++i) {
+                device.PullStereo(frames, buffer.data());
+                benchmark::DoNotOptimize(buffer.data());
+            }
+            voices += synth.ActiveVoices();
+        }
+        state.counters["synth_voices"] = voices / static_cast<double>(state.iterations());
+    }
+    host::AudioSystem::Uninstall();
+}
+
+void RegisterSynthVariants() {
+    for (const SynthVariant& variant : SYNTH_VARIANTS) {
+        benchmark::RegisterBenchmark((std::string("BM_SynthSettings/") + variant.name).c_str(),
+                                     BM_SynthSettings, &variant)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+    }
+}
+
+// Registered with the others, before main runs them.
+const bool SYNTH_VARIANTS_REGISTERED = (RegisterSynthVariants(), true);
 
 } // namespace
 

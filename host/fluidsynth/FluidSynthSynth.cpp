@@ -105,19 +105,20 @@ bool FluidSynthSynth::LoadFont(const char* name, bool part, char* why, int whySi
     if (!m_settings) {
         return false;
     }
-    fluid_settings_setnum(m_settings, "synth.sample-rate", AUDIO_SAMPLE_RATE);
-    fluid_settings_setint(m_settings, "synth.polyphony", 96);
+    fluid_settings_setnum(m_settings, "synth.sample-rate",
+                          m_wanted.sampleRate > 0 ? m_wanted.sampleRate : AUDIO_SAMPLE_RATE);
+    fluid_settings_setint(m_settings, "synth.polyphony", m_wanted.polyphony);
     fluid_settings_setnum(m_settings, "synth.gain", 0.45);
     // Samples are read when a program is chosen, not all at start: FluidR3 is 148 MB.
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(m_settings, "synth.midi-channels", FIRST_SPARE + SPARE_CHANNELS);
     // A modest room and a light chorus.
-    fluid_settings_setint(m_settings, "synth.reverb.active", 1);
+    fluid_settings_setint(m_settings, "synth.reverb.active", m_wanted.reverb ? 1 : 0);
     fluid_settings_setnum(m_settings, "synth.reverb.room-size", 0.35);
     fluid_settings_setnum(m_settings, "synth.reverb.damp", 0.4);
     fluid_settings_setnum(m_settings, "synth.reverb.width", 0.6);
     fluid_settings_setnum(m_settings, "synth.reverb.level", 0.35);
-    fluid_settings_setint(m_settings, "synth.chorus.active", 1);
+    fluid_settings_setint(m_settings, "synth.chorus.active", m_wanted.chorus ? 1 : 0);
     fluid_settings_setint(m_settings, "synth.chorus.nr", 2);
     fluid_settings_setnum(m_settings, "synth.chorus.level", 0.6);
     fluid_settings_setnum(m_settings, "synth.chorus.depth", 4.0);
@@ -127,6 +128,7 @@ bool FluidSynthSynth::LoadFont(const char* name, bool part, char* why, int whySi
         Close();
         return false;
     }
+    fluid_synth_set_interp_method(m_synth, -1, m_wanted.interpolation);
     if (part) {
         fluid_sfloader_t* loader = TrimmedSoundFont::NewLoader(m_settings);
         if (!loader) {

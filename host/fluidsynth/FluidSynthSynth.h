@@ -20,6 +20,20 @@ public:
     static const char* const SOUND_FONT_PATHS[];
     static constexpr const char* SOUNDFONT_PACKAGE = "fluid-soundfont-gm";
 
+    // What the synth spends its time on, set before Open. The defaults are the game's;
+    // bench/audio_callback.cpp measures what each costs.
+    struct Settings {
+        int polyphony = 96;
+        bool reverb = true;
+        bool chorus = true;
+        // FluidSynth's interpolation of the samples: 0 none, 1 linear, 4 four-point, 7
+        // seven-point.
+        int interpolation = 4;
+        // Measurements only: the game mixes at AUDIO_SAMPLE_RATE, so another rate plays at
+        // another pitch.
+        double sampleRate = 0; // 0: AUDIO_SAMPLE_RATE
+    };
+
     FluidSynthSynth() = default;
     ~FluidSynthSynth() override;
     FluidSynthSynth(const FluidSynthSynth&) = delete;
@@ -36,6 +50,8 @@ public:
     bool Open(const char* const* soundFontPaths, const SongNotes* notes = nullptr);
     // The synth with one SoundFont of the caller's choice, silently.
     bool OpenWith(const char* soundFontPath, const SongNotes* notes = nullptr);
+    // Taken by the next Open.
+    void SetSettings(const Settings& settings) { m_wanted = settings; }
     // Whether the SoundFont was loaded in part (for tests and measurements).
     bool LoadedInPart() const { return m_part.IsBuilt(); }
     void Close();
@@ -69,6 +85,7 @@ private:
 
     // The part of the SoundFont loaded (when it is): FluidSynth reads its samples from it.
     TrimmedSoundFont m_part;
+    Settings m_wanted;
     _fluid_hashtable_t* m_settings = nullptr;
     _fluid_synth_t* m_synth = nullptr;
     // The program each spare channel holds: drum kits as 128 + program, -1 for none.

@@ -174,6 +174,52 @@ TEST(FluidSynthDevice, ProgramsPreparedLongAgoMakeWayAndStillSoundWhenChosen) {
     EXPECT_GT(NoteLoudness(synth, 1, 60), 0.005);
 }
 
+// A chord held, then cut off: the voices sounding while it is held, and how loud the tenth of
+// a second after the cut is (the reverb's and chorus's tail, the voices having ended).
+struct ChordSound {
+    int voices = 0;
+    double tail = 0;
+};
+
+ChordSound PlayChord(const host::FluidSynthSynth::Settings& settings, const char* font) {
+    host::FluidSynthSynth synth;
+    synth.SetSettings(settings);
+    ChordSound sound;
+    if (!synth.OpenWith(font)) {
+        return sound;
+    }
+    synth.ShortMessage(0xC0u | (0u << 8)); // piano
+    for (int key = 48; key < 72; ++key) {
+        synth.ShortMessage(NoteOn(0, key, 100));
+    }
+    std::vector<float> out(2 * 4410);
+    synth.Render(out.data(), 4410);
+    sound.voices = synth.ActiveVoices();
+    synth.ShortMessage(0xB0u | (120u << 8)); // all sound off: the voices end at once
+    synth.Render(out.data(), 4410);
+    sound.tail = Rms(out, 2 * 441, out.size()); // past the cut's own 10 ms
+    return sound;
+}
+
+TEST(FluidSynthDevice, SettingsLimitTheVoicesAndTurnTheRoomOff) {
+    const char* font = SmallSoundFont();
+    if (!font) {
+        GTEST_SKIP() << "no SoundFont installed";
+    }
+    const ChordSound game = PlayChord(host::FluidSynthSynth::Settings{}, font);
+    host::FluidSynthSynth::Settings few;
+    few.polyphony = 8;
+    host::FluidSynthSynth::Settings dry;
+    dry.reverb = false;
+    dry.chorus = false;
+    const ChordSound fewVoices = PlayChord(few, font);
+    const ChordSound noRoom = PlayChord(dry, font);
+    EXPECT_GT(game.voices, 8);
+    EXPECT_LE(fewVoices.voices, 8);
+    EXPECT_GT(game.tail, 1e-4) << "the room sounds on after the voices";
+    EXPECT_EQ(noRoom.tail, 0.0) << game.tail;
+}
+
 TEST(FluidSynthDevice, MissingSoundFontFailsToOpen) {
     host::FluidSynthSynth synth;
     EXPECT_FALSE(synth.OpenWith("/nonexistent/none.sf2"));
