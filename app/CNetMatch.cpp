@@ -80,7 +80,7 @@ void CNetMatch::Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* r
 bool CNetMatch::Meet(std::string* endMessage) {
     m_rendezvous.Tick();
     if (m_rendezvous.State() == lobby::RendezvousState::FAILED) {
-        *endMessage = "ﾙｰﾑｺｰﾄﾞで接続できませんでした。\n" + m_rendezvous.Problem();
+        *endMessage = "ﾈｯﾄ対戦を始められません。\n" + m_rendezvous.Problem();
         return false;
     }
     if (m_rendezvous.State() != lobby::RendezvousState::CONNECTED) {
@@ -89,7 +89,7 @@ bool CNetMatch::Meet(std::string* endMessage) {
     if (!m_hosting) {
         std::string problem;
         if (!m_transport.Connect("127.0.0.1", m_rendezvous.LocalPort(), &problem)) {
-            *endMessage = "ﾙｰﾑｺｰﾄﾞで接続できませんでした。\n" + problem;
+            *endMessage = "ﾈｯﾄ対戦を始められません。\n" + problem;
             return false;
         }
         m_transport.CarryOver(&m_rendezvous.Bridge());
