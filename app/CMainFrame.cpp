@@ -95,6 +95,10 @@ void CMainFrame::SwitchScreen(ISession* next, bool follows) {
         m_netMessage = m_net->EndMessage();
         m_net.reset();
     }
+    if (m_watch && from == m_watch.get()) {
+        m_netMessage = m_watch->EndMessage();
+        m_watch.reset();
+    }
     m_session = next;
     // The ladder sets who plays while it runs; the mode's players come back after it.
     m_menu.HoldCpuSides(next == &m_arcade);
@@ -388,6 +392,26 @@ bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& pro
     return true;
 }
 
+bool CMainFrame::WatchNet(const std::string& hostName, int port, IWatchObserver* observer) {
+    auto watch = std::make_unique<CWatchSession>(&m_battle, &m_step, &m_music, m_host, observer);
+    std::string problem;
+    if (port <= 0 || port > 65535 ||
+        !watch->Open(hostName, static_cast<std::uint16_t>(port), &problem)) {
+        SayCannot("観戦を始められません。\n" + (problem.empty() ? "no such port" : problem));
+        StartTimer();
+        return false;
+    }
+    // A playback or a net match is left for the title first.
+    QuitSession();
+    m_watch = std::move(watch);
+    SwitchScreen(m_watch.get());
+    m_timerRunning = 1;
+    m_music.Stop();
+    m_netMessage.clear();
+    StartTimer();
+    return true;
+}
+
 void CMainFrame::CancelNet() {
     if (!m_net) {
         return;
@@ -397,7 +421,7 @@ void CMainFrame::CancelNet() {
 }
 
 std::string CMainFrame::NetStatus() const {
-    return m_net ? m_net->Status() : "";
+    return m_net ? m_net->Status() : m_watch ? m_watch->Status() : "";
 }
 
 bool CMainFrame::TakeNetMessage(std::string* text) {

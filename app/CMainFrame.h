@@ -53,6 +53,7 @@
 #include "app/CPlaybackSession.h"
 #include "app/CSettingsMenu.h"
 #include "app/CTitleSession.h"
+#include "app/CWatchSession.h"
 #include "app/ExtSettings.h"
 #include "app/ISession.h"
 #include "app/IWindowHost.h"
@@ -166,6 +167,12 @@ public:
     // The same net match without touching "ZanbitEx.ini", with what a headless side adds.
     bool HostNet(int port, const NetMatchOptions& options = {});
     bool JoinNet(const std::string& hostName, int port, const NetMatchOptions& options = {});
+    // "観戦": watches the net match hosted on port at hostName as it is played (false, with a
+    // message box, when the host cannot be reached), and says how it ended through
+    // TakeNetMessage.
+    bool WatchNet(const std::string& hostName, int port, IWatchObserver* observer = nullptr);
+    // The watching that runs (null when none does).
+    const CWatchSession* Watching() const { return m_watch.get(); }
     // The net match that runs (null when none does).
     const CNetMatch* Net() const { return m_net.get(); }
     // The waiting was cancelled, or the window leaves the match: back to the title, quietly.
@@ -335,6 +342,7 @@ private:
     int m_matchLengthOverride = -1;
     CPlaybackSession m_playback{&m_battle, &m_step, &m_music, m_host};
     std::unique_ptr<CNetMatch> m_net;
+    std::unique_ptr<CWatchSession> m_watch;
     ISession* m_session = &m_titleSession;
     // Why the last net match ended (TakeNetMessage).
     std::string m_netMessage;

@@ -177,6 +177,7 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/CScreenPresenter.cpp
   ${ZANBIT_ROOT}/app/CSettingsMenu.cpp
   ${ZANBIT_ROOT}/app/CTitleSession.cpp
+  ${ZANBIT_ROOT}/app/CWatchSession.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
   ${ZANBIT_ROOT}/app/SettingsFile.cpp)
@@ -265,6 +266,7 @@ set(ZANBIT_SIM_SOURCES
   ${ZANBIT_ROOT}/tools/sim/AudioPeakMeter.cpp
   ${ZANBIT_ROOT}/tools/sim/InputScript.cpp
   ${ZANBIT_ROOT}/tools/sim/NetPeer.cpp
+  ${ZANBIT_ROOT}/tools/sim/NetWatcher.cpp
   ${ZANBIT_ROOT}/tools/sim/PngWriter.cpp
   ${ZANBIT_ROOT}/tools/sim/SimOptions.cpp
   ${ZANBIT_ROOT}/tools/sim/SimRunner.cpp

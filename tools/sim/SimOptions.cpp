@@ -116,8 +116,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             arg == "--ticks" || arg == "--input" || arg == "--state" || arg == "--png" ||
             arg == "--png-ticks" || arg == "--audio-out" || arg == "--record" ||
             arg == "--replay" || arg == "--cpu" || arg == "--cpu-seed" || arg == "--until-rounds" ||
-            arg == "--net-host" || arg == "--net-join" || arg == "--video" ||
-            arg == "--net-host-room" || arg == "--stun" || arg == "--turn" ||
+            arg == "--net-host" || arg == "--net-join" || arg == "--net-watch" ||
+            arg == "--video" || arg == "--net-host-room" || arg == "--stun" || arg == "--turn" ||
             arg == "--turn-user" || arg == "--turn-password" || arg == "--ice-address" ||
             arg == "--record-part" || arg == "--match-to";
         if (takesValue && i + 1 >= argc) {
@@ -263,6 +263,17 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             if (!ParsePort(value.substr(colon + 1), "--net-join", &netJoinPort, problem)) {
                 return false;
             }
+        } else if (arg == "--net-watch") {
+            const std::string value = argv[++i];
+            const std::size_t colon = value.rfind(':');
+            if (colon == std::string::npos || colon == 0) {
+                *problem = "--net-watch needs HOST:PORT, not '" + value + "'";
+                return false;
+            }
+            netWatchHost = value.substr(0, colon);
+            if (!ParsePort(value.substr(colon + 1), "--net-watch", &netWatchPort, problem)) {
+                return false;
+            }
         } else {
             *problem =
                 "unknown option '" + arg +
@@ -270,7 +281,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "--png-ticks T1,T2,..., --audio-out FILE, --audio-peaks, --bench, --check-alloc, "
                 "--record FILE, --record-part N, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
                 "--until-rounds N, --match-to N, --arcade, --summary, --net-host PORT, "
-                "--net-join HOST:PORT, "
+                "--net-join HOST:PORT, --net-watch HOST:PORT, "
                 "--net-host-room LOBBY, --net-join-room LOBBY CODE, --stun HOST:PORT, "
                 "--turn HOST:PORT, --turn-user U, --turn-password P, --ice-address ADDR, "
                 "--video FILE, --help, --version)";
@@ -326,6 +337,13 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             *problem = "a net match takes only --ticks, --input, --state and --record";
             return false;
         }
+    }
+    if (netWatchPort != 0 &&
+        (NetMatch() || !replay.empty() || !input.empty() || !pngDir.empty() || !audioOut.empty() ||
+         bench || checkAlloc || cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0 ||
+         summary || recordPart > 0 || !video.empty())) {
+        *problem = "a watcher (--net-watch) takes only --ticks, --state and --record";
+        return false;
     }
     if (recordPart > 0 && (record.empty() || !NetMatch())) {
         *problem = "--record-part N goes with a net match's --record FILE";

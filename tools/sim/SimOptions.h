@@ -32,6 +32,10 @@ struct SimOptions {
     int netHostPort = 0;
     std::string netJoinHost;
     int netJoinPort = 0;
+    // --net-watch HOST:PORT watches the net match hosted there (its watchers' feed is on
+    // PORT + 1).
+    std::string netWatchHost;
+    int netWatchPort = 0;
     // A net match by room code: --net-host-room LOBBY opens a room at the lobby, --net-join-room
     // LOBBY CODE joins one; the path through the routers is found with ICE's servers (--stun,
     // --turn, --turn-user, --turn-password; --ice-address ADDR: only this address of the

@@ -71,6 +71,7 @@
 #include "cpu/CpuLevel.h"
 #include "host/system/Diagnostic.h"
 #include "tools/sim/NetPeer.h"
+#include "tools/sim/NetWatcher.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/SimRunner.h"
 #include "tools/sim/VideoExport.h"
@@ -171,6 +172,10 @@ int main(int argc, char** argv) {
     }
     if (!options.video.empty()) {
         return ExportVideo(options);
+    }
+    if (options.netWatchPort != 0) {
+        NetWatcher watcher(options);
+        return watcher.Run();
     }
     if (options.NetMatch()) {
         NetPeer peer(options);

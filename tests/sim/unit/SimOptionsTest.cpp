@@ -139,6 +139,12 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         const char* problemHas;
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--net-watch", "127.0.0.1"}, "--net-watch needs HOST:PORT"},
+        {{"--net-watch", ":47800"}, "--net-watch needs HOST:PORT"},
+        {{"--net-watch", "h:0"}, "--net-watch"},
+        {{"--net-watch", "h:47800", "--net-host", "47802"}, "a watcher (--net-watch) takes only"},
+        {{"--net-watch", "h:47800", "--input", "in.txt"}, "a watcher (--net-watch) takes only"},
+        {{"--net-watch", "h:47800", "--replay", "m.zrp"}, "a watcher (--net-watch) takes only"},
         {{"--ticks"}, "--ticks needs a value"},
         {{"--ticks", "abc"}, "whole number"},
         {{"--ticks", "-5"}, "whole number"},
@@ -213,6 +219,20 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         EXPECT_NE(result.problem.find(c.problemHas), std::string::npos)
             << c.args.front() << ": " << result.problem;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SimOptionsTest, ReadsTheWatchOption) {
+    const ParseResult watch = Parse({"--net-watch", "example.net:47800", "--ticks", "900",
+                                     "--state", "s", "--record", "w.zrp"});
+    ASSERT_TRUE(watch.ok) << watch.problem;
+    EXPECT_EQ(watch.options.netWatchHost, "example.net");
+    EXPECT_EQ(watch.options.netWatchPort, 47800);
+    EXPECT_FALSE(watch.options.NetMatch()); // a watcher plays no side
+    EXPECT_EQ(watch.options.ticks, 900);
 }
 
 } // namespace
