@@ -40,7 +40,19 @@ const IntKey INT_KEYS[] = {
     {"netDelay", &ExtSettings::m_netDelay, NET_DELAY_AUTO, NET_MAX_DELAY},
     {"netPort", &ExtSettings::m_netPort, 1, 65535},
 };
-const char* const NET_HOST_KEY = "netHost";
+// The text keys, written after the numbers in this order.
+struct TextKey {
+    const char* name;
+    char (ExtSettings::*field)[EXT_NET_HOST_MAX + 1];
+};
+const TextKey TEXT_KEYS[] = {
+    {"netHost", &ExtSettings::m_netHost},
+    {"netLobby", &ExtSettings::m_netLobby},
+    {"netStun", &ExtSettings::m_netStun},
+    {"netTurn", &ExtSettings::m_netTurn},
+    {"netTurnUser", &ExtSettings::m_netTurnUser},
+    {"netTurnPassword", &ExtSettings::m_netTurnPassword},
+};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -120,9 +132,12 @@ void ExtSettings::Clamp() {
             value = key.high;
         }
     }
-    m_netHost[EXT_NET_HOST_MAX] = '\0';
-    if (!UsableHost(m_netHost, m_netHost + std::strlen(m_netHost))) {
-        m_netHost[0] = '\0';
+    for (const TextKey& key : TEXT_KEYS) {
+        char* text = this->*key.field;
+        text[EXT_NET_HOST_MAX] = '\0';
+        if (!UsableHost(text, text + std::strlen(text))) {
+            text[0] = '\0';
+        }
     }
 }
 
@@ -157,15 +172,18 @@ bool ExtSettings::ParseLine(const char* line) {
             return true;
         }
     }
-    if (SameKey(begin, keyEnd, NET_HOST_KEY)) {
-        // A name that cannot be a host is dropped whole: a shortened one would name another.
-        if (!UsableHost(value, valueEnd)) {
-            m_netHost[0] = '\0';
-            return false;
+    for (const TextKey& key : TEXT_KEYS) {
+        if (SameKey(begin, keyEnd, key.name)) {
+            char* text = this->*key.field;
+            // A name that cannot be a host is dropped whole: a shortened one would name another.
+            if (!UsableHost(value, valueEnd)) {
+                text[0] = '\0';
+                return false;
+            }
+            std::memcpy(text, value, static_cast<std::size_t>(valueEnd - value));
+            text[valueEnd - value] = '\0';
+            return true;
         }
-        std::memcpy(m_netHost, value, static_cast<std::size_t>(valueEnd - value));
-        m_netHost[valueEnd - value] = '\0';
-        return true;
     }
     return false;
 }
@@ -212,10 +230,12 @@ bool ExtSettings::Save(const char* path, std::string* reason) const {
         text += std::to_string(held.*key.field);
         text += '\n';
     }
-    text += NET_HOST_KEY;
-    text += '=';
-    text += held.m_netHost;
-    text += '\n';
+    for (const TextKey& key : TEXT_KEYS) {
+        text += key.name;
+        text += '=';
+        text += held.*key.field;
+        text += '\n';
+    }
     host::FileError error;
     if (!host::WriteFileSafely(path, text, &error)) {
         const std::string why = host::DescribeFileError(path, error);

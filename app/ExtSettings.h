@@ -76,4 +76,12 @@ public:
     std::int32_t m_netDelay = -1;   // input delay in frames, 0 to NET_MAX_DELAY; -1 from the ping
     std::int32_t m_netPort = 47800; // 1 to 65535
     char m_netHost[EXT_NET_HOST_MAX + 1] = {}; // printable characters without spaces; "" when unset
+    // Matches by room code: the lobby (HOST or HOST:PORT; "": codes are off, addresses work
+    // alone), the STUN server and the TURN relay (HOST:PORT each, "" for none) and the relay's
+    // user and password. Printable characters without spaces, as the host.
+    char m_netLobby[EXT_NET_HOST_MAX + 1] = {};
+    char m_netStun[EXT_NET_HOST_MAX + 1] = {};
+    char m_netTurn[EXT_NET_HOST_MAX + 1] = {};
+    char m_netTurnUser[EXT_NET_HOST_MAX + 1] = {};
+    char m_netTurnPassword[EXT_NET_HOST_MAX + 1] = {};
 };

@@ -176,12 +176,20 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     s.m_netDelay = 0;
     s.m_netPort = 65535;
     std::strcpy(s.m_netHost, "10.0.0.7");
+    std::strcpy(s.m_netLobby, "lobby.example:47810");
+    std::strcpy(s.m_netStun, "203.0.113.1:3478");
+    std::strcpy(s.m_netTurn, "[2001:db8::1]:3479");
+    std::strcpy(s.m_netTurnUser, "zan");
+    std::strcpy(s.m_netTurnPassword, "b=t");
     ASSERT_TRUE(s.Save(Path().c_str()));
     EXPECT_EQ(ReadText(Path()), "fullscreen=1\nkeepAspect=1\nintegerScale=1\nlanguage=1\n"
                                 "effectsVolume=0\n"
                                 "musicVolume=63\nmode=1\ncpuLevel=5\ncpuLevel1=2\nmatchLength=3\n"
                                 "cpuMatchLength=0\nwatchMatchLength=7\nnetDelay=0\n"
-                                "netPort=65535\nnetHost=10.0.0.7\n");
+                                "netPort=65535\nnetHost=10.0.0.7\n"
+                                "netLobby=lobby.example:47810\nnetStun=203.0.113.1:3478\n"
+                                "netTurn=[2001:db8::1]:3479\nnetTurnUser=zan\n"
+                                "netTurnPassword=b=t\n");
     EXPECT_NE(access((Path() + ".tmp").c_str(), F_OK), 0) << "the new file was renamed";
 
     ExtSettings back;
@@ -201,6 +209,11 @@ TEST_F(ExtSettingsFileTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.m_netDelay, 0);
     EXPECT_EQ(back.m_netPort, 65535);
     EXPECT_STREQ(back.m_netHost, "10.0.0.7");
+    EXPECT_STREQ(back.m_netLobby, "lobby.example:47810");
+    EXPECT_STREQ(back.m_netStun, "203.0.113.1:3478");
+    EXPECT_STREQ(back.m_netTurn, "[2001:db8::1]:3479");
+    EXPECT_STREQ(back.m_netTurnUser, "zan");
+    EXPECT_STREQ(back.m_netTurnPassword, "b=t");
 }
 
 TEST_F(ExtSettingsFileTest, SaveHoldsValuesOutsideTheirRange) {
@@ -216,6 +229,21 @@ TEST_F(ExtSettingsFileTest, SaveHoldsValuesOutsideTheirRange) {
     EXPECT_EQ(back.m_cpuLevel, 1);
     EXPECT_EQ(back.m_matchLength, MATCH_ENDLESS);
     EXPECT_EQ(back.m_cpuMatchLength, 2);
+}
+
+TEST(ExtSettingsTest, TheRoomServersAreKeptAsTheHostIs) {
+    ExtSettings s;
+    EXPECT_TRUE(s.ParseLine("netLobby = lobby.example "));
+    EXPECT_TRUE(s.ParseLine("netTurnPassword=s3cret\r"));
+    EXPECT_STREQ(s.m_netLobby, "lobby.example");
+    EXPECT_STREQ(s.m_netTurnPassword, "s3cret");
+    EXPECT_STREQ(s.m_netStun, "") << "unset";
+    // A value that cannot be one is dropped whole, and the last line counts.
+    EXPECT_FALSE(s.ParseLine("netLobby=two words"));
+    EXPECT_STREQ(s.m_netLobby, "");
+    EXPECT_TRUE(s.ParseLine("netStun=a:1"));
+    EXPECT_TRUE(s.ParseLine("netStun=b:2"));
+    EXPECT_STREQ(s.m_netStun, "b:2");
 }
 
 TEST_F(ExtSettingsFileTest, BadLinesAndUnknownKeysAreSkippedAndMissingKeysKeepDefaults) {
