@@ -145,6 +145,13 @@ OverlayModel COverlayDirector::Model(const CMainFrame& frame, bool ticking) cons
         const bool playing = frame.NetPlaying();
         model.net.roundTripMs = playing ? frame.NetRoundTripMs() : -1;
         model.net.waiting = !playing || m_netQuietTicks >= NET_QUIET_TICKS;
+        if (playing) {
+            const CRollbackSession& session = frame.Net()->Session();
+            model.net.delay = session.Delay();
+            model.net.rollbacks = session.Stats().rollbacks;
+            model.net.silentSeconds =
+                model.net.waiting ? static_cast<int>(session.SilentMs() / 1000) : 0;
+        }
         // The one way the game reaches the other side today.
         model.net.route = NET_ROUTE_DIRECT;
     }

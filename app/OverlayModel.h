@@ -52,6 +52,9 @@ struct OverlayNet {
     int roundTripMs = -1; // -1 while not measured
     bool waiting = false; // "待機中": the other side is not there yet, or has gone quiet
     int route = NET_ROUTE_NONE;
+    int delay = -1;              // the input delay both sides play, frames; -1 until agreed
+    std::uint64_t rollbacks = 0; // so far in the match
+    int silentSeconds = 0;       // while waiting in the match: how long nothing came
 };
 
 // A match with a length is over: who won, by how much, how long it took, and the choice of

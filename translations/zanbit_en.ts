@@ -59,6 +59,14 @@
         <translation>Waiting</translation>
     </message>
     <message>
+        <source>遅延</source>
+        <translation>Delay</translation>
+    </message>
+    <message>
+        <source>ﾛｰﾙﾊﾞｯｸ</source>
+        <translation>Rollbacks</translation>
+    </message>
+    <message>
         <source>再戦</source>
         <translation>Rematch</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "app/qt/CGameView.h"
 
 #include "app/CMainFrame.h"
+#include "app/CNetMarkText.h"
 #include "app/CPixelFont.h"
 #include "app/PictureRect.h"
 #include "app/qt/CLanguage.h"
@@ -52,6 +53,8 @@ enum Word {
     WORD_RELAY,
     WORD_DIRECT,
     WORD_WAITING,
+    WORD_DELAY,
+    WORD_ROLLBACKS,
     WORD_REMATCH,
     WORD_WATCH_REPLAY,
     WORD_CONTINUE,
@@ -69,6 +72,8 @@ const char* const WORD_SOURCES[WORD_COUNT] = {QT_TRANSLATE_NOOP("CGameView", "�
                                               QT_TRANSLATE_NOOP("CGameView", "中継"),
                                               QT_TRANSLATE_NOOP("CGameView", "直接"),
                                               QT_TRANSLATE_NOOP("CGameView", "待機中"),
+                                              QT_TRANSLATE_NOOP("CGameView", "遅延"),
+                                              QT_TRANSLATE_NOOP("CGameView", "ﾛｰﾙﾊﾞｯｸ"),
                                               QT_TRANSLATE_NOOP("CGameView", "再戦"),
                                               QT_TRANSLATE_NOOP("CGameView", "ﾘﾌﾟﾚｲを見る"),
                                               QT_TRANSLATE_NOOP("CGameView", "ｺﾝﾃｨﾆｭｰ"),
@@ -631,30 +636,38 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         }
     }
 
-    // The net match: how it reaches the other side and the round trip; under them, large,
-    // the waiting mark (the waiting dialog covers the middle of the picture).
+    // The net match, small in the picture's top right corner (over the right field's stars,
+    // clear of the wins): how it reaches the other side and the round trip, the delay and
+    // the rollbacks, and while the other side is quiet "待機中" and for how long, larger and
+    // highlighted. Half the overlay's unit where the picture is large enough, so that it
+    // stays out of the way.
     if (model.net.shown) {
-        const OverlayNet& net = model.net;
-        char text[TEXT_MAX];
-        const char* route =
-            net.route == NET_ROUTE_RELAY ? g_words[WORD_RELAY] : g_words[WORD_DIRECT];
-        if (net.roundTripMs >= 0) {
-            std::snprintf(text, sizeof(text), "%s RTT %dms", route, net.roundTripMs);
-        } else {
-            std::snprintf(text, sizeof(text), "%s RTT --", route);
+        NetMarkWords words;
+        words.direct = g_words[WORD_DIRECT];
+        words.relay = g_words[WORD_RELAY];
+        words.delay = g_words[WORD_DELAY];
+        words.rollbacks = g_words[WORD_ROLLBACKS];
+        words.waiting = g_words[WORD_WAITING];
+        char lines[CNetMarkText::LINES][CNetMarkText::LINE_BYTES];
+        const int count = CNetMarkText::Compose(model.net, words, lines);
+        COverlayPainter small(painter, OverlayFont(), u > 1 ? u / 2 : 1);
+        const int su = small.Unit();
+        const int smallLine = small.TextHeight();
+        int width = std::max(small.TextWidth(lines[0]), small.TextWidth(lines[1]));
+        int height = 2 * smallLine + su;
+        if (count > 2) {
+            width = std::max(width, overlay.TextWidth(lines[2]));
+            height += su * 2 + line;
         }
-        const int width = overlay.TextWidth(text) + 8 * u;
-        const QRect box(gx(240) - width / 2, gy(26), width, line + 6 * u);
-        overlay.Panel(box);
-        overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text, COverlayPainter::TEXT);
-        if (net.waiting) {
-            const char* waiting = g_words[WORD_WAITING];
-            const int w = overlay.TextWidth(waiting, 2) + 16 * u;
-            const QRect panel(gx(240) - w / 2, box.bottom() + 1 + 4 * u, w,
-                              overlay.TextHeight(2) + 12 * u);
-            overlay.Panel(panel);
-            overlay.TextCentered(gx(240), panel.top() + 6 * u, waiting, COverlayPainter::HIGHLIGHT,
-                                 2);
+        const QRect box(gx(476) - (width + 8 * su), gy(4), width + 8 * su, height + 6 * su);
+        small.Panel(box);
+        int y = box.top() + 3 * su;
+        small.Text(box.left() + 4 * su, y, lines[0], COverlayPainter::TEXT);
+        y += smallLine + su;
+        small.Text(box.left() + 4 * su, y, lines[1], COverlayPainter::TEXT);
+        if (count > 2) {
+            y += smallLine + 2 * su;
+            overlay.Text(box.left() + 4 * su, y, lines[2], COverlayPainter::HIGHLIGHT);
         }
     }
 

@@ -2,6 +2,7 @@
 // for the Escape pause and its commands through the frame, who flies which ship at a round's
 // start, the playback's bar, the net match's round trip and waiting mark.
 #include "app/CMainFrame.h"
+#include "app/CNetMarkText.h"
 #include "app/COverlayDirector.h"
 
 #include "cpu/CpuLevel.h"
@@ -389,6 +390,68 @@ TEST(OverlayJoystickTest, ADirectionOrButtonCountsWhenItIsPushedNotWhileHeld) {
     EXPECT_EQ(director.JoystickCommand(reading(0, 0, 1)), MENU_CHOOSE);
 }
 
+// What the net mark says for a net state, in the game's words and in others given to it.
+struct NetMarkCase {
+    const char* what;
+    OverlayNet net;
+    std::vector<std::string> lines;
+};
+
+OverlayNet NetState(int roundTripMs, int delay, std::uint64_t rollbacks, bool waiting,
+                    int silentSeconds, int route = NET_ROUTE_DIRECT) {
+    OverlayNet net;
+    net.shown = true;
+    net.roundTripMs = roundTripMs;
+    net.delay = delay;
+    net.rollbacks = rollbacks;
+    net.waiting = waiting;
+    net.silentSeconds = silentSeconds;
+    net.route = route;
+    return net;
+}
+
+TEST(NetMarkTextTest, SaysTheRoundTripTheDelayTheRollbacksAndAStall) {
+    const NetMarkCase cases[] = {
+        {"before anyone joined",
+         NetState(-1, -1, 0, true, 0),
+         {"直接 RTT --", "遅延 -- ﾛｰﾙﾊﾞｯｸ 0", "待機中"}},
+        {"playing", NetState(42, 3, 17, false, 0), {"直接 RTT 42ms", "遅延 3 ﾛｰﾙﾊﾞｯｸ 17"}},
+        {"no delay, a round trip under a millisecond",
+         NetState(0, 0, 0, false, 0),
+         {"直接 RTT 0ms", "遅延 0 ﾛｰﾙﾊﾞｯｸ 0"}},
+        {"a stall just begun",
+         NetState(120, 6, 5, true, 0),
+         {"直接 RTT 120ms", "遅延 6 ﾛｰﾙﾊﾞｯｸ 5", "待機中"}},
+        {"quiet for seconds",
+         NetState(120, 6, 5, true, 14),
+         {"直接 RTT 120ms", "遅延 6 ﾛｰﾙﾊﾞｯｸ 5", "待機中 14s"}},
+        {"seconds of silence are not told once it is not waiting",
+         NetState(80, 4, 9, false, 3),
+         {"直接 RTT 80ms", "遅延 4 ﾛｰﾙﾊﾞｯｸ 9"}},
+        {"through a relay, the largest delay, a long match's rollbacks",
+         NetState(999, 16, 4294967301ull, false, 0, NET_ROUTE_RELAY),
+         {"中継 RTT 999ms", "遅延 16 ﾛｰﾙﾊﾞｯｸ 4294967301"}},
+    };
+    for (const NetMarkCase& c : cases) {
+        char lines[CNetMarkText::LINES][CNetMarkText::LINE_BYTES];
+        const int count = CNetMarkText::Compose(c.net, NetMarkWords(), lines);
+        EXPECT_EQ(std::vector<std::string>(lines, lines + count), c.lines) << c.what;
+    }
+    // The window's language: its words, the numbers as they are.
+    NetMarkWords english;
+    english.direct = "Direct";
+    english.relay = "Relay";
+    english.delay = "Delay";
+    english.rollbacks = "Rollbacks";
+    english.waiting = "Waiting";
+    char lines[CNetMarkText::LINES][CNetMarkText::LINE_BYTES];
+    ASSERT_EQ(CNetMarkText::Compose(NetState(35, 2, 7, true, 3, NET_ROUTE_RELAY), english, lines),
+              3);
+    EXPECT_STREQ(lines[0], "Relay RTT 35ms");
+    EXPECT_STREQ(lines[1], "Delay 2 Rollbacks 7");
+    EXPECT_STREQ(lines[2], "Waiting 3s");
+}
+
 // Two frames of this process play a net match over the loopback address.
 class OverlayNetTest : public OverlayDirectorTest {
 protected:
@@ -435,11 +498,18 @@ TEST_F(OverlayNetTest, RoundTripOnceOnAndWaitingUntilTheOtherSideIsThereOrWhileI
     net = Model().net;
     EXPECT_FALSE(net.waiting);
     EXPECT_GE(net.roundTripMs, 0);
+    EXPECT_EQ(net.delay, m_frame->Net()->Session().Delay()) << "the delay both sides agreed";
+    EXPECT_EQ(net.delay, m_other->Net()->Session().Delay());
+    EXPECT_EQ(net.rollbacks, m_frame->Net()->Session().Stats().rollbacks);
+    EXPECT_EQ(net.silentSeconds, 0);
 
     // The other side stops ticking: this side's confirmed frames stop, and it waits.
     const std::uint32_t confirmed = m_frame->NetConfirmedFrame();
     ASSERT_TRUE(TickUntil([&] { return Model().net.waiting; }, 5000, false));
     EXPECT_LE(m_frame->NetConfirmedFrame(), confirmed + 10);
+    ASSERT_TRUE(TickUntil([&] { return Model().net.silentSeconds >= 1; }, 5000, false))
+        << "the seconds of silence are told while it waits";
+    EXPECT_TRUE(Model().net.waiting);
     ASSERT_TRUE(TickUntil([&] { return !Model().net.waiting; }, 5000));
     m_frame->CancelNet();
     m_director.Follow(*m_frame);

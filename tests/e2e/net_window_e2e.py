@@ -255,13 +255,13 @@ def main():
             host_picture, join_picture = pictures["host"], pictures["join"]
             view = (0, menu, min(host_picture.width, join_picture.width),
                     min(host_picture.height, join_picture.height))
-            # The net mark over the picture (the route and each side's own round trip, a
-            # waiting mark under it) differs between the windows by design: it is drawn by
-            # each window over the game's picture, around the middle of its top, and is left
-            # out of the comparison (game rows 20 to 90, the middle 160 columns).
+            # The net mark over the picture (the route and each side's own round trip, the
+            # delay and rollbacks, a waiting line under them) differs between the windows by
+            # design: it is drawn by each window over the game's picture, in its top right
+            # corner, and is left out of the comparison (game rows 0 to 64, columns 300 to
+            # the right edge).
             scale = view[2] / 480.0
-            mark = (int(view[2] / 2 - 80 * scale), menu + int(20 * scale),
-                    int(view[2] / 2 + 80 * scale), menu + int(90 * scale))
+            mark = (int(300 * scale), menu, view[2], menu + int(64 * scale))
             differ = (host_picture.differing_pixels(join_picture, view) -
                       host_picture.differing_pixels(join_picture, mark))
             print("     %-12s host window: blue %s red %s; joiner window: blue %s red %s; "
