@@ -671,8 +671,9 @@ bool CGameView::DrawOverlay(QPainter& painter) {
         }
     }
 
-    // The arcade's opponent, or the challenger, at the top of the picture during a match.
-    if (model.arcade.screen == ARCADE_SCREEN_MATCH) {
+    // The arcade's opponent, or the challenger, under the wins with the round's labels (and for
+    // as long), so it hides neither the wins nor the play for long.
+    if (model.arcade.screen == ARCADE_SCREEN_MATCH && model.labels[0].kind != LABEL_NONE) {
         const OverlayArcade& arcade = model.arcade;
         char text[TEXT_MAX];
         if (arcade.challenge) {
@@ -682,7 +683,7 @@ bool CGameView::DrawOverlay(QPainter& painter) {
                           arcade.name);
         }
         const int width = overlay.TextWidth(text) + 8 * u;
-        const QRect box(gx(240) - width / 2, gy(4), width, line + 6 * u);
+        const QRect box(gx(240) - width / 2, gy(48), width, line + 6 * u);
         overlay.Panel(box);
         overlay.Text(box.left() + 4 * u, box.top() + 3 * u, text,
                      arcade.challenge ? COverlayPainter::HIGHLIGHT : COverlayPainter::TEXT);

@@ -86,6 +86,15 @@ protected:
         QApplication::processEvents();
         return m_window->View()->grab().toImage();
     }
+    static int Count(const QImage& image, const QRect& box, const QColor& colour) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                n += QColor(image.pixel(x, y)) == colour ? 1 : 0;
+            }
+        }
+        return n;
+    }
     // Pixels of the overlay's highlight colour: its headings and chosen items.
     static int Highlighted(const QImage& image) {
         int n = 0;
@@ -143,12 +152,40 @@ TEST_F(MatchScreens, TheArcadesFinalScreenShowsTheLaddersResult) {
     Open("");
     m_frame->OnTimer();
     m_frame->OnArcade();
+    m_frame->OnTimer();
+    // The opponent over the match, then a challenger's match over it.
+    EXPECT_EQ(m_window->View()->Overlay().arcade.screen, ARCADE_SCREEN_MATCH);
+    const QImage match = Shown();
+    Keep(match, "arcade-match.png");
+    // It stays clear of the wins at the top of the picture (the overlay's panels are framed
+    // in this colour, which the game's own pictures never use).
+    const QRect picture = m_window->View()->PictureArea();
+    const int scale = picture.width() / COverlayPainter::GAME_WIDTH;
+    const QRect wins(picture.left() + 200 * scale, picture.top(), 80 * scale, 24 * scale);
+    EXPECT_EQ(Count(match, wins, QColor(120, 140, 220)), 0) << "a panel over the wins";
+    Key(Qt::Key_Space, 65);
+    m_frame->OnTimer();
+    EXPECT_TRUE(m_window->View()->Overlay().arcade.challenge);
+    Keep(Shown(), "arcade-challenger.png");
+    EndRound(1);
+    EndRound(1);
+    // Lost: the continue is offered over the picture, and Enter takes it.
+    EndRound(0);
+    EndRound(0);
+    ASSERT_EQ(m_window->View()->Overlay().arcade.screen, ARCADE_SCREEN_LOST);
+    const QImage lost = Shown();
+    Keep(lost, "arcade-lost.png");
+    EXPECT_GT(Highlighted(lost), 100) << "the chosen item";
+    Key(Qt::Key_Return, 36);
+    m_frame->OnTimer();
+    EXPECT_EQ(m_window->View()->Overlay().arcade.screen, ARCADE_SCREEN_MATCH);
     for (int stage = 0; stage < LADDER_OPPONENTS; ++stage) {
         EndRound(1);
         EndRound(1);
     }
     const OverlayModel model = m_window->View()->Overlay();
     ASSERT_EQ(model.arcade.screen, ARCADE_SCREEN_FINAL);
+    EXPECT_EQ(model.arcade.continues, 1);
     EXPECT_TRUE(model.arcade.finished);
     EXPECT_TRUE(model.arcade.newRecord);
     EXPECT_EQ(model.arcade.itemCount, 1);
