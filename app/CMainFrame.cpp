@@ -2,9 +2,11 @@
 
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
+#include "lobby/LobbyPort.h"
 #include "platform/FrameSounds.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -335,11 +337,53 @@ bool CMainFrame::OnNetHost(int port) {
     ext.m_netPort = port;
     ext.Clamp();
     SaveExtSettings();
-    return HostNet(ext.m_netPort);
+    return HostNet(ext.m_netPort, RoomStart(nullptr));
+}
+
+NetMatchOptions CMainFrame::RoomStart(const lobby::RoomCode* code) const {
+    const ExtSettings& ext = m_settings.m_ext;
+    NetMatchOptions options;
+    if (ext.m_netLobby[0] == '\0') {
+        return options;
+    }
+    options.room.lobby = ext.m_netLobby;
+    if (code) {
+        options.room.code = *code;
+    }
+    host::IceServers& servers = options.room.servers;
+    // A server that is not HOST:PORT is left out, as if unset.
+    if (!lobby::SplitLobbyAddress(ext.m_netStun, &servers.stunHost, &servers.stunPort) ||
+        std::strchr(ext.m_netStun, ':') == nullptr) {
+        servers.stunHost.clear();
+    }
+    if (!lobby::SplitLobbyAddress(ext.m_netTurn, &servers.turnHost, &servers.turnPort) ||
+        std::strchr(ext.m_netTurn, ':') == nullptr) {
+        servers.turnHost.clear();
+    }
+    servers.turnUser = ext.m_netTurnUser;
+    servers.turnPassword = ext.m_netTurnPassword;
+    return options;
+}
+
+void CMainFrame::SetNetServers(const std::string& lobby, const std::string& stun,
+                               const std::string& turn, const std::string& turnUser,
+                               const std::string& turnPassword) {
+    ExtSettings& ext = m_settings.m_ext;
+    std::snprintf(ext.m_netLobby, sizeof(ext.m_netLobby), "%s", lobby.c_str());
+    std::snprintf(ext.m_netStun, sizeof(ext.m_netStun), "%s", stun.c_str());
+    std::snprintf(ext.m_netTurn, sizeof(ext.m_netTurn), "%s", turn.c_str());
+    std::snprintf(ext.m_netTurnUser, sizeof(ext.m_netTurnUser), "%s", turnUser.c_str());
+    std::snprintf(ext.m_netTurnPassword, sizeof(ext.m_netTurnPassword), "%s", turnPassword.c_str());
+    ext.Clamp();
+    SaveExtSettings();
 }
 
 bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
     ExtSettings& ext = m_settings.m_ext;
+    lobby::RoomCode code;
+    if (ext.m_netLobby[0] != '\0' && lobby::ParseRoomCode(hostName.c_str(), &code)) {
+        return JoinNet(std::string(), port, RoomStart(&code));
+    }
     std::snprintf(ext.m_netHost, sizeof(ext.m_netHost), "%s", hostName.c_str());
     ext.m_netPort = port;
     ext.Clamp();

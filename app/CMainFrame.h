@@ -162,8 +162,16 @@ public:
     // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
     // then the session runs each tick. The UDP port and host are kept in "ZanbitEx.ini". False
     // (with a message box) when the UDP port cannot be opened or the host not resolved.
+    // With a lobby set (ZanbitEx.ini's netLobby), the host opens a room there too, its code
+    // in Net()->RoomCode(), and a joiner's six letters and digits are a room's code.
     bool OnNetHost(int port);
     bool OnNetJoin(const std::string& hostName, int port);
+    // The room start from the settings (none when no lobby is set); code: the joiner's.
+    NetMatchOptions RoomStart(const lobby::RoomCode* code) const;
+    // The net dialog's servers: the lobby (empty: codes off), STUN, TURN and the relay's user
+    // and password, kept in "ZanbitEx.ini" (a value that cannot be one is dropped).
+    void SetNetServers(const std::string& lobby, const std::string& stun, const std::string& turn,
+                       const std::string& turnUser, const std::string& turnPassword);
     // The same net match without touching "ZanbitEx.ini", with what a headless side adds.
     bool HostNet(int port, const NetMatchOptions& options = {});
     bool JoinNet(const std::string& hostName, int port, const NetMatchOptions& options = {});

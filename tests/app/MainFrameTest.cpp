@@ -5,6 +5,7 @@
 
 #include "host/input/KeyboardState.h"
 #include "host/resources/ResourceTable.h"
+#include "lobby/RoomCode.h"
 #include "support/ExitHook.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScopedDisplay.h"
@@ -479,6 +480,35 @@ TEST_F(MainFrameTest, TheMatchLengthIsTheChosenModesOwnAndIsKept) {
     EXPECT_NE(saved.find("\nwatchMatchLength=0\n"), std::string::npos) << saved;
     // Zanbit.ini keeps its 22 lines as they were.
     EXPECT_EQ(SettingsOnDisk(), SettingsText(Settings({})));
+}
+
+// The net dialog's servers: kept in "ZanbitEx.ini", and what a match by room code starts with.
+TEST_F(MainFrameTest, TheRoomServersAreKeptAndStartAMatchByCode) {
+    WriteSettings(Settings({}));
+    CMainFrame& frame = MakeCreated();
+    EXPECT_TRUE(frame.RoomStart(nullptr).room.lobby.empty()) << "no lobby: codes are off";
+    frame.SetNetServers("lobby.example", "203.0.113.1:3478", "203.0.113.1:3479", "zan", "bit");
+    const std::string saved = ReadText(m_folder.File("ZanbitEx.ini"));
+    EXPECT_NE(saved.find("\nnetLobby=lobby.example\nnetStun=203.0.113.1:3478\n"
+                         "netTurn=203.0.113.1:3479\nnetTurnUser=zan\nnetTurnPassword=bit\n"),
+              std::string::npos)
+        << saved;
+    lobby::RoomCode code;
+    ASSERT_TRUE(lobby::ParseRoomCode("ab2c3d", &code));
+    const NetMatchOptions join = frame.RoomStart(&code);
+    EXPECT_EQ(join.room.lobby, "lobby.example");
+    EXPECT_STREQ(join.room.code.text, "AB2C3D");
+    EXPECT_EQ(join.room.servers.stunHost, "203.0.113.1");
+    EXPECT_EQ(join.room.servers.stunPort, 3478);
+    EXPECT_EQ(join.room.servers.turnHost, "203.0.113.1");
+    EXPECT_EQ(join.room.servers.turnPort, 3479);
+    EXPECT_EQ(join.room.servers.turnUser, "zan");
+    EXPECT_EQ(join.room.servers.turnPassword, "bit");
+    // A server without its port, or a value with a space, is left out.
+    frame.SetNetServers("lobby.example", "stun.example", "two words:1", "", "");
+    EXPECT_TRUE(frame.RoomStart(nullptr).room.servers.stunHost.empty());
+    EXPECT_TRUE(frame.RoomStart(nullptr).room.servers.turnHost.empty());
+    EXPECT_STREQ(frame.Ext().m_netTurn, "");
 }
 
 // The mode menu: who plays, kept in "ZanbitEx.ini", in force from the next frame.
