@@ -183,6 +183,8 @@ host::FluidSynthSynth::Settings With(int polyphony, bool reverb, bool chorus, in
 
 const SynthVariant SYNTH_VARIANTS[] = {
     {"game", host::FluidSynthSynth::Settings{}, host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"polyphony_128", With(128, true, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
+    {"polyphony_64", With(64, true, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
     {"polyphony_48", With(48, true, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
     {"polyphony_32", With(32, true, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
     {"no_reverb", With(96, false, true, 4), host::SdlAudioDevice::CALLBACK_FRAMES},
