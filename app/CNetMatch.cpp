@@ -10,7 +10,7 @@
 bool CNetMatch::Host(std::uint16_t port, std::string* problem) {
     m_hosting = true;
     m_port = port;
-    m_beganMs = NowMs();
+    m_beganMs = Now();
     m_began = std::time(nullptr);
     if (!m_transport.Host(port, problem)) {
         return false;
@@ -29,7 +29,7 @@ bool CNetMatch::Host(std::uint16_t port, std::string* problem) {
 
 bool CNetMatch::Join(const std::string& hostName, std::uint16_t port, std::string* problem) {
     m_hosting = false;
-    m_beganMs = NowMs();
+    m_beganMs = Now();
     m_began = std::time(nullptr);
     if (ByRoom()) {
         // ENet connects once the path stands (Meet).
@@ -72,7 +72,7 @@ void CNetMatch::Start(CBattle* battle, CDeviceInput* devices, CMatchRecording* r
     m_hello = hello;
     m_delay = delay;
     if (!ByRoom()) {
-        m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, NowMs());
+        m_session.Begin(&m_transport, &m_game, hello, delay, m_options.lastFrame, Now());
         m_sessionBegun = true;
     }
 }
@@ -95,7 +95,7 @@ bool CNetMatch::Meet(std::string* endMessage) {
         m_transport.CarryOver(&m_rendezvous.Bridge());
     }
     // The path stands: the start is a match by address's, its wait counted from now.
-    m_beganMs = NowMs();
+    m_beganMs = Now();
     m_session.Begin(&m_transport, &m_game, m_hello, m_delay, m_options.lastFrame, m_beganMs);
     m_sessionBegun = true;
     return true;
@@ -111,7 +111,7 @@ SessionNext CNetMatch::Tick() {
         spaceDowns = m_devices->TakeSpaceDowns();
     }
     const bool playing = Run(devices, spaceDowns, &m_endMessage);
-    m_feed.Tick(NowMs());
+    m_feed.Tick(Now());
     // An hour of a net match is a part of its own, as offline; the next part began now.
     if (const CReplay* part = m_game.TakeFullPart()) {
         WritePart(*part, false);
@@ -189,11 +189,13 @@ bool CNetMatch::Run(const FrameInput& devices, std::uint8_t spaceDowns, std::str
             return true;
         }
     }
-    const std::int64_t now = NowMs();
-    if (!m_session.Playing() && !m_hosting && now - m_beganMs > NET_JOIN_WAIT_MS) {
+    const std::int64_t now = Now();
+    // A joiner that hears nothing from the host gives up when the start does: its hello is
+    // sent again until then (net/CNetStart), and a lossy link may need all of that time.
+    if (!m_session.Playing() && !m_hosting && now - m_beganMs > NET_START_TIMEOUT_MS) {
         m_session.Close();
-        *endMessage = "ﾎｽﾄに接続できませんでした。\n" + std::to_string(NET_JOIN_WAIT_MS / 1000) +
-                      " 秒待っても応答がありません。";
+        *endMessage = "ﾎｽﾄに接続できませんでした。\n" +
+                      std::to_string(NET_START_TIMEOUT_MS / 1000) + " 秒待っても応答がありません。";
         return false;
     }
     NetPlayerInput local;
@@ -268,5 +270,5 @@ void CNetMatch::EndFeed(const CReplay& record) {
         reason = WATCH_END_LOST;
     }
     m_feed.Finish(reason, m_game.RecordedTo(), record.m_hashes.back().hash);
-    m_feed.Close(NowMs());
+    m_feed.Close(Now());
 }

@@ -29,9 +29,6 @@ constexpr std::uint16_t NET_WATCH_PORT_OFFSET = 1;
 // How long the host's last messages to its watchers get at the end, at least.
 constexpr std::uint32_t NET_WATCH_LINGER_MS = 500;
 
-// A joiner that hears nothing from the host within this long gives up.
-constexpr std::int64_t NET_JOIN_WAIT_MS = 10000;
-
 // What a headless side of a net match watches of it (zanbit-sim --net-host/--net-join): each
 // frame as it runs (again after a rollback), each as it is confirmed, each part of its replay
 // as it is whole, and how the session ended.
@@ -61,6 +58,8 @@ struct NetMatchOptions {
     std::size_t framesPerPart = 0; // the replay's parts (0: the replays folder's, an hour)
     INetMatchWatcher* watcher = nullptr;
     NetRoomStart room;
+    // The match's clock in milliseconds, a test's own; null: the steady clock (NowMs).
+    std::int64_t (*clockMs)() = nullptr;
 };
 
 class CNetMatch : public ISession {
@@ -129,6 +128,8 @@ private:
     };
 
     void WritePart(const CReplay& part, bool last);
+    // The match's clock: NowMs, or the options' own.
+    std::int64_t Now() const { return m_options.clockMs ? m_options.clockMs() : NowMs(); }
     // The host's watchers' feed on the match's port + NET_WATCH_PORT_OFFSET, from the start.
     void StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTINGS_COUNT],
                    const std::vector<std::uint8_t>& enemyData);

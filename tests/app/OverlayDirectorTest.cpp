@@ -517,4 +517,42 @@ TEST_F(OverlayNetTest, RoundTripOnceOnAndWaitingUntilTheOtherSideIsThereOrWhileI
     m_other->CancelNet();
 }
 
+// The joiner's clock, moved by the test.
+std::int64_t g_joinerMs = 0;
+std::int64_t JoinerClock() {
+    return g_joinerMs;
+}
+
+TEST_F(OverlayNetTest, AJoinerWaitsForTheHostAsLongAsItsHelloIsRetried) {
+    // A host that never answers: its frame is never ticked, so its side of the connection
+    // stays silent. The joiner's hello goes out again until the start's timeout, and the
+    // joiner waits as long, showing that it waits.
+    Make(MODE_TWO_PLAYERS);
+    m_other = std::make_unique<CMainFrame>(&m_otherHost);
+    m_other->OnCreate(480, 320);
+    const int port = OwnPort() + 2;
+    ASSERT_TRUE(m_other->OnNetHost(port));
+    NetMatchOptions options;
+    options.clockMs = JoinerClock;
+    g_joinerMs = 0;
+    ASSERT_TRUE(m_frame->JoinNet("127.0.0.1", port, options));
+    const std::int64_t times[] = {0, 100, 5000, NET_START_TIMEOUT_MS - 3000,
+                                  NET_START_TIMEOUT_MS - 100};
+    for (const std::int64_t ms : times) {
+        g_joinerMs = ms;
+        Tick(3);
+        ASSERT_TRUE(m_frame->NetActive()) << "gave up after " << ms << " ms";
+        EXPECT_TRUE(Model().net.waiting);
+    }
+    g_joinerMs = NET_START_TIMEOUT_MS + 100;
+    Tick(3);
+    EXPECT_FALSE(m_frame->NetActive()) << "gave up once the start's timeout had passed";
+    std::string message;
+    ASSERT_TRUE(m_frame->TakeNetMessage(&message));
+    EXPECT_NE(message.find("ﾎｽﾄに接続できませんでした"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::to_string(NET_START_TIMEOUT_MS / 1000)), std::string::npos)
+        << message;
+    m_other->CancelNet();
+}
+
 } // namespace
