@@ -12,8 +12,9 @@
 # resident size; early in a match the last song's freed samples still sit in the heap),
 # --set LINE=VALUE writes VALUE on line LINE (counted from 1) of the game's Zanbit.ini (e.g.
 # --set 3=0 --set 4=0 for effects and music off: SETTING_SOUND and SETTING_MUSIC of
-# platform/SettingsFormat.h, which counts from 0), --env NAME=VALUE for the game's environment, --libraries N shown one by one (12; the rest are summed), --save FILE
-# keeps the raw smaps, --heaptrack FILE runs the game under heaptrack and writes its profile.
+# platform/SettingsFormat.h, which counts from 0), --env NAME=VALUE for the game's environment,
+# --libraries N shown one by one (12; the rest are summed), --save FILE keeps the raw smaps,
+# --heaptrack FILE runs the game under heaptrack and writes its profile.
 set -euo pipefail
 
 GAME=""
