@@ -90,6 +90,7 @@ public:
     const CRollbackSession& Session() const { return m_session; }
     // The watchers' feed (on only for a host whose watch port opened).
     const CWatchFeed& Feed() const { return m_feed; }
+    const host::EnetTransport& FeedTransport() const { return m_feedTransport; }
 
     // Once the connection is opened and the frame has moved to it, before the match's first
     // frame: the hello for this game, level and enemy data, and the session on the battle.

@@ -340,6 +340,14 @@ void EnetTransport::Linger(std::uint32_t ms) {
     }
 }
 
+std::uint64_t EnetTransport::SentBytes() const {
+    return m_host ? m_host->totalSentData : 0;
+}
+
+std::uint64_t EnetTransport::SentDatagrams() const {
+    return m_host ? m_host->totalSentPackets : 0;
+}
+
 bool EnetTransport::Delivered(int peer) const {
     if (peer < 0 || peer >= MaxPeers() || !m_peers[peer]) {
         return false;

@@ -61,6 +61,9 @@ public:
     bool Delivered(int peer) const override;
     std::uint32_t RoundTripMs(int peer) const override;
     std::uint64_t Foreign() const override { return m_foreign; }
+    // What ENet has sent so far: the UDP payload's bytes (its headers in), and the datagrams.
+    std::uint64_t SentBytes() const;
+    std::uint64_t SentDatagrams() const;
 
     // Services the connection for up to ms so that queued messages and the goodbye go out.
     void Linger(std::uint32_t ms);

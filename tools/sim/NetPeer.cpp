@@ -134,6 +134,19 @@ int NetPeer::Run() {
                      static_cast<double>(m_firstFrameMs - started) / 1000.0);
     }
     std::fputc('\n', stderr);
+    if (m_watch.watchersTaken > 0 || m_watch.garbage > 0 || m_watch.refused > 0) {
+        std::fprintf(stderr,
+                     "watch: watchers %llu, dropped slow %llu, refused %llu, garbage %llu, "
+                     "sent %llu bytes in %llu messages, %llu bytes in %llu UDP datagrams\n",
+                     static_cast<unsigned long long>(m_watch.watchersTaken),
+                     static_cast<unsigned long long>(m_watch.droppedSlow),
+                     static_cast<unsigned long long>(m_watch.refused),
+                     static_cast<unsigned long long>(m_watch.garbage),
+                     static_cast<unsigned long long>(m_watch.bytesSent),
+                     static_cast<unsigned long long>(m_watch.messagesSent),
+                     static_cast<unsigned long long>(m_watchWireBytes),
+                     static_cast<unsigned long long>(m_watchDatagrams));
+    }
     if (!StateWriter::FinishOutput(&m_stateOut, m_options.state, &problem)) {
         std::fprintf(stderr, "zanbit-sim: %s\n", problem.c_str());
         return 2;
@@ -223,6 +236,11 @@ void NetPeer::Ended(const CRollbackSession& session) {
     m_stats = session.Stats();
     m_delay = session.Delay();
     m_problem = session.Problem();
+    if (const CNetMatch* net = m_frame->Net()) {
+        m_watch = net->Feed().GetStats();
+        m_watchWireBytes = net->FeedTransport().SentBytes();
+        m_watchDatagrams = net->FeedTransport().SentDatagrams();
+    }
 }
 
 std::string NetPeer::PartPath(int part) const {

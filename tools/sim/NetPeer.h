@@ -60,6 +60,10 @@ private:
     // When the first frame ran (0: none yet), for a match by room's start time.
     std::int64_t m_firstFrameMs = 0;
     NetStats m_stats;
+    // The host's watchers' feed, as it stood at the end (what the watch: line says).
+    CWatchFeed::Stats m_watch;
+    std::uint64_t m_watchWireBytes = 0;
+    std::uint64_t m_watchDatagrams = 0;
     int m_delay = 0; // the input delay the two sides agreed
     std::string m_problem;
 };

@@ -37,11 +37,14 @@ int NetWatcher::Run() {
     }
     auto next = std::chrono::steady_clock::now();
     while (const CWatchSession* watch = m_frame->Watching()) {
-        if (m_options.ticks > 0 && watch->Played() >= static_cast<std::uint32_t>(m_options.ticks)) {
+        if (m_options.ticksGiven &&
+            watch->Played() >= static_cast<std::uint32_t>(m_options.ticks)) {
             m_frame->OnKeyDown(VK_ESCAPE); // the watcher leaves; the match goes on
             break;
         }
-        if (watch->Behind() > m_maxBehind && watch->Played() >= watch->Joined()) {
+        // Behind the feed while the match goes on (its end sends the last frames at once).
+        if (watch->Behind() > m_maxBehind && watch->Played() >= watch->Joined() &&
+            watch->Receiver().State() == WatchState::WATCHING) {
             m_maxBehind = watch->Behind();
         }
         m_clock.m_tick = watch->Played() + 1;
