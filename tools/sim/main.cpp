@@ -53,8 +53,9 @@
 // the match's frames, --state and --record take the confirmed frames only. A long match's
 // replay is written in parts, as the window's is (an hour each, or N frames with
 // --record-part N): the first as FILE, the next ones as FILE-2.zrp, FILE-3.zrp, ... At the end one
-// line on stderr: "net: frames F, rollbacks R, rolled-back frames RF, max rollback M,
-// stalls S, rtt MS ms" (by room code: ", path direct|relayed, first frame after T s" too).
+// line on stderr: "net: frames F, delay D, rollbacks R, rolled-back frames RF, max rollback
+// M, stalls S, rtt MS ms, dropped X, forged Y" (by room code: ", path direct|relayed, first
+// frame after T s" too; docs/net-play.md).
 // --net-host-room LOBBY opens a room at the lobby and writes "room: CODE" on stderr once it is
 // open; --net-join-room LOBBY CODE joins it; the match runs over the path ICE finds (--stun,
 // --turn). Exit 5 on a desync, 6 when no connection was made or it was lost, 2
