@@ -317,6 +317,8 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.cpp
   ${ZANBIT_ROOT}/app/qt/CLanguage.cpp
   ${ZANBIT_ROOT}/app/qt/CMainWindow.cpp
+  ${ZANBIT_ROOT}/app/qt/CNetServersDlg.cpp
+  ${ZANBIT_ROOT}/app/qt/CNetWaitingBox.cpp
   ${ZANBIT_ROOT}/app/qt/CPadNavigator.cpp
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.cpp
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.cpp
@@ -341,6 +343,8 @@ if(ZANBIT_APP)
   ${ZANBIT_ROOT}/app/qt/CKeyConfigDlg.h
   ${ZANBIT_ROOT}/app/qt/CLanguage.h
   ${ZANBIT_ROOT}/app/qt/CMainWindow.h
+  ${ZANBIT_ROOT}/app/qt/CNetServersDlg.h
+  ${ZANBIT_ROOT}/app/qt/CNetWaitingBox.h
   ${ZANBIT_ROOT}/app/qt/CPadNavigator.h
   ${ZANBIT_ROOT}/app/qt/COverlayPainter.h
   ${ZANBIT_ROOT}/app/qt/CQtMessageBox.h

@@ -416,18 +416,6 @@
         <translation>Host name or &amp;address:</translation>
     </message>
     <message>
-        <source>接続を待っています...</source>
-        <translation>Waiting for the connection...</translation>
-    </message>
-    <message>
-        <source>ｷｬﾝｾﾙ</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>ﾈｯﾄ対戦</source>
-        <translation>Net match</translation>
-    </message>
-    <message>
         <source>自動</source>
         <translation>Automatic</translation>
     </message>
@@ -470,6 +458,96 @@ Across the Internet, forward this port on your router.</translation>
     <message>
         <source>CPUの強さ 1P (観戦)</source>
         <translation>CPU strength, player 1 (watching)</translation>
+    </message>
+    <message>
+        <source>ｻｰﾊﾞｰ(&amp;S)...</source>
+        <translation>&amp;Servers...</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾑｺｰﾄﾞかｱﾄﾞﾚｽ(&amp;A):</source>
+        <translation>Room code or &amp;address:</translation>
+    </message>
+</context>
+<context>
+    <name>CNetServersDlg</name>
+    <message>
+        <source>ﾈｯﾄ対戦のｻｰﾊﾞｰ</source>
+        <translation>Net match servers</translation>
+    </message>
+    <message>
+        <source>ﾛﾋﾞｰを入れるとﾙｰﾑｺｰﾄﾞで対戦できます (空ならｱﾄﾞﾚｽだけ)。</source>
+        <translation>With a lobby set, players meet by a room code (empty: by address only).</translation>
+    </message>
+    <message>
+        <source>ﾛﾋﾞｰ(&amp;L):</source>
+        <translation>&amp;Lobby:</translation>
+    </message>
+    <message>
+        <source>ﾎｽﾄ名[:ﾎﾟｰﾄ]</source>
+        <translation>host[:port]</translation>
+    </message>
+    <message>
+        <source>STUN(&amp;S):</source>
+        <translation>&amp;STUN:</translation>
+    </message>
+    <message>
+        <source>ﾎｽﾄ名:ﾎﾟｰﾄ</source>
+        <translation>host:port</translation>
+    </message>
+    <message>
+        <source>TURN(&amp;T):</source>
+        <translation>&amp;TURN:</translation>
+    </message>
+    <message>
+        <source>TURN ﾕｰｻﾞｰ(&amp;U):</source>
+        <translation>TURN &amp;user:</translation>
+    </message>
+    <message>
+        <source>TURN ﾊﾟｽﾜｰﾄﾞ(&amp;P):</source>
+        <translation>TURN &amp;password:</translation>
+    </message>
+    <message>
+        <source>ﾛﾋﾞｰはﾎｽﾄ名かﾎｽﾄ名:ﾎﾟｰﾄで入れてください。</source>
+        <translation>Give the lobby as host or host:port.</translation>
+    </message>
+    <message>
+        <source>STUN はﾎｽﾄ名:ﾎﾟｰﾄで入れてください。</source>
+        <translation>Give STUN as host:port.</translation>
+    </message>
+    <message>
+        <source>TURN はﾎｽﾄ名:ﾎﾟｰﾄで入れてください。</source>
+        <translation>Give TURN as host:port.</translation>
+    </message>
+    <message>
+        <source>TURN のﾕｰｻﾞｰとﾊﾟｽﾜｰﾄﾞに空白は使えません。</source>
+        <translation>The TURN user and password cannot hold spaces.</translation>
+    </message>
+    <message>
+        <source>TURN にはﾕｰｻﾞｰとﾊﾟｽﾜｰﾄﾞが要ります。</source>
+        <translation>TURN needs a user and a password.</translation>
+    </message>
+</context>
+<context>
+    <name>CNetWaitingBox</name>
+    <message>
+        <source>ﾈｯﾄ対戦</source>
+        <translation>Net match</translation>
+    </message>
+    <message>
+        <source>ﾙｰﾑｺｰﾄﾞ (相手に伝えてください):</source>
+        <translation>Room code (tell it to the other player):</translation>
+    </message>
+    <message>
+        <source>ｺﾋﾟｰ(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>接続を待っています...</source>
+        <translation>Waiting for the connection...</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

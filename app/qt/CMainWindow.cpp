@@ -5,6 +5,8 @@
 #include "app/qt/CAboutDlg.h"
 #include "app/qt/CGameView.h"
 #include "app/qt/CKeyConfigDlg.h"
+#include "app/qt/CNetServersDlg.h"
+#include "app/qt/CNetWaitingBox.h"
 #include "app/qt/CPadNavigator.h"
 #include "app/qt/CReplayBrowserDlg.h"
 #include "app/qt/CSoundConfigDlg.h"
@@ -35,19 +37,21 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
-#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QUrl>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -57,6 +61,24 @@ const char* const HELP_DOCUMENT = "Zanbit.html";
 
 // The rows both net dialogs share: the input delay (自動, from the ping, or a number of frames)
 // and the room password, which is never shown nor written to a file.
+// "ｻｰﾊﾞｰ(&S)...": the lobby and the STUN and TURN servers, kept at once; changed is told.
+void AddServersButton(QDialog* dialog, QFormLayout* layout, CMainFrame* frame,
+                      const std::function<void()>& changed) {
+    auto* servers =
+        new QPushButton(QCoreApplication::translate("CMainWindow", "ｻｰﾊﾞｰ(&S)..."), dialog);
+    servers->setObjectName(QStringLiteral("netServers"));
+    QObject::connect(servers, &QPushButton::clicked, dialog, [dialog, frame, changed] {
+        CNetServersDlg edit(frame->Ext(), dialog);
+        if (edit.exec() == QDialog::Accepted) {
+            frame->SetNetServers(edit.Lobby().toStdString(), edit.Stun().toStdString(),
+                                 edit.Turn().toStdString(), edit.TurnUser().toStdString(),
+                                 edit.TurnPassword().toStdString());
+            changed();
+        }
+    });
+    layout->addRow(QString(), servers);
+}
+
 void AddNetOptions(QDialog* dialog, QFormLayout* layout, int delay, QComboBox** delayBox,
                    QLineEdit** password) {
     *delayBox = new QComboBox(dialog);
@@ -801,6 +823,7 @@ void CMainWindow::OpenNetHost() {
     QComboBox* delay = nullptr;
     QLineEdit* password = nullptr;
     AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
+    AddServersButton(&dialog, layout, m_frame, [] {});
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -832,7 +855,12 @@ void CMainWindow::OpenNetJoin() {
     if (hostName->text().isEmpty()) {
         hostName->setText(QStringLiteral("127.0.0.1"));
     }
-    layout->addRow(tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"), hostName);
+    // With a lobby set, the same field takes a room's code.
+    const auto hostLabel = [this] {
+        return m_frame->Ext().m_netLobby[0] != '\0' ? tr("ﾙｰﾑｺｰﾄﾞかｱﾄﾞﾚｽ(&A):")
+                                                    : tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):");
+    };
+    layout->addRow(hostLabel(), hostName);
     auto* port = new QSpinBox(&dialog);
     port->setObjectName(QStringLiteral("netPort"));
     port->setRange(1, 65535);
@@ -841,6 +869,11 @@ void CMainWindow::OpenNetJoin() {
     QComboBox* delay = nullptr;
     QLineEdit* password = nullptr;
     AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
+    AddServersButton(&dialog, layout, m_frame, [layout, hostName, hostLabel] {
+        if (auto* label = qobject_cast<QLabel*>(layout->labelForField(hostName))) {
+            label->setText(hostLabel());
+        }
+    });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -857,11 +890,9 @@ void CMainWindow::OpenNetJoin() {
 
 void CMainWindow::ShowNetWaiting() {
     // Not run by exec(): the frame timer goes on polling the connection under it.
-    m_netWaiting = new QProgressDialog(tr("接続を待っています..."), tr("ｷｬﾝｾﾙ"), 0, 0, this);
-    m_netWaiting->setWindowTitle(tr("ﾈｯﾄ対戦"));
-    m_netWaiting->setMinimumDuration(0);
+    m_netWaiting = new CNetWaitingBox(this);
     m_netWaiting->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_netWaiting, &QProgressDialog::canceled, this, [this] {
+    connect(m_netWaiting, &CNetWaitingBox::canceled, this, [this] {
         if (m_netWaiting) {
             m_netWaiting = nullptr;
             m_frame->CancelNet();
@@ -875,9 +906,14 @@ void CMainWindow::ShowNetWaiting() {
 
 void CMainWindow::FollowNet() {
     if (m_netWaiting && (!m_frame->NetActive() || m_frame->NetPlaying())) {
-        QProgressDialog* waiting = m_netWaiting;
+        CNetWaitingBox* waiting = m_netWaiting;
         m_netWaiting = nullptr;
         waiting->close();
+    }
+    // A host by room code: the code once the lobby has given it.
+    if (m_netWaiting && m_frame->Net() && m_netWaiting->RoomCode().isEmpty() &&
+        m_frame->Net()->RoomCode()[0] != '\0') {
+        m_netWaiting->SetRoomCode(QString::fromLatin1(m_frame->Net()->RoomCode()));
     }
     if (m_frame->NetActive()) {
         // The title follows the connection a few times a second.

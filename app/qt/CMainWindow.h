@@ -17,7 +17,7 @@ class CMainFrame;
 class CReplayBrowserDlg;
 class QAction;
 class QMenu;
-class QProgressDialog;
+class CNetWaitingBox;
 
 // The game's one window: menu 128 over the client area, the 10 ms frame timer, the keyboard
 // fed into the game's key state, and the dialogs the frame asks for.
@@ -46,7 +46,7 @@ public:
     CPadNavigator* PadNavigator() const { return m_pad; }
     QAction* CommandAction(unsigned id) const;
     // The net match's waiting dialog, while it is shown.
-    QProgressDialog* NetWaitingDialog() const { return m_netWaiting; }
+    CNetWaitingBox* NetWaitingDialog() const { return m_netWaiting; }
     bool FrameTimerActive() const { return m_frameTimer.isActive(); }
     // The program that opens the help document (xdg-open); it is given the document's path
     // and must end with status 0 once the document is shown.
@@ -145,7 +145,7 @@ private:
     int m_ticksThisSecond = 0;
     int m_ticksLeftBefore = 0; // the view's tick paints left, when the second began
     QElapsedTimer m_tickClock;
-    QProgressDialog* m_netWaiting = nullptr;
+    CNetWaitingBox* m_netWaiting = nullptr;
     QString m_netStatus;
     qint64 m_netStatusAt = 0;
     QElapsedTimer m_netClock;
