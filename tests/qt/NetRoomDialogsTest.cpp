@@ -1,19 +1,36 @@
+#include "app/CMainFrame.h"
 #include "app/ExtSettings.h"
+#include "app/MenuCommands.h"
+#include "app/qt/CMainWindow.h"
 #include "app/qt/CNetServersDlg.h"
 #include "app/qt/CNetWaitingBox.h"
+#include "host/net/LocalAddresses.h"
+#include "host/resources/ResourceTable.h"
 #include "qt/QtTestApp.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -118,6 +135,102 @@ TEST_F(NetRoomDialogs, TheWaitingBoxShowsTheRoomCodeLargeAndCopiesIt) {
     box.reject();
     EXPECT_EQ(canceled.count(), 1);
     EXPECT_FALSE(box.isVisible());
+}
+
+// Two windows meet by a room code through a lobby of the test's own (zanbit-lobby on
+// 127.0.0.1), as two players would: the host's "ﾈｯﾄ対戦 ﾎｽﾄ" shows the code, the joiner types it.
+class RoomWindows : public NetRoomDialogs {
+protected:
+    void SetUp() override {
+        RegisterEmbeddedResources();
+        ASSERT_TRUE(m_folder.isValid());
+        const QString res = QStringLiteral(ZANBIT_GENERATED_RES);
+        ASSERT_TRUE(QFile::copy(res + "/Enemy.dat", m_folder.filePath("Enemy.dat")));
+        ASSERT_TRUE(QFile::copy(res + "/Zanbit.ini", m_folder.filePath("Zanbit.ini")));
+        m_previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_folder.path()));
+        m_lobbyAddress = QStringLiteral("127.0.0.1:%1").arg(OwnPort(0));
+        m_lobby.start(QStringLiteral(ZANBIT_LOBBY), {QStringLiteral("--listen"), m_lobbyAddress});
+        ASSERT_TRUE(m_lobby.waitForStarted(5000));
+        ASSERT_TRUE(m_lobby.waitForReadyRead(5000)) << "the lobby says it listens";
+        for (int i = 0; i < 2; ++i) {
+            m_windows[i] = std::make_unique<CMainWindow>();
+            m_frames[i] = std::make_unique<CMainFrame>(m_windows[i].get());
+            m_windows[i]->AttachFrame(m_frames[i].get());
+            ASSERT_TRUE(ShowAndWait(m_windows[i].get()));
+        }
+    }
+
+    void TearDown() override {
+        for (int i = 0; i < 2; ++i) {
+            m_frames[i].reset();
+            m_windows[i].reset();
+        }
+        m_lobby.kill();
+        m_lobby.waitForFinished(5000);
+        QDir::setCurrent(m_previous);
+    }
+
+    static bool PumpUntil(const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > ms) {
+                return false;
+            }
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+    // Ports of this process's own (other tests use theirs).
+    static int OwnPort(int offset) {
+        return 40000 + static_cast<int>(QCoreApplication::applicationPid() % 10000) * 2 + offset;
+    }
+
+    QTemporaryDir m_folder;
+    QString m_previous;
+    QProcess m_lobby;
+    QString m_lobbyAddress;
+    std::unique_ptr<CMainWindow> m_windows[2];
+    std::unique_ptr<CMainFrame> m_frames[2];
+};
+
+TEST_F(RoomWindows, TheHostsWaitingBoxShowsTheCodeAndTheJoinerOfItPlays) {
+    char addresses[4][host::LocalAddresses::CHARS];
+    if (host::LocalAddresses::List(addresses, 4) == 0) {
+        GTEST_SKIP() << "ICE needs an address of this machine other than loopback";
+    }
+    for (auto& frame : m_frames) {
+        frame->SetNetServers(m_lobbyAddress.toStdString(), "", "", "", "");
+    }
+    // The host's dialog, answered as a player would: its port, then OK.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QSpinBox*>(QStringLiteral("netPort"))->setValue(OwnPort(1));
+        dialog->accept();
+    });
+    m_windows[0]->CommandAction(ID_MODE_NET_HOST)->trigger();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return m_windows[0]->NetWaitingDialog() &&
+                   !m_windows[0]->NetWaitingDialog()->RoomCode().isEmpty();
+        },
+        10000))
+        << "the lobby gave the room a code";
+    const QString code = m_windows[0]->NetWaitingDialog()->RoomCode();
+    EXPECT_STREQ(m_frames[0]->Net()->RoomCode(), code.toLatin1().constData());
+    Shoot(m_windows[0]->NetWaitingDialog(), "host-waiting.png");
+
+    ASSERT_TRUE(m_frames[1]->OnNetJoin(code.toLower().toStdString(), OwnPort(1)));
+    ASSERT_TRUE(
+        PumpUntil([&] { return m_frames[0]->NetPlaying() && m_frames[1]->NetPlaying(); }, 15000));
+    EXPECT_EQ(m_windows[0]->NetWaitingDialog(), nullptr) << "the box goes once the match is on";
+    EXPECT_STREQ(m_frames[1]->Ext().m_netHost, "") << "a code is not kept as the host";
+    m_frames[1]->CancelNet();
+    m_frames[0]->CancelNet();
 }
 
 } // namespace
