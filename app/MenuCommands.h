@@ -29,6 +29,7 @@ constexpr unsigned ID_CPU_LEVEL_1 = 33030; // + level - 1, room for ten levels
 constexpr unsigned ID_CPU_LEVEL1_1 = 33080;
 constexpr unsigned ID_MODE_NET_HOST = 33040;
 constexpr unsigned ID_MODE_NET_JOIN = 33041;
+constexpr unsigned ID_MODE_NET_WATCH = 33042;
 // "試合の長さ(&L)": + the length's place in MATCH_LENGTHS (arcade/CMatchScore.h).
 constexpr unsigned ID_MATCH_LENGTH_FIRST = 33050;
 // "言語 / Language": the window's texts in Japanese or English.

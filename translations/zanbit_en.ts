@@ -372,6 +372,14 @@
         <translation>Net match: &amp;join...</translation>
     </message>
     <message>
+        <source>観戦(&amp;W)...</source>
+        <translation>&amp;Watch a net match...</translation>
+    </message>
+    <message>
+        <source>観戦</source>
+        <translation>Watch a net match</translation>
+    </message>
+    <message>
         <source>Zanbit - ﾘﾌﾟﾚｲ - 一時停止</source>
         <translation>Zanbit - Replay - Paused</translation>
     </message>

@@ -344,6 +344,7 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     mode->addSeparator();
     AddModeCommand(mode, tr("ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."), ID_MODE_NET_HOST, [this] { OpenNetHost(); });
     AddModeCommand(mode, tr("ﾈｯﾄ対戦 接続(&J)..."), ID_MODE_NET_JOIN, [this] { OpenNetJoin(); });
+    AddModeCommand(mode, tr("観戦(&W)..."), ID_MODE_NET_WATCH, [this] { OpenNetWatch(); });
     // The check marks follow the frame's settings each time the menus open.
     connect(mode, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     connect(strength, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
@@ -886,6 +887,38 @@ void CMainWindow::OpenNetJoin() {
     if (m_frame->OnNetJoin(hostName->text().trimmed().toStdString(), port->value())) {
         ShowNetWaiting();
     }
+}
+
+void CMainWindow::OpenNetWatch() {
+    if (!m_frame->MayEndMatch()) {
+        StartFrameTimer();
+        return;
+    }
+    QDialog dialog(this);
+    dialog.setWindowTitle(tr("観戦"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->Ext().m_netHost), &dialog);
+    hostName->setObjectName(QStringLiteral("watchHost"));
+    hostName->setMaxLength(EXT_NET_HOST_MAX);
+    if (hostName->text().isEmpty()) {
+        hostName->setText(QStringLiteral("127.0.0.1"));
+    }
+    layout->addRow(tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"), hostName);
+    // The match's port, as the players give it: the watchers' is the next one.
+    auto* port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("watchPort"));
+    port->setRange(1, 65534);
+    port->setValue(m_frame->Ext().m_netPort);
+    layout->addRow(tr("ﾎﾟｰﾄ(&P):"), port);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted || hostName->text().trimmed().isEmpty()) {
+        StartFrameTimer();
+        return;
+    }
+    m_frame->WatchNet(hostName->text().trimmed().toStdString(), port->value());
 }
 
 void CMainWindow::ShowNetWaiting() {

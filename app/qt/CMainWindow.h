@@ -105,6 +105,8 @@ private:
     // waiting dialog until the other side is there.
     void OpenNetHost();
     void OpenNetJoin();
+    // "観戦(&W)...": the host's address and port asked, then the match watched as it is played.
+    void OpenNetWatch();
     void ShowNetWaiting();
     // After each tick of a net match: the waiting dialog closed once playing, the end's
     // message shown.

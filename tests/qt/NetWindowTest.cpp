@@ -98,7 +98,8 @@ TEST_F(NetWindow, ModeMenuHoldsTheHostAndJoinCommands) {
         unsigned id;
         const char* text;
     } commands[] = {{ID_MODE_NET_HOST, "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."},
-                    {ID_MODE_NET_JOIN, "ﾈｯﾄ対戦 接続(&J)..."}};
+                    {ID_MODE_NET_JOIN, "ﾈｯﾄ対戦 接続(&J)..."},
+                    {ID_MODE_NET_WATCH, "観戦(&W)..."}};
     for (const auto& command : commands) {
         QAction* action = m_windows[0]->CommandAction(command.id);
         ASSERT_NE(action, nullptr) << command.id;
@@ -122,6 +123,28 @@ TEST_F(NetWindow, JoiningNobodyEndsWithAMessageAndTheTitle) {
     EXPECT_EQ(box.shown[0].text.rfind("ﾎｽﾄに接続できませんでした", 0), 0u) << box.shown[0].text;
     EXPECT_TRUE(m_windows[1]->FrameTimerActive());
     EXPECT_EQ(m_windows[1]->windowTitle(), QStringLiteral("Zanbit"));
+}
+
+TEST_F(NetWindow, AWatcherOfAMatchThatEndsBeforeItsFirstFrameIsToldAndGoesBack) {
+    RecordingMessageBox box;
+    const int port = OwnPort(0);
+    ASSERT_TRUE(m_frames[0]->OnNetHost(port));
+    ASSERT_TRUE(m_frames[1]->WatchNet("127.0.0.1", port));
+    ASSERT_NE(m_frames[1]->Watching(), nullptr);
+    EXPECT_EQ(m_frames[1]->TitleActive(), 0);
+    // The watcher has the match's start, and nobody joined to play it.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return m_frames[1]->Watching() &&
+                   m_frames[1]->Watching()->Receiver().State() == WatchState::WATCHING;
+        },
+        10000));
+    m_frames[0]->CancelNet();
+    ASSERT_TRUE(PumpUntil([&] { return !box.shown.empty(); }, 10000));
+    EXPECT_EQ(m_frames[1]->Watching(), nullptr);
+    EXPECT_EQ(m_frames[1]->TitleActive(), 1);
+    EXPECT_EQ(box.shown[0].text, "観戦: ﾈｯﾄ対戦が終わりました (frame 0)。");
+    EXPECT_TRUE(m_windows[1]->FrameTimerActive());
 }
 
 TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
