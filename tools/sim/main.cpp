@@ -11,6 +11,7 @@
 //              [--png DIR --png-ticks ...] [--audio-out FILE] [--bench] [--check-alloc]
 //   zanbit-sim --net-host PORT | --net-join HOST:PORT [--ticks N] [--input FILE]
 //              [--state FILE|-] [--record FILE [--record-part N]]
+//   zanbit-sim --net-watch HOST:PORT [--ticks N] [--state FILE|-] [--record FILE]
 //   zanbit-sim --replay FILE --video OUT
 //   zanbit-sim --help | --version
 //
@@ -61,6 +62,10 @@
 // --turn). Exit 5 on a desync, 6 when no connection was made or it was lost, 2
 // when the other side's game differs (version, "Enemy.dat", replay format).
 //
+// --net-watch HOST:PORT watches the net match hosted there (tools/sim/NetWatcher.h): --state
+// from the frame it joined on, --record its own replay, --ticks N leaves after frame N; one
+// line at the end says how the match ended ("watch: the match ended at frame F ...").
+//
 // --video OUT writes the replay as a video instead (tools/sim/VideoExport.h): WebM or MP4 by
 // OUT's extension, 960x640 at 50 pictures a second with the game's sound, and a progress line
 // on stderr about once a second.
@@ -97,6 +102,7 @@ const char USAGE[] =
     "                  [--state FILE|-] [--record FILE [--record-part N]]\n"
     "       zanbit-sim --net-host-room LOBBY | --net-join-room LOBBY CODE [--stun HOST:PORT]\n"
     "                  [--turn HOST:PORT --turn-user U --turn-password P] [--ticks N] ...\n"
+    "       zanbit-sim --net-watch HOST:PORT [--ticks N] [--state FILE|-] [--record FILE]\n"
     "       zanbit-sim --replay FILE --video OUT\n"
     "\n"
     "The game without a window, one tick of 10 ms at a time on a virtual clock, reading\n"
@@ -124,6 +130,7 @@ const char USAGE[] =
     "  --summary          one line at the end: {\"ticks\":T,\"rounds\":R,\"wins\":[W1,W2]}\n"
     "  --net-host PORT    host a net match (player 1), real time\n"
     "  --net-join H:PORT  join a net match (player 2), real time\n"
+    "  --net-watch H:PORT watch the net match hosted at H:PORT (its feed on PORT + 1)\n"
     "  --net-host-room LOBBY       host by room code: \"room: CODE\" on stderr, then waits\n"
     "  --net-join-room LOBBY CODE  join the room CODE through the lobby (HOST[:PORT])\n"
     "  --stun, --turn HOST:PORT    ICE's servers, --turn-user U --turn-password P\n"
