@@ -2,6 +2,14 @@
 
 #include "replay/CReplayRecorder.h"
 
+namespace {
+
+const char* const NO_ANSWER =
+    "no answer from the host's watch port (nobody hosts there, the port is not open to this "
+    "side, or all 8 watchers' places are taken)";
+
+} // namespace
+
 void CWatchReceiver::Begin(host::INetTransport* transport, std::int64_t nowMs) {
     m_transport = transport;
     m_state = WatchState::CONNECTING;
@@ -51,8 +59,7 @@ void CWatchReceiver::Tick(std::int64_t nowMs) {
             OnMessage(event.data, event.size);
             break;
         case host::NetEventType::DISCONNECTED:
-            Fail(m_state == WatchState::CONNECTING ? "no answer from the host's watch port"
-                                                   : "the host left");
+            Fail(m_state == WatchState::CONNECTING ? NO_ANSWER : "the host left");
             break;
         case host::NetEventType::NONE:
             break;
@@ -61,7 +68,9 @@ void CWatchReceiver::Tick(std::int64_t nowMs) {
     if ((m_state == WatchState::CONNECTING || m_state == WatchState::LOADING ||
          m_state == WatchState::WATCHING) &&
         nowMs - m_heardMs > SILENT_MS) {
-        Fail("nothing heard from the host for " + std::to_string(SILENT_MS / 1000) + " s");
+        Fail(m_state == WatchState::CONNECTING
+                 ? NO_ANSWER
+                 : "nothing heard from the host for " + std::to_string(SILENT_MS / 1000) + " s");
     }
 }
 
