@@ -243,11 +243,19 @@ set(ZANBIT_RESGEN_SOURCES
   ${ZANBIT_ROOT}/tools/resgen/sounds/Sounds.cpp
   ${ZANBIT_ROOT}/tools/resgen/sounds/SvFilter.cpp
   ${ZANBIT_ROOT}/tools/resgen/sounds/WaveEncoder.cpp)
-add_executable(resgen ${ZANBIT_RESGEN_SOURCES})
-target_include_directories(resgen PRIVATE ${ZANBIT_ROOT})
-target_link_libraries(resgen PRIVATE zanbit_writers zanbit_png)
+# The generator's code is one library, which its program and its tests both link: built once.
+set(ZANBIT_RESGEN_LIB_SOURCES ${ZANBIT_RESGEN_SOURCES})
+list(FILTER ZANBIT_RESGEN_LIB_SOURCES EXCLUDE REGEX ".*/tools/resgen/main\\.cpp$")
+add_library(resgen_lib STATIC ${ZANBIT_RESGEN_LIB_SOURCES})
+target_include_directories(resgen_lib PUBLIC ${ZANBIT_ROOT})
+target_link_libraries(resgen_lib PUBLIC zanbit_writers zanbit_png)
+zanbit_warnings(resgen_lib)
+# The generator runs on every build that changes it and its painters do a lot of arithmetic
+# per pixel: optimised, it stays quick in debug builds and its tests under the sanitizers.
+target_compile_options(resgen_lib PRIVATE -O2)
+add_executable(resgen ${ZANBIT_ROOT}/tools/resgen/main.cpp)
+target_link_libraries(resgen PRIVATE resgen_lib)
 zanbit_warnings(resgen)
-# The generator runs on every build that changes it: keep it quick even in debug builds.
 target_compile_options(resgen PRIVATE -O2)
 
 # The game's resources, drawn and composed by resgen, embedded by id.
