@@ -250,14 +250,17 @@ void BM_SynthSettings(benchmark::State& state, const SynthVariant* variant) {
             device.PullStereo(frames, buffer.data());
         }
         double voices = 0;
+        double released = 0;
         for (auto _ : state) {
             for (int i = 0; i < host::AUDIO_SAMPLE_RATE / frames; ++i) {
                 device.PullStereo(frames, buffer.data());
                 benchmark::DoNotOptimize(buffer.data());
             }
             voices += synth.ActiveVoices();
+            released += synth.ReleasedVoices();
         }
         state.counters["synth_voices"] = voices / static_cast<double>(state.iterations());
+        state.counters["released_voices"] = released / static_cast<double>(state.iterations());
     }
     host::AudioSystem::Uninstall();
 }

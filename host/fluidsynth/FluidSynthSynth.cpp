@@ -213,6 +213,26 @@ int FluidSynthSynth::ActiveVoices() const {
     return m_synth ? fluid_synth_get_active_voice_count(m_synth) : 0;
 }
 
+int FluidSynthSynth::ReleasedVoices() const {
+    if (!m_synth) {
+        return 0;
+    }
+    // More than the polyphony the game asks for; the list ends with a null when shorter.
+    fluid_voice_t* voices[256] = {};
+    fluid_synth_get_voicelist(m_synth, voices, 256, -1);
+    int released = 0;
+    for (fluid_voice_t* voice : voices) {
+        if (!voice) {
+            break;
+        }
+        if (fluid_voice_is_playing(voice) && !fluid_voice_is_on(voice) &&
+            !fluid_voice_is_sustained(voice)) {
+            ++released;
+        }
+    }
+    return released;
+}
+
 void FluidSynthSynth::ShortMessage(std::uint32_t message) {
     if (!m_synth) {
         return;

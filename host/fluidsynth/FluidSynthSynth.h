@@ -56,8 +56,10 @@ public:
     bool LoadedInPart() const { return m_part.IsBuilt(); }
     void Close();
     bool IsOpen() const { return m_synth != nullptr; }
-    // Voices sounding now (for measurements).
+    // Voices sounding now, and of them those whose note has been let go and which ring on in
+    // their release (for measurements).
     int ActiveVoices() const;
+    int ReleasedVoices() const;
 
     void ShortMessage(std::uint32_t message) override;
     void LongMessage(const std::uint8_t* bytes, std::uint32_t length) override;

@@ -220,6 +220,30 @@ TEST(FluidSynthDevice, SettingsLimitTheVoicesAndTurnTheRoomOff) {
     EXPECT_EQ(noRoom.tail, 0.0) << game.tail;
 }
 
+TEST(FluidSynthDevice, CountsTheVoicesThatRingOnAfterTheirRelease) {
+    const char* font = SmallSoundFont();
+    if (!font) {
+        GTEST_SKIP() << "no SoundFont installed";
+    }
+    host::FluidSynthSynth synth;
+    ASSERT_TRUE(synth.OpenWith(font));
+    synth.ShortMessage(0xC0u | (0u << 8)); // piano
+    std::vector<float> out(2 * 441);
+    synth.ShortMessage(NoteOn(0, 60, 100));
+    synth.ShortMessage(NoteOn(0, 64, 100));
+    synth.Render(out.data(), 441);
+    const int held = synth.ActiveVoices();
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(synth.ReleasedVoices(), 0);
+    synth.ShortMessage(NoteOff(0, 60));
+    synth.Render(out.data(), 441);
+    EXPECT_GT(synth.ReleasedVoices(), 0);
+    EXPECT_LT(synth.ReleasedVoices(), synth.ActiveVoices()) << "64 is still held";
+    synth.ShortMessage(NoteOff(0, 64));
+    synth.Render(out.data(), 441);
+    EXPECT_EQ(synth.ReleasedVoices(), synth.ActiveVoices());
+}
+
 TEST(FluidSynthDevice, MissingSoundFontFailsToOpen) {
     host::FluidSynthSynth synth;
     EXPECT_FALSE(synth.OpenWith("/nonexistent/none.sf2"));
