@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from relay_test import forged_connect, free_udp_port, write_script  # noqa: E402
 
 FRAMES = 1300
-LATE_JOIN_S = 8.5  # after the joiner's start: near frame 1000 once both have started
+LATE_JOIN_S = 10.2  # after the joiner's start: near frame 1000 once both have started
 KILL_AT_S = 5.0
 # Each forged connect holds one of the port's 8 places until ENet gives it up (up to 30 s),
 # as on the players' port: a few, not a flood.
@@ -143,7 +143,7 @@ def main():
                 failed.append(f"the {name} watcher saw the end at {last} after {played} frames")
             if name == "early" and joined != 1:
                 failed.append(f"the early watcher joined on frame {joined}")
-            if name == "late" and not 700 <= joined <= 1250:
+            if name == "late" and not 900 <= joined <= 1150:
                 failed.append(f"the late watcher joined on frame {joined}, not near 1000")
             lines = read(name, "state.jsonl").splitlines(keepends=True)
             if lines[:1] != host_lines[:1] or lines[1:] != host_lines[joined:]:
