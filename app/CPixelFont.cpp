@@ -110,7 +110,9 @@ void CPixelFont::Close() {
 
 bool CPixelFont::Load(const std::string& path, std::string* problem) {
     Close();
-    m_file = std::fopen(path.c_str(), "rb");
+    // "e": closed in the programs the window starts (the video exporter), which have no use
+    // for it.
+    m_file = std::fopen(path.c_str(), "rbe");
     if (m_file == nullptr) {
         *problem = path + ": cannot be read";
         return false;

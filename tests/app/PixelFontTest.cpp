@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -104,6 +106,38 @@ TEST(PixelFontTest, AFileThatCannotBeReadOrHoldsNoGlyphIsSaidSo) {
     std::uint16_t rows[CPixelFont::HEIGHT];
     EXPECT_EQ(font.Glyph(U'\u4E2D', rows), 16) << "read from the file when first drawn";
     EXPECT_EQ(rows[3], 0x3FFE);
+}
+
+// The flags of this process's open file at path, as /proc/self/fdinfo gives them (octal); -1
+// when no descriptor has it open.
+long OpenFlagsOf(const std::string& path) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) != path) {
+            continue;
+        }
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        std::string key;
+        std::string value;
+        while (info >> key >> value) {
+            if (key == "flags:") {
+                return std::stol(value, nullptr, 8);
+            }
+        }
+    }
+    return -1;
+}
+
+TEST(PixelFontTest, TheFileKeptOpenIsClosedInProgramsTheWindowStarts) {
+    ScratchFolder folder;
+    const std::string path = folder.File("font.hex");
+    std::ofstream(path) << FONT;
+    CPixelFont font;
+    std::string problem;
+    ASSERT_TRUE(font.Load(path, &problem)) << problem;
+    const long flags = OpenFlagsOf(path);
+    ASSERT_NE(flags, -1) << "the font keeps its file open";
+    EXPECT_NE(flags & O_CLOEXEC, 0) << "the video exporter would inherit it";
 }
 
 // A glyph in a block of its own for more blocks than the font keeps: glyph k has k in its
