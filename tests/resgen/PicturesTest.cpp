@@ -633,6 +633,125 @@ TEST_F(Pictures, EnemySheetCaptionsAndTitlePicturesAreWhereTheGameCopiesThem) {
     EXPECT_LT(opaque, 480 * 320 / 3);
 }
 
+// The enemies' explosion (the 50x50 picture at 0, 63 of bitmap 158) is stretched over every
+// exploding enemy. Alone it must read as a fireball with a hot centre; when a large rock
+// bursts, the game draws it over each of the eight fragments at once, 18 pixels apart across
+// and 13 down, 16 to 28 pixels wide as they grow, and those copies must join into one blast.
+TEST_F(Pictures, TheEnemiesExplosionIsAFireballAloneAndOneBlastInABurst) {
+    constexpr int kLeft = 0, kTop = 63, kSize = 50;
+    Bitmap b = Load(158);
+    auto value = [&](int x, int y) { return b.At(kLeft + x, kTop + y); };
+    auto lightOf = [&](int v) {
+        const auto& c = b.table[static_cast<std::size_t>(v)];
+        return (2 * c[0] + 5 * c[1] + c[2]) / 8;
+    };
+
+    // Alone: a fireball whose middle (within 8 pixels of the centre) is all fire, holds its
+    // brightest pixel and burns at least a quarter brighter than the fire beyond 16 pixels.
+    int middle = 0, middleFire = 0, middleLight = 0, rimFire = 0, rimLight = 0;
+    int brightest = 0, brightestInMiddle = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int dx = 2 * x + 1 - kSize, dy = 2 * y + 1 - kSize; // half pixels
+            const bool inMiddle = dx * dx + dy * dy < 16 * 16;
+            middle += inMiddle ? 1 : 0;
+            if (value(x, y) == 0) {
+                continue;
+            }
+            const int l = lightOf(value(x, y));
+            brightest = std::max(brightest, l);
+            if (inMiddle) {
+                ++middleFire;
+                middleLight += l;
+                brightestInMiddle = std::max(brightestInMiddle, l);
+            } else if (dx * dx + dy * dy > 32 * 32) {
+                ++rimFire;
+                rimLight += l;
+            }
+        }
+    }
+    EXPECT_EQ(middleFire, middle);
+    EXPECT_EQ(brightestInMiddle, brightest);
+    ASSERT_GT(rimFire, 0);
+    EXPECT_GE(4 * middleLight * rimFire, 5 * rimLight * middleFire)
+        << "middle " << middleLight / std::max(middleFire, 1) << ", beyond 16 pixels "
+        << rimLight / rimFire;
+
+    // Flames that reach an edge go on at the opposite one, so copies side by side join there.
+    for (bool across : {true, false}) {
+        SCOPED_TRACE(across ? "left and right" : "top and bottom");
+        int crossing = 0, oneSided = 0, step = 0;
+        for (int i = 0; i < kSize; ++i) {
+            int near = across ? value(0, i) : value(i, 0);
+            int far = across ? value(kSize - 1, i) : value(i, kSize - 1);
+            if (near != 0 && far != 0) {
+                ++crossing;
+                step = std::max(step, std::abs(lightOf(near) - lightOf(far)));
+            } else if (near != 0 || far != 0) {
+                ++oneSided;
+            }
+        }
+        EXPECT_GE(crossing, 4);
+        EXPECT_LE(oneSided, 2);
+        EXPECT_LE(step, 48) << "the light steps across the seam";
+    }
+
+    // A burst: the eight copies drawn as the game draws them (each stretched to its place by
+    // the nearest source pixel, the colour key left out), in a ring round the large rock's
+    // middle. Between two neighbours that overlap by 5 pixels or more, the fire goes on
+    // without a dark seam, and no copy's centre stands out from the fire round it: along the
+    // line from one centre to the other (three pixels wide), the darkest point keeps a quarter
+    // of the light at the centres or more.
+    const int ring[8][2] = {{0, 0},   {18, 0}, {36, 0},  {0, 13},
+                            {36, 13}, {0, 26}, {18, 26}, {36, 26}};
+    const int neighbours[8][2] = {{0, 1}, {1, 2}, {5, 6}, {6, 7}, {0, 3}, {3, 5}, {2, 4}, {4, 7}};
+    for (int size : {16, 20, 24, 28}) {
+        SCOPED_TRACE(size);
+        const int width = 36 + size, height = 26 + size;
+        std::vector<int> burst(static_cast<std::size_t>(width * height), 0);
+        for (const auto& at : ring) {
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    int v = value(x * kSize / size, y * kSize / size);
+                    if (v != 0) {
+                        burst[static_cast<std::size_t>((at[1] + y) * width + at[0] + x)] = v;
+                    }
+                }
+            }
+        }
+        auto light = [&](int x, int y) {
+            int v = burst[static_cast<std::size_t>(y * width + x)];
+            return v == 0 ? 0 : lightOf(v);
+        };
+        for (const auto& pair : neighbours) {
+            const int* a = ring[pair[0]];
+            const int* c = ring[pair[1]];
+            const bool acrossPair = a[1] == c[1];
+            const int apart = acrossPair ? c[0] - a[0] : c[1] - a[1];
+            if (size - apart < 5) {
+                continue;
+            }
+            SCOPED_TRACE(pair[0] * 10 + pair[1]);
+            auto band = [&](int t) {
+                int x = a[0] + size / 2 + (acrossPair ? t : 0);
+                int y = a[1] + size / 2 + (acrossPair ? 0 : t);
+                int sum = 0;
+                for (int d = -1; d <= 1; ++d) {
+                    sum += acrossPair ? light(x, y + d) : light(x + d, y);
+                }
+                return sum;
+            };
+            const int centres = (band(0) + band(apart)) / 2;
+            int darkest = centres;
+            for (int t = apart / 5; t <= apart - apart / 5; ++t) {
+                darkest = std::min(darkest, band(t));
+            }
+            EXPECT_GE(4 * darkest, centres)
+                << "darkest " << darkest / 3 << ", centres " << centres / 3;
+        }
+    }
+}
+
 TEST_F(Pictures, TitleScreenPartsLieInsideThePartOfThePictureTheWindowShows) {
     // The window shows picture columns 0-438 and rows 0-318 of the 480x320 title picture. Each
     // part is given as the sheet rectangle the title code copies and where it lands (credit

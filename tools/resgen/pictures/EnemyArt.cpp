@@ -228,7 +228,7 @@ IndexedImage PaintEnemySheet() {
     Fighter(canvas, f[4], 1);
     Rock(canvas, f[5], 1585, Ramp::Rock, 1, true);
     const SpriteRect& e = layout::kExplosionPicture;
-    PaintBlast(canvas, e.left, e.top, e.Width(), e.Height(), 1586, 0.9f);
+    PaintEnemyExplosion(canvas, e.left, e.top, e.Width(), 1586);
     Launcher(canvas, layout::kLauncher);
     // Spare fire balls.
     PaintFireball(canvas, 56, 68, 24, 24, 1587, 0.2f);

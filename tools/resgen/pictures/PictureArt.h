@@ -28,6 +28,9 @@ void PaintFireball(Canvas& canvas, int left, int top, int w, int h, std::uint32_
 // filling a w x h box; freshness 1 is a new blast, lower values older ones.
 void PaintBlast(Canvas& canvas, int left, int top, int w, int h, std::uint32_t seed,
                 float freshness);
+// The enemies' explosion, which the game stretches over every exploding enemy: a fireball
+// around a hot core whose ragged outer band tiles, so copies side by side join into one blast.
+void PaintEnemyExplosion(Canvas& canvas, int left, int top, int size, std::uint32_t seed);
 // A player's ship: player 0 or 1, roll in radians (0 straight), engine frame 0 or 1.
 void PaintPlayerShip(Canvas& canvas, int left, int top, int w, int h, int player, float roll,
                      int frame);
