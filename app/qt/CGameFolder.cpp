@@ -23,6 +23,7 @@ struct CarriedFile {
 const CarriedFile CARRIED_FILES[] = {
     {host::DATA_ENEMY_FILE, "Enemy.dat", true},
     {host::DATA_HELP_PAGE, "Zanbit.html", false},
+    {host::DATA_HELP_PAGE_EN, "Zanbit-en.html", false},
 };
 
 // The game plays on without its folder: what it cannot do without is read from memory

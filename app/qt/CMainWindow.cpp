@@ -58,6 +58,7 @@ namespace {
 
 constexpr int FRAME_TIMER_MS = 10;
 const char* const HELP_DOCUMENT = "Zanbit.html";
+const char* const HELP_DOCUMENT_ENGLISH = "Zanbit-en.html"; // the same page, English first
 
 // The rows both net dialogs share: the input delay (自動, from the ping, or a number of frames)
 // and the room password, which is never shown nor written to a file.
@@ -609,7 +610,15 @@ bool CMainWindow::ShowVolumeDialog(int* effectsVolume, int* musicVolume) {
 }
 
 void CMainWindow::OpenHelp() {
-    const QString path = QDir::current().absoluteFilePath(QString::fromUtf8(HELP_DOCUMENT));
+    QString path = QDir::current().absoluteFilePath(QString::fromUtf8(HELP_DOCUMENT));
+    if (m_language.Current() == LANGUAGE_ENGLISH) {
+        // A folder the English page could not be written into still has the page with both.
+        const QString english =
+            QDir::current().absoluteFilePath(QString::fromUtf8(HELP_DOCUMENT_ENGLISH));
+        if (QFileInfo::exists(english)) {
+            path = english;
+        }
+    }
     if (!QFileInfo::exists(path)) {
         ShowHelpProblem(tr("ﾍﾙﾌﾟﾌｧｲﾙが見つかりません。"), path);
         return;

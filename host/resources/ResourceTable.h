@@ -9,9 +9,11 @@ namespace host {
 // (see DATA_ENEMY_FILE and DATA_HELP_PAGE).
 enum class ResourceType { Bitmap, Wave, Mids, Icon, Data };
 
-// The Data resources: a fresh "Enemy.dat" and the help page "Zanbit.html".
+// The Data resources: a fresh "Enemy.dat", the help page "Zanbit.html" and the same page with
+// its English first, "Zanbit-en.html" (the one the window opens in English).
 constexpr int DATA_ENEMY_FILE = 1;
 constexpr int DATA_HELP_PAGE = 2;
+constexpr int DATA_HELP_PAGE_EN = 3;
 
 struct ResourceEntry {
     ResourceType type;

@@ -84,6 +84,9 @@ TEST_F(GameFolder, StartsTheFolderWithTheCarriedFilesAndEntersIt) {
     EXPECT_EQ(ReadAll(m_folder + "/Enemy.dat"), enemies);
     EXPECT_EQ(ReadAll(m_folder + "/Zanbit.html"), help);
     EXPECT_TRUE(help.contains("<html") || help.contains("<!DOCTYPE")) << "the help page";
+    const QByteArray english = Carried(host::DATA_HELP_PAGE_EN);
+    EXPECT_TRUE(english.contains("<html lang=\"en\">")) << "the English help page";
+    EXPECT_EQ(ReadAll(m_folder + "/Zanbit-en.html"), english);
     // The settings are the game's to write: it starts from its defaults without them.
     EXPECT_FALSE(QFile::exists(m_folder + "/Zanbit.ini"));
 }

@@ -1208,6 +1208,55 @@ TEST_F(MainWindow, HelpLeavesNoEndedChildBehind) {
     EXPECT_EQ(ChildState(pid), 0) << "the opener " << pid << " is still a child of the game";
 }
 
+// The help page a window opens follows its language: the page that starts in English for a
+// window in English (the page with both where the English one is missing), the page that
+// starts in Japanese otherwise.
+TEST_F(MainWindow, HelpInEnglishOpensThePageThatStartsInEnglish) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANBIT_GENERATED_RES) + "/Zanbit.html",
+                            m_folder.filePath("Zanbit.html")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZANBIT_GENERATED_RES) + "/Zanbit-en.html",
+                            m_folder.filePath("Zanbit-en.html")));
+    // An opener that writes down what it was given.
+    const QString said = m_folder.filePath("opened.txt");
+    const QString opener = m_folder.filePath("opener.sh");
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s' \"$1\" > '" + said + "'\n").toUtf8());
+    }
+    ASSERT_TRUE(QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    m_window->SetHelpOpener(opener);
+    struct Case {
+        unsigned language;
+        bool englishPage; // Zanbit-en.html in the folder
+        const char* opens;
+    };
+    const Case cases[] = {
+        {ID_LANGUAGE_JAPANESE, true, "Zanbit.html"},
+        {ID_LANGUAGE_ENGLISH, true, "Zanbit-en.html"},
+        {ID_LANGUAGE_ENGLISH, false, "Zanbit.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens);
+        if (!c.englishPage) {
+            ASSERT_TRUE(QFile::remove(m_folder.filePath("Zanbit-en.html")));
+        }
+        m_window->CommandAction(c.language)->trigger();
+        QApplication::processEvents(); // the menus are made again after the command
+        QFile::remove(said);
+        m_window->CommandAction(32771)->trigger();
+        const QList<QProcess*> openers = m_window->findChildren<QProcess*>();
+        ASSERT_FALSE(openers.isEmpty());
+        openers.last()->waitForFinished(10000);
+        QApplication::processEvents();
+        QFile file(said);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(),
+                  m_folder.filePath(QString::fromUtf8(c.opens)).toStdString());
+    }
+}
+
 // The help command with openers that work, fail or are not there, and without its document.
 TEST_F(MainWindow, HelpThatCannotBeShownNamesTheDocumentInABox) {
     const QString document = m_folder.filePath("Zanbit.html");

@@ -175,10 +175,38 @@ TEST_F(DocumentsTest, HelpCoversEveryModeAndWhatTheLevelAndTheCpuStrengthChange)
     EXPECT_NE(levelRow.find("CPUの強さは変わりません"), std::string::npos) << levelRow;
 }
 
+// The section that begins with start, up to its end.
+std::string Section(const std::string& html, const char* start) {
+    const std::size_t from = html.find(start);
+    if (from == std::string::npos) {
+        return std::string();
+    }
+    const std::size_t to = html.find("</section>", from);
+    return to == std::string::npos ? std::string() : html.substr(from, to - from);
+}
+
+// The page a window in English opens has the same two parts as the help page, English first,
+// and says it is in English.
+TEST_F(DocumentsTest, TheEnglishPageHoldsTheSameTwoPartsEnglishFirst) {
+    const std::string both = ReadText(*s_docs, "Zanbit.html");
+    const std::string english = ReadText(*s_docs, "Zanbit-en.html");
+    ASSERT_FALSE(english.empty());
+    const char* const ja = "<section id=\"ja\"";
+    const char* const en = "<section id=\"en\"";
+    ASSERT_FALSE(Section(both, ja).empty());
+    ASSERT_FALSE(Section(both, en).empty());
+    EXPECT_EQ(Section(english, ja), Section(both, ja));
+    EXPECT_EQ(Section(english, en), Section(both, en));
+    EXPECT_LT(english.find(en), english.find(ja));
+    EXPECT_LT(both.find(ja), both.find(en));
+    EXPECT_NE(english.find("<html lang=\"en\">"), std::string::npos);
+    EXPECT_NE(both.find("<html lang=\"ja\">"), std::string::npos);
+}
+
 TEST_F(DocumentsTest, TheGeneratorGivesIdenticalBytesOnEveryRun) {
     GeneratedFolder other(GenerateDocuments);
     ASSERT_TRUE(other.Ok());
-    for (const char* name : {"Zanbit.ini", "Zanbit.html"}) {
+    for (const char* name : {"Zanbit.ini", "Zanbit.html", "Zanbit-en.html"}) {
         EXPECT_EQ(ReadText(*s_docs, name), ReadText(other, name)) << name;
     }
 }

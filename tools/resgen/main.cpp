@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     // The game carries these, so that it can start its data folder from nothing.
     sink.Embed("DATA", host::DATA_ENEMY_FILE, "Enemy.dat");
     sink.Embed("DATA", host::DATA_HELP_PAGE, "Zanbit.html");
+    sink.Embed("DATA", host::DATA_HELP_PAGE_EN, "Zanbit-en.html");
     if (!sink.WriteManifest() || !sink.Ok()) {
         return 1;
     }

@@ -5,4 +5,5 @@
 void GenerateDocuments(ResourceSink& sink) {
     sink.AddTextFile("Zanbit.ini", DefaultSettings::FileText());
     sink.AddTextFile("Zanbit.html", HelpDocument::Html());
+    sink.AddTextFile("Zanbit-en.html", HelpDocument::EnglishFirstHtml());
 }

@@ -286,15 +286,31 @@ std::string English() {
 
 } // namespace
 
-std::string HelpDocument::Html() {
-    std::string s = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
-                    "<title>Zanbit ヘルプ / Help</title>\n";
+namespace {
+
+std::string Page(bool englishFirst) {
+    std::string s = "<!DOCTYPE html>\n<html lang=\"";
+    s += englishFirst ? "en" : "ja";
+    s += "\">\n<head>\n<meta charset=\"utf-8\">\n";
+    s += englishFirst ? "<title>Zanbit Help / ヘルプ</title>\n"
+                      : "<title>Zanbit ヘルプ / Help</title>\n";
     s += kStyle;
-    s += "</head>\n<body>\n<header><h1>ZANBIT</h1>\n<nav><a href=\"#ja\">日本語</a> | "
-         "<a href=\"#en\">English</a></nav></header>\n<main>\n";
-    s += Japanese();
-    s += English();
+    s += "</head>\n<body>\n<header><h1>ZANBIT</h1>\n<nav>";
+    s += englishFirst ? "<a href=\"#en\">English</a> | <a href=\"#ja\">日本語</a>"
+                      : "<a href=\"#ja\">日本語</a> | <a href=\"#en\">English</a>";
+    s += "</nav></header>\n<main>\n";
+    s += englishFirst ? English() + Japanese() : Japanese() + English();
     s += "</main>\n<footer>Zanbit for Linux — © the Zanbit for Linux team</footer>\n"
          "</body>\n</html>\n";
     return s;
+}
+
+} // namespace
+
+std::string HelpDocument::Html() {
+    return Page(false);
+}
+
+std::string HelpDocument::EnglishFirstHtml() {
+    return Page(true);
 }

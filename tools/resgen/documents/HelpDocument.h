@@ -8,4 +8,8 @@
 class HelpDocument {
 public:
     static std::string Html();
+    // The same page with its English first, for a window in English: a link to a part of a
+    // local page loses its part on the way through the desktop's opener, so the English
+    // reader gets a page that starts in English.
+    static std::string EnglishFirstHtml();
 };
