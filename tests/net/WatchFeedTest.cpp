@@ -1,7 +1,8 @@
 // The watchers' feed of a net match: its messages read back as written and garbage is refused;
 // a watcher taken mid-match gets the start and every confirmed frame, a second and more
 // behind, and then the rest up to the players' records' last frame, and its replay verifies;
-// a watcher that lags or speaks nonsense is let go and the feed goes on.
+// a watcher that lags or speaks nonsense is let go and the feed goes on; a watcher takes a
+// well-formed feed and refuses a host that says it out of order.
 #include "MatchWorld.h"
 
 #include "host/net/LoopbackTransport.h"
@@ -340,6 +341,95 @@ TEST(WatchFeed, AWatcherOfAnotherProtocolIsToldAndEnds) {
         }
     }
     EXPECT_TRUE(told);
+}
+
+} // namespace
+
+namespace {
+
+// What a host says to a watcher, message by message, and the state the watcher ends in.
+struct HostSays {
+    const char* name;
+    std::vector<std::vector<std::uint8_t>> messages;
+    WatchState state;
+};
+
+std::vector<std::uint8_t> Bytes(const std::uint8_t* data, std::size_t size) {
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+TEST(WatchReceiver, TakesAWellFormedFeedAndRefusesAHostThatSaysItOutOfOrder) {
+    // A start that reads: the match's start as the feed makes it.
+    MatchWorld world;
+    const std::vector<std::uint8_t> data = EnemyData();
+    CReplay head;
+    head.BeginRecording(g_settings, data.data(), data.size());
+    head.m_start.Save(*world.battle);
+    std::vector<std::uint8_t> start;
+    head.Encode(&start);
+    ASSERT_LE(start.size(), WATCH_CHUNK_BYTES);
+    std::uint8_t out[WATCH_MAX_MESSAGE_BYTES];
+    const auto startSaid =
+        Bytes(out, EncodeWatchStart(0, static_cast<std::uint32_t>(start.size()), out));
+    const auto chunk = Bytes(out, EncodeWatchChunk(0, start.data(), start.size(), out));
+    FrameInput frames[WATCH_MAX_FRAMES];
+    for (int i = 0; i < WATCH_MAX_FRAMES; ++i) {
+        frames[i] = InputAt(static_cast<std::uint32_t>(i + 1));
+    }
+    const auto first100 = Bytes(out, EncodeWatchFrames(1, frames, 100, out));
+    const auto next20 = Bytes(out, EncodeWatchFrames(101, frames, 20, out));
+    const auto skipped = Bytes(out, EncodeWatchFrames(102, frames, 20, out));
+    const auto hash100 = Bytes(out, EncodeWatchHash(100, 42, out));
+    const auto hash50 = Bytes(out, EncodeWatchHash(50, 42, out));
+    const auto end120 = Bytes(out, EncodeWatchEnd(WATCH_END_MATCH_OVER, 120, 7, out));
+    const auto end200 = Bytes(out, EncodeWatchEnd(WATCH_END_MATCH_OVER, 200, 7, out));
+    const auto later = std::vector<std::uint8_t>{'Z', 'W', WATCH_MSG_START, 2, 0, 0, 0};
+    std::vector<std::uint8_t> bad = start;
+    bad[bad.size() / 2] ^= 0x55;
+    const auto damaged = Bytes(out, EncodeWatchChunk(0, bad.data(), bad.size(), out));
+    const auto wrongOffset = Bytes(out, EncodeWatchChunk(1, start.data(), start.size() - 1, out));
+
+    const HostSays cases[] = {
+        {"a whole feed", {startSaid, chunk, first100, hash100, next20, end120}, WatchState::ENDED},
+        {"the start so far", {startSaid, chunk, first100}, WatchState::WATCHING},
+        {"noise", {{1, 2, 3}}, WatchState::FAILED},
+        {"another protocol", {later}, WatchState::FAILED},
+        {"a chunk before the start", {chunk}, WatchState::FAILED},
+        {"a second start", {startSaid, startSaid}, WatchState::FAILED},
+        {"a chunk out of place", {startSaid, wrongOffset}, WatchState::FAILED},
+        {"a start that does not read", {startSaid, damaged}, WatchState::FAILED},
+        {"frames before the start has come", {startSaid, first100}, WatchState::FAILED},
+        {"frames with a gap", {startSaid, chunk, first100, skipped}, WatchState::FAILED},
+        {"a hash of a frame not come",
+         {startSaid, chunk, first100, next20, hash100},
+         WatchState::FAILED},
+        {"a hash off the period", {startSaid, chunk, first100, hash50}, WatchState::FAILED},
+        {"an end past the frames come", {startSaid, chunk, first100, end200}, WatchState::FAILED},
+    };
+    for (const HostSays& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::LoopbackLink link(3, 1, 0, 0);
+        CWatchReceiver receiver;
+        link.Connect();
+        receiver.Begin(&link.End(1), 0);
+        for (const std::vector<std::uint8_t>& m : c.messages) {
+            link.End(0).Send(0, host::NET_CHANNEL_RELIABLE, m.data(), m.size());
+        }
+        for (std::int64_t now = 0; now <= 50; now += 10) {
+            link.SetNow(now);
+            receiver.Tick(now);
+        }
+        EXPECT_EQ(receiver.State(), c.state) << receiver.Problem();
+        if (c.state == WatchState::ENDED) {
+            EXPECT_EQ(receiver.Replay().m_frames.size(), 120u);
+            ASSERT_EQ(receiver.Replay().m_hashes.size(), 2u);
+            EXPECT_EQ(receiver.Replay().m_hashes[1].frame, 120u);
+            EXPECT_EQ(receiver.Replay().m_hashes[1].hash, 7u);
+        }
+        if (c.state == WatchState::FAILED) {
+            EXPECT_FALSE(receiver.Problem().empty());
+        }
+    }
 }
 
 } // namespace
