@@ -152,8 +152,8 @@ OverlayModel COverlayDirector::Model(const CMainFrame& frame, bool ticking) cons
             model.net.silentSeconds =
                 model.net.waiting ? static_cast<int>(session.SilentMs() / 1000) : 0;
         }
-        // The one way the game reaches the other side today.
-        model.net.route = NET_ROUTE_DIRECT;
+        // By room code the path may run through the TURN relay ("中継"); by address it is direct.
+        model.net.route = frame.Net()->Relayed() ? NET_ROUTE_RELAY : NET_ROUTE_DIRECT;
     }
     return model;
 }
