@@ -159,12 +159,14 @@ TEST_F(DocumentsTest, HelpCoversEveryModeAndWhatTheLevelAndTheCpuStrengthChange)
     for (const char* item :
          {"2人対戦", "CPU 対戦", "CPU観戦", "CPUの強さ", "試合の長さ", "ｱｰｹｰﾄﾞ", "ﾘﾌﾟﾚｲ再生",
           "ﾈｯﾄ対戦 ﾎｽﾄ", "<h2>試合</h2>", "<h2>アーケード</h2>", "<h2>リプレイ</h2>",
-          "<h2>オンライン対戦</h2>", "乱入", "ZanbitArcade.ini", "試合を終了しますか?"}) {
+          "<h2>オンライン対戦</h2>", "乱入", "ZanbitArcade.ini", "試合を終了しますか?",
+          "ルームコード", "ﾓｰﾄﾞ › 観戦"}) {
         EXPECT_NE(ja.find(item), std::string::npos) << item;
     }
     for (const char* item :
          {"Versus CPU", "CPU watch", "CPU strength", "Match length", "<h2>Matches</h2>",
-          "<h2>Arcade</h2>", "<h2>Replays</h2>", "<h2>Online play</h2>", "ZanbitArcade.ini"}) {
+          "<h2>Arcade</h2>", "<h2>Replays</h2>", "<h2>Online play</h2>", "ZanbitArcade.ini",
+          "Room codes", "Watch a net match"}) {
         EXPECT_NE(en.find(item), std::string::npos) << item;
     }
     // The level's row says what it changes, and that the CPU's strength is another thing.

@@ -166,6 +166,8 @@ std::string Japanese() {
 <li>「ﾊﾟｽﾜｰﾄﾞ」を入れると、同じパスワードを入れた相手とだけ始まります。パスワードそのものは送られません。</li>
 <li>通信が途切れると画面に「待機中」と出て待ちます。15秒以内に戻れば試合はそのまま続き、それ以上なら両側で終わります。</li>
 <li>つながらないとき: アドレスとポートを確かめ、ホストが先に待っていること、ポートの転送とファイアウォール、両側が同じ版のゲームと同じ Enemy.dat であることを確かめてください。相手が 15 秒たっても応答しなければ接続をあきらめます。IPv6 のアドレスは [2001:db8::7] のように角かっこで囲んで入れます。</li>
+<li>ルームコード: ネット対戦のダイアログの「ｻｰﾊﾞｰ」でロビー(zanbit-lobby を動かしているサーバー)と、必要なら STUN・TURN サーバーを設定すると、ホストの待機画面に6文字のルームコードが大きく出ます(コピーボタン付き)。接続する側はアドレスの代わりにこのコードを入れます。ルーターの転送は要りません。直接つながらないときは TURN サーバーを中継して遊び、画面の印に「中継」と出ます(直接なら「直接」)。ロビーを設定しなければ、コードは使わずアドレスで遊びます。</li>
+<li>観戦: 「ﾓｰﾄﾞ › 観戦」でホストのアドレスと試合のポートを入れると、最大8人が試合を途中からでも見られます(少し遅れて、リプレイのように再生されます)。観戦者はその次の UDP ポート(標準では 47801)を使うので、インターネット越しならそのポートも転送してください。観戦者がいても二人の試合は遅くなりません。</li>
 </ul>
 
 <h2>メニュー</h2>
@@ -185,6 +187,7 @@ std::string Japanese() {
 <tr><td>ﾓｰﾄﾞ › 言語 / Language</td><td>メニューと画面の文字を日本語か英語にします。</td></tr>
 <tr><td>ﾓｰﾄﾞ › ﾘﾌﾟﾚｲ再生</td><td>記録された試合を再生します(下の「リプレイ」)。</td></tr>
 <tr><td>ﾓｰﾄﾞ › ﾈｯﾄ対戦 ﾎｽﾄ / 接続</td><td>ネットワークで対戦します(上の「オンライン対戦」)。</td></tr>
+<tr><td>ﾓｰﾄﾞ › 観戦</td><td>ネット対戦を観戦します(上の「オンライン対戦」)。</td></tr>
 <tr><td>ﾍﾙﾌﾟ › ﾍﾙﾌﾟ</td><td>このヘルプを開きます。</td></tr>
 <tr><td>ﾍﾙﾌﾟ › Zanbitについて</td><td>バージョン情報を表示します。</td></tr>
 </table>
@@ -246,6 +249,8 @@ std::string English() {
 <li>With a password, the match starts only with someone who typed the same one. The password itself is never sent.</li>
 <li>When the link drops, "待機中" (waiting) shows and the game waits: back within 15 seconds, the match goes on; longer, it ends on both sides.</li>
 <li>When it does not connect: check the address and the UDP number, that the host is waiting first, the router's forwarding and the firewall, and that both sides run the same version with the same Enemy.dat. A joiner that hears nothing for 15 seconds gives up. An IPv6 address goes in brackets: [2001:db8::7].</li>
+<li>Room codes: set a lobby (a server running zanbit-lobby) and, if needed, STUN and TURN servers with "ｻｰﾊﾞｰ" (Servers) in the net dialog, and the host's waiting box shows a six-character room code in large letters, with a copy button. The joiner types that code instead of an address; no router forwarding is needed. Where no direct path can be found, the match runs through the TURN server and the on-screen mark says "中継" (relayed; "直接" when direct). Without a lobby, codes are off and addresses work as above.</li>
+<li>Watching: with "ﾓｰﾄﾞ › 観戦" (Watch a net match) and the host's address and the match's UDP number, up to 8 people can watch a match, also from its middle (a second or so behind, played like a replay). Watchers use the next UDP number (47801 by default): across the internet, forward that one too. Watchers never slow the two players.</li>
 </ul>
 
 <h2>Menu</h2>
@@ -265,6 +270,7 @@ std::string English() {
 <tr><td>Mode › 言語 / Language</td><td>The menus' and the screen's words in Japanese or in English.</td></tr>
 <tr><td>Mode › Play a replay</td><td>Plays back a recorded match (see "Replays" below).</td></tr>
 <tr><td>Mode › Net match host / join</td><td>A match over the network (see "Online play" above).</td></tr>
+<tr><td>Mode › Watch a net match</td><td>Watches a match over the network (see "Online play" above).</td></tr>
 <tr><td>Help › Help</td><td>Opens this page.</td></tr>
 <tr><td>Help › About Zanbit</td><td>Shows the about box.</td></tr>
 </table>
