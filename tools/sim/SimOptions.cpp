@@ -341,7 +341,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
     if (netWatchPort != 0 &&
         (NetMatch() || !replay.empty() || !input.empty() || !pngDir.empty() || !audioOut.empty() ||
          bench || checkAlloc || cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0 ||
-         summary || recordPart > 0 || !video.empty())) {
+         summary || recordPart > 0 || !video.empty() || matchTo > 0 || arcade)) {
         *problem = "a watcher (--net-watch) takes only --ticks, --state and --record";
         return false;
     }
