@@ -4,6 +4,7 @@
 #   a host and its joiner play 200 frames: both exit 0, "path direct", the same --state
 #   a second joiner of that room: "full"; a code no room has; a room nobody joins until it
 #   expires; a lobby that is not there: each one line, exit 6, within its bound
+#   two lobbies sharing one Redis: a host on one and its joiner on the other play 200 frames
 #   room_match.sh SIM LOBBY RESDIR ZANBIT_INI
 set -uo pipefail
 
@@ -126,7 +127,54 @@ refused nolobby 10 "does not answer"
 wait "$lonely_job"
 refused lonely 16 "nobody joined the room in time"
 
+# Two lobby processes sharing one Redis (where redis-server is installed): a host registered on
+# one, its joiner on the other, and their match of 200 frames with the same --state.
+if command -v redis-server >/dev/null 2>&1; then
+    redis-server --port 0 --unixsocket "$work/redis.sock" --save "" --appendonly no \
+        --dir "$work" --loglevel warning >"$work/redis.log" 2>&1 &
+    started+=($!)
+    for _ in $(seq 200); do
+        [ -S "$work/redis.sock" ] && break
+        sleep 0.05
+    done
+    lobby_a="127.0.0.1:$(free_port)"
+    lobby_b="127.0.0.1:$(free_port)"
+    "$lobby_bin" --listen "$lobby_a" --redis "unix:$work/redis.sock" >"$work/lobby-a.log" 2>&1 &
+    started+=($!)
+    "$lobby_bin" --listen "$lobby_b" --redis "unix:$work/redis.sock" >"$work/lobby-b.log" 2>&1 &
+    started+=($!)
+    for log in lobby-a lobby-b; do
+        for _ in $(seq 100); do
+            grep -q "listening on" "$work/$log.log" && break
+            sleep 0.05
+        done
+    done
+    side rhost --net-host-room "$lobby_a" --ticks 200 --state host.jsonl &
+    rhost_job=$!
+    code="$(code_of rhost)"
+    if [ -z "$code" ]; then
+        fail "the host on the first lobby gave no room code: $(cat "$work/rhost/err")"
+    else
+        side rjoin --net-join-room "$lobby_b" "$code" --ticks 200 --state join.jsonl
+        wait "$rhost_job"
+        for name in rhost rjoin; do
+            echo "$name: $(tail -n 1 "$work/$name/err") (exit $(cat "$work/$name/status"))"
+            [ "$(cat "$work/$name/status")" -eq 0 ] || fail "$name: exit $(cat "$work/$name/status")"
+        done
+        if ! cmp -s "$work/rhost/host.jsonl" "$work/rjoin/join.jsonl"; then
+            fail "through two lobbies and one Redis, the two sides' states differ"
+        elif [ "$(wc -l <"$work/rhost/host.jsonl")" -ne 201 ]; then
+            fail "through two lobbies, the state has $(wc -l <"$work/rhost/host.jsonl") lines"
+        fi
+    fi
+else
+    echo "redis-server is not installed: the two lobbies sharing one Redis are not tried"
+fi
+
 if [ "$failed" -ne 0 ]; then
+    for log in lobby-a lobby-b redis; do
+        [ -f "$work/$log.log" ] && { echo "--- $log.log"; cat "$work/$log.log"; }
+    done
     echo "--- lobby.log"
     cat "$work/lobby.log"
     exit 1
