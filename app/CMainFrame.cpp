@@ -2,11 +2,8 @@
 
 #include "host/ui/MessageBox.h"
 #include "host/video/Display.h"
-#include "lobby/LobbyPort.h"
 #include "platform/FrameSounds.h"
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -93,14 +90,7 @@ void CMainFrame::Tick() {
 void CMainFrame::SwitchScreen(ISession* next, bool follows) {
     ISession* from = m_session;
     from->End();
-    if (m_net && from == m_net.get()) {
-        m_netMessage = m_net->EndMessage();
-        m_net.reset();
-    }
-    if (m_watch && from == m_watch.get()) {
-        m_netMessage = m_watch->EndMessage();
-        m_watch.reset();
-    }
+    m_netCommands.Left(from);
     m_session = next;
     // The ladder sets who plays while it runs; the mode's players come back after it.
     m_menu.HoldCpuSides(next == &m_arcade);
@@ -135,7 +125,7 @@ void CMainFrame::EnableReplays(const std::string& folder, std::size_t framesPerP
 
 void CMainFrame::OnClose() {
     QuitSession();
-    m_netMessage.clear();
+    m_netCommands.ForgetMessage();
     m_recording.WriteNow();
 }
 
@@ -313,6 +303,11 @@ void CMainFrame::StartTimer() {
     m_host->StartFrameTimer();
 }
 
+void CMainFrame::Resume() {
+    m_timerRunning = 1;
+    StartTimer();
+}
+
 void CMainFrame::StopTimer() {
     m_host->StopFrameTimer();
 }
@@ -324,157 +319,6 @@ void CMainFrame::SplitClientRect(int clientWidth, int clientHeight) {
     const int middle = m_clientRect.left + (m_clientRect.right - m_clientRect.left) / 2;
     m_leftRect.right = middle;
     m_rightRect.left = middle;
-}
-
-void CMainFrame::SetNetOptions(int delay, const std::string& password) {
-    m_settings.m_ext.m_netDelay = delay;
-    m_settings.m_ext.Clamp();
-    m_netPassword = password;
-}
-
-bool CMainFrame::OnNetHost(int port) {
-    ExtSettings& ext = m_settings.m_ext;
-    ext.m_netPort = port;
-    ext.Clamp();
-    SaveExtSettings();
-    return HostNet(ext.m_netPort, RoomStart(nullptr));
-}
-
-NetMatchOptions CMainFrame::RoomStart(const lobby::RoomCode* code) const {
-    const ExtSettings& ext = m_settings.m_ext;
-    NetMatchOptions options;
-    if (ext.m_netLobby[0] == '\0') {
-        return options;
-    }
-    options.room.lobby = ext.m_netLobby;
-    if (code) {
-        options.room.code = *code;
-    }
-    host::IceServers& servers = options.room.servers;
-    // A server that is not HOST:PORT is left out, as if unset.
-    if (!lobby::SplitLobbyAddress(ext.m_netStun, &servers.stunHost, &servers.stunPort) ||
-        std::strchr(ext.m_netStun, ':') == nullptr) {
-        servers.stunHost.clear();
-    }
-    if (!lobby::SplitLobbyAddress(ext.m_netTurn, &servers.turnHost, &servers.turnPort) ||
-        std::strchr(ext.m_netTurn, ':') == nullptr) {
-        servers.turnHost.clear();
-    }
-    servers.turnUser = ext.m_netTurnUser;
-    servers.turnPassword = ext.m_netTurnPassword;
-    return options;
-}
-
-void CMainFrame::SetNetServers(const std::string& lobby, const std::string& stun,
-                               const std::string& turn, const std::string& turnUser,
-                               const std::string& turnPassword) {
-    ExtSettings& ext = m_settings.m_ext;
-    std::snprintf(ext.m_netLobby, sizeof(ext.m_netLobby), "%s", lobby.c_str());
-    std::snprintf(ext.m_netStun, sizeof(ext.m_netStun), "%s", stun.c_str());
-    std::snprintf(ext.m_netTurn, sizeof(ext.m_netTurn), "%s", turn.c_str());
-    std::snprintf(ext.m_netTurnUser, sizeof(ext.m_netTurnUser), "%s", turnUser.c_str());
-    std::snprintf(ext.m_netTurnPassword, sizeof(ext.m_netTurnPassword), "%s", turnPassword.c_str());
-    ext.Clamp();
-    SaveExtSettings();
-}
-
-bool CMainFrame::OnNetJoin(const std::string& hostName, int port) {
-    ExtSettings& ext = m_settings.m_ext;
-    lobby::RoomCode code;
-    if (ext.m_netLobby[0] != '\0' && lobby::ParseRoomCode(hostName.c_str(), &code)) {
-        return JoinNet(std::string(), port, RoomStart(&code));
-    }
-    std::snprintf(ext.m_netHost, sizeof(ext.m_netHost), "%s", hostName.c_str());
-    ext.m_netPort = port;
-    ext.Clamp();
-    SaveExtSettings();
-    return JoinNet(hostName, port);
-}
-
-bool CMainFrame::HostNet(int port, const NetMatchOptions& options) {
-    auto net = std::make_unique<CNetMatch>(
-        options.framesPerPart ? options.framesPerPart : m_recording.FramesPerPart(), options);
-    std::string problem;
-    const bool opened = net->Host(static_cast<std::uint16_t>(port), &problem);
-    return BeginNet(std::move(net), problem, opened);
-}
-
-bool CMainFrame::JoinNet(const std::string& hostName, int port, const NetMatchOptions& options) {
-    auto net = std::make_unique<CNetMatch>(
-        options.framesPerPart ? options.framesPerPart : m_recording.FramesPerPart(), options);
-    std::string problem;
-    const bool opened = net->Join(hostName, static_cast<std::uint16_t>(port), &problem);
-    return BeginNet(std::move(net), problem, opened);
-}
-
-bool CMainFrame::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened) {
-    std::vector<std::uint8_t> enemyData;
-    std::string reason = problem;
-    if (opened && !CReplayRecorder::ReadEnemyDataInUse(&enemyData, &reason)) {
-        opened = false;
-    }
-    if (!opened) {
-        SayCannot("ﾈｯﾄ対戦を始められません。\n" + reason);
-        StartTimer();
-        return false;
-    }
-    // A playback or another net match is left for the title first.
-    QuitSession();
-    m_net = std::move(net);
-    SwitchScreen(m_net.get());
-    // Both sides start from the match's first frame, as a replay plays.
-    m_timerRunning = 1;
-    m_freshMatch.Restore(m_battle);
-    m_music.Stop();
-    std::int32_t settings[SETTINGS_COUNT];
-    CurrentSettings(settings);
-    m_net->Session().SetPassword(m_netPassword.c_str());
-    m_net->Start(&m_battle, &m_devices, &m_recording, settings, enemyData, m_settings.m_gameLevel,
-                 m_settings.m_ext.m_netDelay);
-    m_netMessage.clear();
-    StartTimer();
-    return true;
-}
-
-bool CMainFrame::WatchNet(const std::string& hostName, int port, IWatchObserver* observer) {
-    auto watch = std::make_unique<CWatchSession>(&m_battle, &m_step, &m_music, m_host, observer);
-    std::string problem;
-    if (port <= 0 || port > 65535 ||
-        !watch->Open(hostName, static_cast<std::uint16_t>(port), &problem)) {
-        SayCannot("観戦を始められません。\n" + (problem.empty() ? "no such port" : problem));
-        StartTimer();
-        return false;
-    }
-    // A playback or a net match is left for the title first.
-    QuitSession();
-    m_watch = std::move(watch);
-    SwitchScreen(m_watch.get());
-    m_timerRunning = 1;
-    m_music.Stop();
-    m_netMessage.clear();
-    StartTimer();
-    return true;
-}
-
-void CMainFrame::CancelNet() {
-    if (!m_net) {
-        return;
-    }
-    QuitSession();
-    StartTimer();
-}
-
-std::string CMainFrame::NetStatus() const {
-    return m_net ? m_net->Status() : m_watch ? m_watch->Status() : "";
-}
-
-bool CMainFrame::TakeNetMessage(std::string* text) {
-    if (m_netMessage.empty()) {
-        return false;
-    }
-    *text = std::move(m_netMessage);
-    m_netMessage.clear();
-    return true;
 }
 
 std::uint32_t CMainFrame::RandState() const {

@@ -49,12 +49,14 @@
 #include "app/CGameSettings.h"
 #include "app/CLocalMatchSession.h"
 #include "app/CMatchRecording.h"
+#include "app/CNetCommands.h"
 #include "app/CNetMatch.h"
 #include "app/CPlaybackSession.h"
 #include "app/CSettingsMenu.h"
 #include "app/CTitleSession.h"
 #include "app/CWatchSession.h"
 #include "app/ExtSettings.h"
+#include "app/IScreenSwitch.h"
 #include "app/ISession.h"
 #include "app/IWindowHost.h"
 #include "app/MenuCommands.h"
@@ -89,7 +91,7 @@ struct PaintCopy {
 };
 constexpr int MAX_PAINT_COPIES = 2;
 
-class CMainFrame {
+class CMainFrame : private IScreenSwitch {
 public:
     explicit CMainFrame(IWindowHost* host);
     virtual ~CMainFrame();
@@ -159,45 +161,42 @@ public:
     // chosen now, kept in "ZanbitEx.ini", from the next match on. MatchLength: the mode's.
     void OnMatchLength(unsigned id) { m_menu.OnMatchLength(id); }
     int MatchLength() const { return m_settings.m_ext.MatchLengthOf(m_settings.m_ext.m_mode); }
-    // "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..." / "ﾈｯﾄ対戦 接続(&J)...": the match screen waits for the other side,
-    // then the session runs each tick. The UDP port and host are kept in "ZanbitEx.ini". False
-    // (with a message box) when the UDP port cannot be opened or the host not resolved.
-    // With a lobby set (ZanbitEx.ini's netLobby), the host opens a room there too, its code
-    // in Net()->RoomCode(), and a joiner's six letters and digits are a room's code.
-    bool OnNetHost(int port);
-    bool OnNetJoin(const std::string& hostName, int port);
-    // The room start from the settings (none when no lobby is set); code: the joiner's.
-    NetMatchOptions RoomStart(const lobby::RoomCode* code) const;
-    // The net dialog's servers: the lobby (empty: codes off), STUN, TURN and the relay's user
-    // and password, kept in "ZanbitEx.ini" (a value that cannot be one is dropped).
+    // The net commands (CNetCommands), handed on: hosting, joining, watching, the room start,
+    // the servers and the next match's options, and what the window is told of it.
+    bool OnNetHost(int port) { return m_netCommands.OnNetHost(port); }
+    bool OnNetJoin(const std::string& hostName, int port) {
+        return m_netCommands.OnNetJoin(hostName, port);
+    }
+    NetMatchOptions RoomStart(const lobby::RoomCode* code) const {
+        return m_netCommands.RoomStart(code);
+    }
     void SetNetServers(const std::string& lobby, const std::string& stun, const std::string& turn,
-                       const std::string& turnUser, const std::string& turnPassword);
-    // The same net match without touching "ZanbitEx.ini", with what a headless side adds.
-    bool HostNet(int port, const NetMatchOptions& options = {});
-    bool JoinNet(const std::string& hostName, int port, const NetMatchOptions& options = {});
-    // "観戦": watches the net match hosted on port at hostName as it is played (false, with a
-    // message box, when the host cannot be reached), and says how it ended through
-    // TakeNetMessage.
-    bool WatchNet(const std::string& hostName, int port, IWatchObserver* observer = nullptr);
-    // The watching that runs (null when none does).
-    const CWatchSession* Watching() const { return m_watch.get(); }
-    // The net match that runs (null when none does).
-    const CNetMatch* Net() const { return m_net.get(); }
-    // The waiting was cancelled, or the window leaves the match: back to the title, quietly.
-    void CancelNet();
-    // The next net match's input delay wish (NET_DELAY_AUTO or frames, kept in ZanbitEx.ini
-    // by the start) and room password (for this run only: never written to a file).
-    void SetNetOptions(int delay, const std::string& password);
-    bool NetActive() const { return m_net != nullptr; }
-    bool NetPlaying() const { return m_net && m_net->Session().Playing(); }
+                       const std::string& turnUser, const std::string& turnPassword) {
+        m_netCommands.SetNetServers(lobby, stun, turn, turnUser, turnPassword);
+    }
+    bool HostNet(int port, const NetMatchOptions& options = {}) {
+        return m_netCommands.HostNet(port, options);
+    }
+    bool JoinNet(const std::string& hostName, int port, const NetMatchOptions& options = {}) {
+        return m_netCommands.JoinNet(hostName, port, options);
+    }
+    bool WatchNet(const std::string& hostName, int port, IWatchObserver* observer = nullptr) {
+        return m_netCommands.WatchNet(hostName, port, observer);
+    }
+    const CWatchSession* Watching() const { return m_netCommands.Watching(); }
+    const CNetMatch* Net() const { return m_netCommands.Net(); }
+    void CancelNet() { m_netCommands.CancelNet(); }
+    void SetNetOptions(int delay, const std::string& password) {
+        m_netCommands.SetNetOptions(delay, password);
+    }
+    bool NetActive() const { return Net() != nullptr; }
+    bool NetPlaying() const { return m_netCommands.NetPlaying(); }
     // The net match's round trip in ms (-1 while none is played).
     int NetRoundTripMs() const {
-        return NetPlaying() ? static_cast<int>(m_net->Session().RoundTripMs()) : -1;
+        return NetPlaying() ? static_cast<int>(Net()->Session().RoundTripMs()) : -1;
     }
-    // What the window's title shows of the net match ("" when there is none).
-    std::string NetStatus() const;
-    // Why the last net match ended, once (false when there is nothing to say).
-    bool TakeNetMessage(std::string* text);
+    std::string NetStatus() const { return m_netCommands.NetStatus(); }
+    bool TakeNetMessage(std::string* text) { return m_netCommands.TakeNetMessage(text); }
     // The state hash of the match now (the tests compare the two sides').
     std::uint64_t MatchHash() const;
 
@@ -280,7 +279,7 @@ public:
     bool HasJoystick() const { return m_input.m_hasJoystick; }
     // The net match's last confirmed frame (0 while none runs).
     std::uint32_t NetConfirmedFrame() const {
-        return m_net ? m_net->Session().ConfirmedFrame() : 0;
+        return NetActive() ? Net()->Session().ConfirmedFrame() : 0;
     }
     // One of the 22 values as the game holds it now (SETTING_*).
     std::int32_t Setting(int index) const { return m_settings.Value(index); }
@@ -298,15 +297,15 @@ private:
     // The frame leaves the session that runs for next. follows: next follows from it (the
     // local match from the title), and the key-downs and level it left wait for next's first
     // frame; otherwise what ran ends, and nothing waits for a frame.
-    void SwitchScreen(ISession* next, bool follows = false);
-    // The player leaves a playback or a net match: back to the title.
-    void QuitSession();
-    bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
+    void SwitchScreen(ISession* next, bool follows);
+    void SwitchScreen(ISession* next) override { SwitchScreen(next, false); }
+    void QuitSession() override;
+    void Resume() override;
     // The local match is about to begin: its length and who plays it.
     void PrepareLocalMatch();
     // The results' choice of the match just recorded.
     void WatchLastMatch();
-    void StartTimer();
+    void StartTimer() override;
     void StopTimer();
     void SplitClientRect(int clientWidth, int clientHeight);
 
@@ -349,11 +348,8 @@ private:
                              &m_settings, &m_music}};
     int m_matchLengthOverride = -1;
     CPlaybackSession m_playback{&m_battle, &m_step, &m_music, m_host};
-    std::unique_ptr<CNetMatch> m_net;
-    std::unique_ptr<CWatchSession> m_watch;
     ISession* m_session = &m_titleSession;
-    // Why the last net match ended (TakeNetMessage).
-    std::string m_netMessage;
-    // The room password of the next net match (this run only).
-    std::string m_netPassword;
+    // The net match or the watching, made for its run.
+    CNetCommands m_netCommands{{this, m_host, &m_settings, &m_battle, &m_devices, &m_step,
+                                &m_recording, &m_music, &m_freshMatch}};
 };
