@@ -10,6 +10,8 @@ namespace {
 constexpr int CODE_TRIES = 8;
 constexpr std::uint32_t PEER_TIMEOUT_MIN_MS = 3000;
 constexpr std::uint32_t PEER_TIMEOUT_MAX_MS = 8000;
+// A host gathers a watcher's candidates (its STUN and TURN servers answering) before it answers.
+constexpr int WATCH_ANSWER_SECONDS = 15;
 
 double SecondsSince(CLobbyServer::Clock::time_point then) {
     return std::chrono::duration<double>(CLobbyServer::Clock::now() - then).count();
@@ -52,6 +54,14 @@ bool CLobbyServer::Listen(const std::string& address, std::uint16_t port, std::s
     return true;
 }
 
+std::size_t CLobbyServer::OpenRooms() const {
+    std::size_t open = 0;
+    for (const auto& [code, room] : m_rooms) {
+        open += room.joined ? 0 : 1;
+    }
+    return open;
+}
+
 std::uint16_t CLobbyServer::Port() const {
     return m_host ? m_host->address.port : 0;
 }
@@ -67,7 +77,8 @@ void CLobbyServer::Service(std::uint32_t waitMs) {
         case ENET_EVENT_TYPE_CONNECT:
             // A host whose line goes dead is noticed within seconds, not ENet's half minute.
             enet_peer_timeout(e.peer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
-            m_connections[e.peer] = Connection{std::string(), Clock::now()};
+            m_connections[e.peer] = Connection();
+            m_connections[e.peer].since = Clock::now();
             break;
         case ENET_EVENT_TYPE_RECEIVE:
             Receive(e.peer, e.packet->data, e.packet->dataLength);
@@ -77,9 +88,19 @@ void CLobbyServer::Service(std::uint32_t waitMs) {
             auto it = m_connections.find(e.peer);
             if (it != m_connections.end()) {
                 const std::string room = it->second.room;
+                const std::string watching = it->second.watching;
+                const std::uint16_t ticket = it->second.ticket;
                 m_connections.erase(it);
-                if (!room.empty()) {
+                auto match = m_rooms.find(room.empty() ? watching : room);
+                if (match == m_rooms.end()) {
+                    break;
+                }
+                if (!room.empty() && match->second.joined) {
+                    EndMatch(room);
+                } else if (!room.empty()) {
                     EndRoom(room, "the host left, nobody joined", true);
+                } else if (match->second.waiting[ticket - 1] == e.peer) {
+                    match->second.waiting[ticket - 1] = nullptr; // the watcher gave up
                 }
             }
             break;
@@ -108,15 +129,21 @@ void CLobbyServer::Receive(_ENetPeer* peer, const std::uint8_t* data, std::size_
         Fail(peer, LOBBY_FAIL_BAD);
         return;
     }
-    if ((message.type == LOBBY_MSG_HOST || message.type == LOBBY_MSG_JOIN) &&
+    if ((message.type == LOBBY_MSG_HOST || message.type == LOBBY_MSG_JOIN ||
+         message.type == LOBBY_MSG_WATCH) &&
         message.version != LOBBY_PROTOCOL_VERSION) {
         Fail(peer, LOBBY_FAIL_VERSION);
         return;
     }
-    if (message.type == LOBBY_MSG_HOST && it->second.room.empty()) {
+    const bool fresh = it->second.room.empty() && it->second.watching.empty();
+    if (message.type == LOBBY_MSG_HOST && fresh) {
         OpenRoom(peer, message);
-    } else if (message.type == LOBBY_MSG_JOIN && it->second.room.empty()) {
+    } else if (message.type == LOBBY_MSG_JOIN && fresh) {
         JoinRoom(peer, message);
+    } else if (message.type == LOBBY_MSG_WATCH && fresh) {
+        Watch(peer, message);
+    } else if (message.type == LOBBY_MSG_ANSWER && !it->second.room.empty()) {
+        Answer(peer, message);
     } else {
         // What only a lobby sends, or a second request on one connection.
         Fail(peer, LOBBY_FAIL_BAD);
@@ -134,7 +161,9 @@ void CLobbyServer::OpenRoom(_ENetPeer* peer, const LobbyMessage& message) {
             !m_store->Open(code, message.candidates, m_options.roomTtlSeconds)) {
             continue;
         }
-        m_rooms[code.text] = Room{peer, Clock::now()};
+        Room& opened = m_rooms[code.text];
+        opened.host = peer;
+        opened.opened = Clock::now();
         m_connections[peer].room = code.text;
         LobbyMessage room;
         room.type = LOBBY_MSG_ROOM;
@@ -184,10 +213,72 @@ void CLobbyServer::HandToHost(const RoomCode& code, const LobbyCandidates& joine
     LobbyMessage reply;
     reply.type = LOBBY_MSG_PEER;
     reply.candidates = joiner;
-    _ENetPeer* host = it->second.host;
-    Send(host, reply);
-    enet_peer_disconnect_later(host, 0);
-    EndRoom(code.text, "joined", false);
+    Send(it->second.host, reply);
+    if (m_log) {
+        std::fprintf(m_log, "room %s: joined after %.1f s\n", code.text,
+                     SecondsSince(it->second.opened));
+        std::fflush(m_log);
+    }
+    // The host stays, for watchers, until it leaves.
+    it->second.joined = true;
+}
+
+void CLobbyServer::Watch(_ENetPeer* peer, const LobbyMessage& message) {
+    auto it = m_rooms.find(message.code.text);
+    if (it == m_rooms.end()) {
+        Fail(peer, LOBBY_FAIL_NO_ROOM);
+        return;
+    }
+    Room& room = it->second;
+    if (room.watchers >= LOBBY_MAX_WATCHERS) {
+        Fail(peer, LOBBY_FAIL_WATCHERS);
+        return;
+    }
+    const std::uint16_t ticket = ++room.watchers;
+    room.waiting[ticket - 1] = peer;
+    room.asked[ticket - 1] = Clock::now();
+    Connection& connection = m_connections[peer];
+    connection.watching = message.code.text;
+    connection.ticket = ticket;
+    LobbyMessage watcher;
+    watcher.type = LOBBY_MSG_WATCHER;
+    watcher.ticket = ticket;
+    watcher.candidates = message.candidates;
+    Send(room.host, watcher);
+}
+
+void CLobbyServer::Answer(_ENetPeer* peer, const LobbyMessage& message) {
+    auto it = m_rooms.find(m_connections[peer].room);
+    if (it == m_rooms.end()) {
+        return;
+    }
+    _ENetPeer*& watcher = it->second.waiting[message.ticket - 1];
+    if (!watcher) {
+        return; // a ticket not given, or whose watcher gave up or was told the host was silent
+    }
+    LobbyMessage reply;
+    reply.type = LOBBY_MSG_PEER;
+    reply.candidates = message.candidates;
+    Send(watcher, reply);
+    enet_peer_disconnect_later(watcher, 0);
+    m_connections[watcher].watching.clear();
+    watcher = nullptr;
+}
+
+void CLobbyServer::EndMatch(const std::string& code) {
+    auto it = m_rooms.find(code);
+    TellWaiting(&it->second);
+    m_rooms.erase(it);
+}
+
+void CLobbyServer::TellWaiting(Room* room) {
+    for (_ENetPeer*& watcher : room->waiting) {
+        if (watcher) {
+            m_connections[watcher].watching.clear();
+            Fail(watcher, LOBBY_FAIL_SILENT);
+            watcher = nullptr;
+        }
+    }
 }
 
 void CLobbyServer::EndRoom(const std::string& code, const char* how, bool close) {
@@ -204,6 +295,7 @@ void CLobbyServer::EndRoom(const std::string& code, const char* how, bool close)
     if (connection != m_connections.end()) {
         connection->second.room.clear();
     }
+    TellWaiting(&it->second);
     if (m_log) {
         std::fprintf(m_log, "room %s: %s after %.1f s\n", code.c_str(), how,
                      SecondsSince(it->second.opened));
@@ -233,9 +325,18 @@ void CLobbyServer::Sweep() {
     m_lastSweep = Clock::now();
     m_store->Sweep();
     const auto ttl = std::chrono::seconds(m_options.roomTtlSeconds);
+    const auto answer = std::chrono::seconds(WATCH_ANSWER_SECONDS);
     for (auto it = m_rooms.begin(); it != m_rooms.end();) {
         auto next = std::next(it);
-        if (m_lastSweep - it->second.opened >= ttl) {
+        for (int i = 0; i < LOBBY_MAX_WATCHERS; ++i) {
+            _ENetPeer*& watcher = it->second.waiting[i];
+            if (watcher && m_lastSweep - it->second.asked[i] >= answer) {
+                m_connections[watcher].watching.clear();
+                Fail(watcher, LOBBY_FAIL_SILENT);
+                watcher = nullptr;
+            }
+        }
+        if (!it->second.joined && m_lastSweep - it->second.opened >= ttl) {
             Fail(it->second.host, LOBBY_FAIL_EXPIRED);
             EndRoom(it->first, "expired, nobody joined", true);
         }
@@ -243,8 +344,8 @@ void CLobbyServer::Sweep() {
     }
     const auto idle = std::chrono::seconds(m_options.idleSeconds);
     for (auto& [peer, connection] : m_connections) {
-        if (connection.room.empty() && m_lastSweep - connection.since >= idle &&
-            peer->state == ENET_PEER_STATE_CONNECTED) {
+        if (connection.room.empty() && connection.watching.empty() &&
+            m_lastSweep - connection.since >= idle && peer->state == ENET_PEER_STATE_CONNECTED) {
             enet_peer_disconnect_later(peer, 0);
         }
     }

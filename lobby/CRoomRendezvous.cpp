@@ -8,6 +8,7 @@ namespace lobby {
 bool CRoomRendezvous::StartHost(const std::string& lobby, std::uint16_t enetPort,
                                 const host::IceServers& servers) {
     m_lobby = lobby;
+    m_watching = false;
     return Start(true, enetPort, servers);
 }
 
@@ -15,6 +16,15 @@ bool CRoomRendezvous::StartJoin(const std::string& lobby, const RoomCode& code,
                                 const host::IceServers& servers) {
     m_lobby = lobby;
     m_code = code;
+    m_watching = false;
+    return Start(false, 0, servers);
+}
+
+bool CRoomRendezvous::StartWatch(const std::string& lobby, const RoomCode& code,
+                                 const host::IceServers& servers) {
+    m_lobby = lobby;
+    m_code = code;
+    m_watching = true;
     return Start(false, 0, servers);
 }
 
@@ -37,6 +47,10 @@ void CRoomRendezvous::Fail(const std::string& problem) {
 }
 
 void CRoomRendezvous::Tick() {
+    if (m_hosting &&
+        (m_state == RendezvousState::CHECKING || m_state == RendezvousState::CONNECTED)) {
+        m_client.Tick(); // watchers may come while the match runs
+    }
     if (m_state == RendezvousState::FAILED || m_state == RendezvousState::CONNECTED) {
         return;
     }
@@ -57,8 +71,9 @@ void CRoomRendezvous::Tick() {
         LobbyCandidates candidates;
         candidates.size = static_cast<std::uint16_t>(mine.size());
         std::memcpy(candidates.bytes, mine.data(), mine.size());
-        const bool started = m_hosting ? m_client.StartHost(m_lobby, candidates)
-                                       : m_client.StartJoin(m_lobby, m_code, candidates);
+        const bool started = m_hosting    ? m_client.StartHost(m_lobby, candidates)
+                             : m_watching ? m_client.StartWatch(m_lobby, m_code, candidates)
+                                          : m_client.StartJoin(m_lobby, m_code, candidates);
         if (!started) {
             Fail(m_client.Problem());
             return;

@@ -5,7 +5,9 @@
 // machines (direct, or through the TURN relay), and ENet then runs over it (IceBridge):
 //   host    its ENet listens on enetPort as for a match by address; Code() is what the
 //           joiner types, once State() is OPEN;
-//   joiner  once CONNECTED, its ENet connects to 127.0.0.1:LocalPort().
+//   joiner  once CONNECTED, its ENet connects to 127.0.0.1:LocalPort();
+//   watcher the same as the joiner, with the host's candidates for this watcher alone.
+// A host keeps hearing the lobby while its match runs: Lobby() hands it the watchers.
 // The transport carrying the match pumps Bridge() (EnetTransport::CarryOver). Tick() never
 // waits; any failure ends it with a line a player can read.
 
@@ -37,6 +39,8 @@ public:
     bool StartHost(const std::string& lobby, std::uint16_t enetPort,
                    const host::IceServers& servers);
     bool StartJoin(const std::string& lobby, const RoomCode& code, const host::IceServers& servers);
+    bool StartWatch(const std::string& lobby, const RoomCode& code,
+                    const host::IceServers& servers);
     void Tick();
 
     RendezvousState State() const { return m_state; }
@@ -45,6 +49,7 @@ public:
     std::uint16_t LocalPort() const { return m_bridge.LocalPort(); }
     bool Relayed() const { return m_bridge.Relayed(); }
     host::IceBridge& Bridge() { return m_bridge; }
+    CLobbyClient& Lobby() { return m_client; }
 
 private:
     bool Start(bool hosting, std::uint16_t enetPort, const host::IceServers& servers);
@@ -54,6 +59,7 @@ private:
     CLobbyClient m_client;
     RendezvousState m_state = RendezvousState::FAILED;
     bool m_hosting = false;
+    bool m_watching = false;
     std::string m_lobby;
     RoomCode m_code;
     std::string m_problem;

@@ -61,23 +61,34 @@ private:
 };
 
 bool HasVersion(LobbyMessageType type) {
-    return type == LOBBY_MSG_HOST || type == LOBBY_MSG_JOIN;
+    return type == LOBBY_MSG_HOST || type == LOBBY_MSG_JOIN || type == LOBBY_MSG_WATCH;
 }
 
 bool HasCode(LobbyMessageType type) {
-    return type == LOBBY_MSG_JOIN || type == LOBBY_MSG_ROOM || type == LOBBY_MSG_RELAY;
+    return type == LOBBY_MSG_JOIN || type == LOBBY_MSG_ROOM || type == LOBBY_MSG_RELAY ||
+           type == LOBBY_MSG_WATCH;
+}
+
+bool HasTicket(LobbyMessageType type) {
+    return type == LOBBY_MSG_WATCHER || type == LOBBY_MSG_ANSWER;
+}
+
+bool IsTicket(std::uint16_t ticket) {
+    return ticket >= 1 && ticket <= LOBBY_MAX_WATCHERS;
 }
 
 bool HasCandidates(LobbyMessageType type) {
-    return type == LOBBY_MSG_HOST || type == LOBBY_MSG_JOIN || type == LOBBY_MSG_PEER ||
-           type == LOBBY_MSG_RELAY;
+    return type != LOBBY_MSG_ROOM && type != LOBBY_MSG_FAIL;
 }
 
 } // namespace
 
 std::size_t EncodeLobbyMessage(const LobbyMessage& message, std::uint8_t* out) {
     const LobbyMessageType type = message.type;
-    if (type < LOBBY_MSG_HOST || type > LOBBY_MSG_RELAY) {
+    if (type < LOBBY_MSG_HOST || type > LOBBY_MSG_LAST) {
+        return 0;
+    }
+    if (HasTicket(type) && !IsTicket(message.ticket)) {
         return 0;
     }
     if (HasCode(type) && !IsRoomCode(message.code.text, std::strlen(message.code.text))) {
@@ -106,6 +117,9 @@ std::size_t EncodeLobbyMessage(const LobbyMessage& message, std::uint8_t* out) {
     if (type == LOBBY_MSG_FAIL) {
         w.U8(message.reason);
     }
+    if (HasTicket(type)) {
+        w.U16(message.ticket);
+    }
     if (HasCandidates(type)) {
         w.U16(message.candidates.size);
         w.Bytes(message.candidates.bytes, message.candidates.size);
@@ -122,7 +136,7 @@ bool DecodeLobbyMessage(const std::uint8_t* data, std::size_t size, LobbyMessage
     std::uint8_t l = 0;
     std::uint8_t typeByte = 0;
     if (!r.U8(&z) || !r.U8(&l) || !r.U8(&typeByte) || z != 'Z' || l != 'L' ||
-        typeByte < LOBBY_MSG_HOST || typeByte > LOBBY_MSG_RELAY) {
+        typeByte < LOBBY_MSG_HOST || typeByte > LOBBY_MSG_LAST) {
         return false;
     }
     const auto type = static_cast<LobbyMessageType>(typeByte);
@@ -147,6 +161,9 @@ bool DecodeLobbyMessage(const std::uint8_t* data, std::size_t size, LobbyMessage
             return false;
         }
         read.reason = static_cast<LobbyFailReason>(reason);
+    }
+    if (HasTicket(type) && (!r.U16(&read.ticket) || !IsTicket(read.ticket))) {
+        return false;
     }
     if (HasCandidates(type)) {
         if (!r.U16(&read.candidates.size) || read.candidates.size > LOBBY_MAX_CANDIDATE_BYTES ||
@@ -175,6 +192,10 @@ const char* LobbyFailText(LobbyFailReason reason) {
         return "the lobby could not read the game's message";
     case LOBBY_FAIL_EXPIRED:
         return "nobody joined the room in time; host again for a new code";
+    case LOBBY_FAIL_WATCHERS:
+        return "that match already has 8 watchers";
+    case LOBBY_FAIL_SILENT:
+        return "the match's host did not answer (its match may have ended)";
     }
     return "the lobby refused";
 }

@@ -50,6 +50,21 @@ protected:
         return text;
     }
 
+    // Runs the lobby until the watcher has its peer or fails, the host answering each watcher
+    // handed to it with "for " and the watcher's candidates (as its own ICE would, afresh).
+    void Watch(CLobbyClient* host, CLobbyClient* watcher, const RoomCode& code,
+               const std::string& candidates) {
+        ASSERT_TRUE(watcher->StartWatch(Address(*m_server), code, Candidates(candidates)));
+        ASSERT_TRUE(RunLobby({m_server.get()}, {host, watcher}, [&] {
+            std::uint16_t ticket = 0;
+            LobbyCandidates theirs;
+            while (host->TakeWatcher(&ticket, &theirs)) {
+                host->AnswerWatcher(ticket, Candidates("for " + Text(theirs)));
+            }
+            return Finished(*watcher);
+        }));
+    }
+
     CMemoryRoomStore m_store;
     std::FILE* m_log = nullptr;
     std::unique_ptr<CLobbyServer> m_server;
@@ -101,6 +116,64 @@ TEST_F(LobbyServerTest, TellsAJoinerWhyItCannotJoin) {
         EXPECT_EQ(joiner.State(), LobbyClientState::FAILED) << c.what;
         EXPECT_EQ(joiner.Problem(), c.says) << c.what;
     }
+}
+
+TEST_F(LobbyServerTest, WatchersGetTheHostsAnswerBeforeAndAfterTheJoin) {
+    CLobbyClient host;
+    Open(&host);
+    CLobbyClient early;
+    Watch(&host, &early, host.Code(), "early");
+    ASSERT_EQ(early.State(), LobbyClientState::DONE) << early.Problem();
+    EXPECT_EQ(Text(early.Peer()), "for early");
+    EXPECT_EQ(host.State(), LobbyClientState::OPEN) << "a watcher is not the joiner";
+
+    CLobbyClient joiner;
+    ASSERT_TRUE(joiner.StartJoin(Address(*m_server), host.Code(), Candidates("joiner")));
+    ASSERT_TRUE(RunLobby({m_server.get()}, {&host, &joiner},
+                         [&] { return Finished(host) && Finished(joiner); }));
+    ASSERT_EQ(host.State(), LobbyClientState::DONE) << host.Problem();
+    EXPECT_EQ(Text(host.Peer()), "joiner");
+    EXPECT_EQ(Text(joiner.Peer()), "host-candidates");
+    EXPECT_TRUE(host.HearsWatchers());
+
+    // Seven more while the match runs, each with its own answer; the ninth is refused.
+    for (int i = 2; i <= LOBBY_MAX_WATCHERS; ++i) {
+        CLobbyClient late;
+        Watch(&host, &late, host.Code(), "late " + std::to_string(i));
+        ASSERT_EQ(late.State(), LobbyClientState::DONE) << i << ": " << late.Problem();
+        EXPECT_EQ(Text(late.Peer()), "for late " + std::to_string(i));
+    }
+    CLobbyClient ninth;
+    Watch(&host, &ninth, host.Code(), "ninth");
+    EXPECT_EQ(ninth.State(), LobbyClientState::FAILED);
+    EXPECT_EQ(ninth.Problem(), LobbyFailText(LOBBY_FAIL_WATCHERS));
+    EXPECT_EQ(host.State(), LobbyClientState::DONE) << host.Problem();
+    EXPECT_EQ(Log().find("candidates"), std::string::npos) << Log();
+}
+
+TEST_F(LobbyServerTest, TellsAWatcherWhyItCannotWatch) {
+    auto host = std::make_unique<CLobbyClient>();
+    Open(host.get());
+    RoomCode unknown;
+    ASSERT_TRUE(ParseRoomCode(host->Code().text[0] == 'A' ? "BBBBBB" : "AAAAAA", &unknown));
+    CLobbyClient wrong;
+    Watch(host.get(), &wrong, unknown, "wrong");
+    EXPECT_EQ(wrong.State(), LobbyClientState::FAILED);
+    EXPECT_EQ(wrong.Problem(), LobbyFailText(LOBBY_FAIL_NO_ROOM));
+
+    // A host that leaves before it answers: the waiting watcher is told, and does not hang.
+    CLobbyClient waiting;
+    ASSERT_TRUE(waiting.StartWatch(Address(*m_server), host->Code(), Candidates("waiting")));
+    std::uint16_t ticket = 0;
+    LobbyCandidates theirs;
+    ASSERT_TRUE(RunLobby({m_server.get()}, {host.get(), &waiting},
+                         [&] { return host->TakeWatcher(&ticket, &theirs); }));
+    EXPECT_EQ(ticket, 1);
+    EXPECT_EQ(Text(theirs), "waiting");
+    host.reset();
+    ASSERT_TRUE(RunLobby({m_server.get()}, {&waiting}, [&] { return Finished(waiting); }));
+    EXPECT_EQ(waiting.State(), LobbyClientState::FAILED);
+    EXPECT_EQ(waiting.Problem(), LobbyFailText(LOBBY_FAIL_SILENT));
 }
 
 TEST_F(LobbyServerTest, ARoomEndsWhenItsHostLeaves) {
