@@ -1,17 +1,11 @@
 #include "app/CMainFrame.h"
 
 #include "host/ui/MessageBox.h"
-#include "host/video/Display.h"
 #include "platform/FrameSounds.h"
 
 #include <string>
 
 namespace {
-
-// What the window shows of the title picture and of each playfield. The copies scale these
-// onto the client area; the last column and row of each source are left out.
-const host::Rect TITLE_SOURCE = {0, 0, 439, 319};
-const host::Rect PLAYFIELD_SOURCE = {0, 0, 239, 319};
 
 void SayCannot(const std::string& text) {
     host::GetMessageBox().Show(text, "Zanbit", host::MessageBoxButtons::Ok,
@@ -21,7 +15,8 @@ void SayCannot(const std::string& text) {
 } // namespace
 
 CMainFrame::CMainFrame(IWindowHost* host)
-    : m_host(host), m_title(&m_music), m_battle(m_playfields, &m_input, m_sounds, &m_music) {
+    : m_host(host), m_title(&m_music),
+      m_battle(m_picture.Playfields(), &m_input, m_sounds, &m_music) {
     m_settings.Load();
     m_menu.ApplyCpuMode();
     m_menu.CheckColourDepth();
@@ -38,13 +33,7 @@ host::Rect CMainFrame::WindowRect() const {
 }
 
 int CMainFrame::OnCreate(int clientWidth, int clientHeight) {
-    SplitClientRect(clientWidth, clientHeight);
-    m_display.CreatePrimary(clientWidth, clientHeight);
-    m_display.LoadPalette(PALETTE_RESOURCE);
-    for (CSurface& playfield : m_playfields) {
-        playfield.CreateOffscreen(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT, true);
-        playfield.Clear();
-    }
+    m_picture.Create(clientWidth, clientHeight);
     m_input.CreateKeyboard();
     m_input.CreateJoystick();
     for (CSoundEffect& slot : m_sounds) {
@@ -206,34 +195,11 @@ std::uint32_t CMainFrame::CheckPlayback() {
 }
 
 void CMainFrame::OnPaint() {
-    PaintCopy copies[MAX_PAINT_COPIES];
-    const int count = PaintCopies(copies);
-    // Copy results do not matter here: a picture that cannot be shown now is shown next tick.
-    for (int i = 0; i < count; ++i) {
-        m_display.Blt(copies[i].dstRect, *copies[i].source, copies[i].srcRect, false);
-    }
-}
-
-int CMainFrame::PaintCopies(PaintCopy (&copies)[MAX_PAINT_COPIES]) {
-    if (!m_display.m_created) {
-        return 0;
-    }
-    if (TitleActive() && !m_waitFirstTick) {
-        CSurface* picture = m_title.GetPictureSurface();
-        if (!picture) {
-            return 0;
-        }
-        copies[0] = {m_clientRect, picture, TITLE_SOURCE};
-        return 1;
-    }
-    copies[0] = {m_leftRect, &m_playfields[0], PLAYFIELD_SOURCE};
-    copies[1] = {m_rightRect, &m_playfields[1], PLAYFIELD_SOURCE};
-    return 2;
+    m_picture.Paint(TitleShows());
 }
 
 void CMainFrame::OnSize(int clientWidth, int clientHeight) {
-    SplitClientRect(clientWidth, clientHeight);
-    m_display.ResizePrimary(clientWidth, clientHeight);
+    m_picture.Resize(clientWidth, clientHeight);
     m_host->RepaintNow();
 }
 
@@ -247,12 +213,6 @@ void CMainFrame::OnActivate(bool active) {
         StartTimer();
     } else {
         StopTimer();
-    }
-}
-
-void CMainFrame::RealizePalette() {
-    if (m_display.m_palette) {
-        host::Display::Realize(m_display.m_logPalette);
     }
 }
 
@@ -310,15 +270,6 @@ void CMainFrame::Resume() {
 
 void CMainFrame::StopTimer() {
     m_host->StopFrameTimer();
-}
-
-void CMainFrame::SplitClientRect(int clientWidth, int clientHeight) {
-    m_clientRect = {0, 0, clientWidth, clientHeight};
-    m_leftRect = m_clientRect;
-    m_rightRect = m_clientRect;
-    const int middle = m_clientRect.left + (m_clientRect.right - m_clientRect.left) / 2;
-    m_leftRect.right = middle;
-    m_rightRect.left = middle;
 }
 
 std::uint32_t CMainFrame::RandState() const {

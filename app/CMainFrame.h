@@ -46,6 +46,7 @@
 
 #include "app/CArcadeSession.h"
 #include "app/CDeviceInput.h"
+#include "app/CFramePicture.h"
 #include "app/CGameSettings.h"
 #include "app/CLocalMatchSession.h"
 #include "app/CMatchRecording.h"
@@ -80,17 +81,6 @@
 
 #include <cstdint>
 
-constexpr int PLAYFIELD_WIDTH = 240;
-constexpr int PLAYFIELD_HEIGHT = 320;
-
-// One scaled copy of a paint onto the primary: from source's srcRect onto dstRect.
-struct PaintCopy {
-    host::Rect dstRect;
-    CSurface* source = nullptr;
-    host::Rect srcRect;
-};
-constexpr int MAX_PAINT_COPIES = 2;
-
 class CMainFrame : private IScreenSwitch {
 public:
     explicit CMainFrame(IWindowHost* host);
@@ -106,10 +96,12 @@ public:
     void OnPaint();
     // The copies OnPaint makes onto the primary, in order: none, the title picture, or the two
     // playfields. Returns how many.
-    int PaintCopies(PaintCopy (&copies)[MAX_PAINT_COPIES]);
+    int PaintCopies(PaintCopy (&copies)[MAX_PAINT_COPIES]) {
+        return m_picture.PaintCopies(copies, TitleShows());
+    }
     void OnSize(int clientWidth, int clientHeight);
     void OnActivate(bool active);
-    void RealizePalette();
+    void RealizePalette() { m_picture.RealizePalette(); }
     void OnInitMenu();
     void OnKeyDown(int key);
     void OnLButtonDown();
@@ -208,7 +200,7 @@ public:
     }
     void CheckColourDepth() { m_menu.CheckColourDepth(); }
 
-    CSurface& Display() { return m_display; }
+    CSurface& Display() { return m_picture.Display(); }
 
     // The extension settings as they stand ("ZanbitEx.ini").
     const ExtSettings& Ext() const { return m_settings.m_ext; }
@@ -226,8 +218,8 @@ public:
     // What the headless driver reads and sets besides the window's operations.
     const CBattle& Battle() const { return m_battle; }
     CBattle& Battle() { return m_battle; }
-    const CSurface& Playfield(int player) const { return m_playfields[player]; }
-    CSurface& Playfield(int player) { return m_playfields[player]; }
+    const CSurface& Playfield(int player) const { return m_picture.Playfield(player); }
+    CSurface& Playfield(int player) { return m_picture.Playfield(player); }
     bool TitleActive() const { return m_session == &m_titleSession; }
     // The generator of what runs now: the title's while it shows, the match's after.
     std::uint32_t RandState() const;
@@ -284,9 +276,9 @@ public:
     // One of the 22 values as the game holds it now (SETTING_*).
     std::int32_t Setting(int index) const { return m_settings.Value(index); }
     // The client area and its halves, in client coordinates.
-    const host::Rect& ClientRect() const { return m_clientRect; }
-    const host::Rect& LeftRect() const { return m_leftRect; }
-    const host::Rect& RightRect() const { return m_rightRect; }
+    const host::Rect& ClientRect() const { return m_picture.ClientRect(); }
+    const host::Rect& LeftRect() const { return m_picture.LeftRect(); }
+    const host::Rect& RightRect() const { return m_picture.RightRect(); }
 
 private:
     // The saved game state (CGameState) is the frame's own: it reads and sets which of the
@@ -307,19 +299,15 @@ private:
     void WatchLastMatch();
     void StartTimer() override;
     void StopTimer();
-    void SplitClientRect(int clientWidth, int clientHeight);
+    // The title picture shows (not the playfields): the title runs and has had its first tick.
+    bool TitleShows() const { return TitleActive() && !m_waitFirstTick; }
 
     IWindowHost* m_host = nullptr;
     int m_waitFirstTick = 1;
     int m_timerRunning = 1;
-    CSurface m_display;
-    CSurface m_playfields[2];
+    CFramePicture m_picture{&m_title};
     CInputDevices m_input;
     CSoundEffect m_sounds[SOUND_SLOT_COUNT];
-    // In client coordinates (origin 0, 0): the primary surface is the client area itself.
-    host::Rect m_clientRect;
-    host::Rect m_leftRect;
-    host::Rect m_rightRect;
     CTitleScreen m_title;
     CBattle m_battle;
     CMidiPlayer m_music;

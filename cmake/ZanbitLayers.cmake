@@ -165,6 +165,7 @@ zanbit_layer(zanbit_net LIBS zanbit_replay SOURCES
 zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SOURCES
   ${ZANBIT_ROOT}/app/CArcadeSession.cpp
   ${ZANBIT_ROOT}/app/CDeviceInput.cpp
+  ${ZANBIT_ROOT}/app/CFramePicture.cpp
   ${ZANBIT_ROOT}/app/CGameSettings.cpp
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CLocalMatchSession.cpp
