@@ -59,7 +59,7 @@ void CMainFrame::Tick() {
     m_waitFirstTick = 0;
     switch (m_session->Tick()) {
     case SESSION_TO_MATCH:
-        PrepareLocalMatch();
+        m_matchCommands.PrepareLocalMatch();
         SwitchScreen(&m_localMatch, true);
         break;
     case SESSION_TO_TITLE:
@@ -137,19 +137,7 @@ bool CMainFrame::OnPlayReplay(const std::string& path) {
 void CMainFrame::PlayReplay(CReplay replay, const std::string& name) {
     SwitchScreen(&m_playback);
     m_playback.Start(std::move(replay), name);
-    m_timerRunning = 1;
-    StartTimer();
-}
-
-bool CMainFrame::LocalMatchPlaying() const {
-    return (m_session == &m_localMatch && m_localMatch.Playing()) ||
-           (m_session == &m_arcade && m_arcade.MatchOn());
-}
-
-void CMainFrame::PrepareLocalMatch() {
-    const int cpuLevels[2] = {m_cpu.LevelOf(0), m_cpu.LevelOf(1)};
-    m_localMatch.SetMatch(m_matchLengthOverride >= 0 ? m_matchLengthOverride : MatchLength(),
-                          cpuLevels);
+    Resume();
 }
 
 void CMainFrame::WatchLastMatch() {
@@ -159,28 +147,6 @@ void CMainFrame::WatchLastMatch() {
         return;
     }
     PlayReplay(*last, "");
-}
-
-void CMainFrame::OnArcade() {
-    StartArcade(-1, false);
-}
-
-void CMainFrame::StartArcade(int player1Cpu, bool autoContinue) {
-    SwitchScreen(&m_arcade);
-    m_arcade.SetAutoContinue(autoContinue);
-    m_arcade.Start(player1Cpu);
-    m_timerRunning = 1;
-    StartTimer();
-}
-
-bool CMainFrame::MayEndMatch() {
-    if (!LocalMatchPlaying()) {
-        return true;
-    }
-    const host::MessageBoxAnswer answer =
-        host::GetMessageBox().Show("試合を終了しますか?", "Zanbit", host::MessageBoxButtons::YesNo,
-                                   host::MessageBoxIcon::Information);
-    return answer == host::MessageBoxAnswer::Yes;
 }
 
 void CMainFrame::SeekPlayback(std::size_t frame) {
@@ -228,8 +194,7 @@ void CMainFrame::OnKeyDown(int key) {
     if (m_session->OnKeyDown(key, &next)) {
         if (next == SESSION_TO_TITLE) {
             SwitchScreen(&m_titleSession);
-            m_timerRunning = 1;
-            StartTimer();
+            Resume();
         }
         return;
     }
@@ -277,7 +242,7 @@ std::uint32_t CMainFrame::RandState() const {
 }
 
 void CMainFrame::SkipTitle() {
-    PrepareLocalMatch();
+    m_matchCommands.PrepareLocalMatch();
     SwitchScreen(&m_localMatch);
     m_waitFirstTick = 0;
 }
@@ -286,55 +251,4 @@ std::uint64_t CMainFrame::MatchHash() const {
     auto state = std::make_unique<CMatchState>();
     state->Save(m_battle);
     return state->Hash();
-}
-
-void CMainFrame::SetCpuStrength(int level) {
-    if (level < CPU_LEVEL_MIN || level > CPU_LEVEL_MAX) {
-        return;
-    }
-    // The menu's command, which resumes a game its menu paused; the pause menu's leaves the
-    // Escape pause as it is.
-    OnCpuLevel(ID_CPU_LEVEL_1 + static_cast<unsigned>(level - 1));
-    if (m_timerRunning == 0) {
-        StopTimer();
-    }
-}
-
-void CMainFrame::RestartMatch() {
-    if (m_session == &m_arcade) {
-        m_arcade.RestartMatch();
-        m_timerRunning = 1;
-        StartTimer();
-        return;
-    }
-    if (m_session != &m_localMatch) {
-        return;
-    }
-    // A match with a length counts again from nothing.
-    PrepareLocalMatch();
-    m_localMatch.Begin();
-    m_recording.WriteNow();
-    // The new match goes on from the generator's draws, as one after the title does, instead
-    // of meeting the first match's enemies again.
-    const std::uint32_t rand = m_battle.m_rand.State();
-    m_freshMatch.Restore(m_battle);
-    m_battle.m_rand.SetState(rand);
-    m_music.Stop();
-    m_devices.Forget();
-    m_battle.SetLevel(m_settings.m_gameLevel);
-    m_devices.NoteLevel(m_settings.LevelForInput());
-    FrameSounds::Forget();
-    m_timerRunning = 1;
-    StartTimer();
-}
-
-void CMainFrame::LeaveMatch() {
-    if (m_session == &m_localMatch || m_session == &m_arcade) {
-        // Its replay is written as it ends.
-        SwitchScreen(&m_titleSession);
-    } else if (m_session != &m_titleSession) {
-        return;
-    }
-    m_timerRunning = 1;
-    StartTimer();
 }

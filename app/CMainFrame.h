@@ -49,6 +49,7 @@
 #include "app/CFramePicture.h"
 #include "app/CGameSettings.h"
 #include "app/CLocalMatchSession.h"
+#include "app/CMatchCommands.h"
 #include "app/CMatchRecording.h"
 #include "app/CNetCommands.h"
 #include "app/CNetMatch.h"
@@ -129,12 +130,21 @@ public:
     const CPlaybackSession& Playback() const { return m_playback; }
     // The playback shows the state after `frame` frames (the mouse on its bar), paused or not.
     void SeekPlayback(std::size_t frame);
-    // A match at this keyboard is being played: not the title, a playback or a net match.
-    bool LocalMatchPlaying() const;
-    // Before a command that leaves the match being played (a replay, a net match, the
-    // arcade): true when none is played or the player agrees to end it ("試合を終了しますか?").
-    // The match left is recorded as any match that ends.
-    bool MayEndMatch();
+    // The match commands (CMatchCommands), handed on: the question before leaving a match,
+    // the pause menu's commands, the arcade's start and the match's length.
+    bool LocalMatchPlaying() const { return m_matchCommands.LocalMatchPlaying(); }
+    bool MayEndMatch() { return m_matchCommands.MayEndMatch(); }
+    void RestartMatch() { m_matchCommands.RestartMatch(); }
+    void LeaveMatch() { m_matchCommands.LeaveMatch(); }
+    void SetCpuStrength(int level) { m_matchCommands.SetCpuStrength(level); }
+    // "ﾓｰﾄﾞ(&M)" › "ｱｰｹｰﾄﾞ(&A)": the ladder begins (the window asks MayEndMatch first).
+    void OnArcade() { StartArcade(-1, false); }
+    void StartArcade(int player1Cpu, bool autoContinue) {
+        m_matchCommands.StartArcade(player1Cpu, autoContinue);
+    }
+    ArcadeRecord ArcadeBest() { return m_matchCommands.ArcadeBest(); }
+    int MatchLength() const { return m_matchCommands.MatchLength(); }
+    void SetMatchLength(int length) { m_matchCommands.SetMatchLength(length); }
     // Where the recorded matches go ("" while recording is off).
     const std::string& ReplaysFolder() const { return m_recording.Folder(); }
     void OnGameMode(unsigned id) { m_menu.OnGameMode(id); }
@@ -142,17 +152,9 @@ public:
     void OnCpuLevel(unsigned id) { m_menu.OnCpuLevel(id); }
     bool IsCpuLevelChecked(int level) const { return m_menu.IsCpuLevelChecked(level); }
     bool IsCpuLevel1Checked(int level) const { return m_menu.IsCpuLevel1Checked(level); }
-    // The pause menu's commands (the window's overlay). RestartMatch: the local match being
-    // played is written and starts again from its first frame, the title unseen; LeaveMatch:
-    // it is written and the title shows. Both resume the game. SetCpuStrength: the CPU's
-    // strength as OnCpuLevel sets it, leaving the game paused.
-    void RestartMatch();
-    void LeaveMatch();
-    void SetCpuStrength(int level);
     // "試合の長さ(&L)" › ID_MATCH_LENGTH_FIRST + its place: the length of a match in the mode
-    // chosen now, kept in "ZanbitEx.ini", from the next match on. MatchLength: the mode's.
+    // chosen now, kept in "ZanbitEx.ini", from the next match on.
     void OnMatchLength(unsigned id) { m_menu.OnMatchLength(id); }
-    int MatchLength() const { return m_settings.m_ext.MatchLengthOf(m_settings.m_ext.m_mode); }
     // The net commands (CNetCommands), handed on: hosting, joining, watching, the room start,
     // the servers and the next match's options, and what the window is told of it.
     bool OnNetHost(int port) { return m_netCommands.OnNetHost(port); }
@@ -234,20 +236,10 @@ public:
         m_localMatch.SetSource(source);
         m_arcade.SetSource(source);
     }
-    // The length of the local matches to come instead of the mode's (the headless driver's
-    // --match-to); -1: the mode's again.
-    void SetMatchLength(int length) { m_matchLengthOverride = length; }
     // The local match's score and results (null while another screen runs).
     const CMatchResults* MatchResults() const {
         return m_session == &m_localMatch ? &m_localMatch.Results() : nullptr;
     }
-    // "ﾓｰﾄﾞ(&M)" › "ｱｰｹｰﾄﾞ(&A)": the ladder begins (the window asks MayEndMatch first).
-    void OnArcade();
-    // The same with what a headless run adds: the CPU on player 1 too (-1: the keys), and each
-    // lost match continued at once.
-    void StartArcade(int player1Cpu, bool autoContinue);
-    // The best arcade result kept at the game level now (unset when there is none).
-    ArcadeRecord ArcadeBest() { return m_arcade.KeptBest(m_settings.m_gameLevel); }
     // The arcade while it runs (null otherwise).
     const CArcadeSession* Arcade() const { return m_session == &m_arcade ? &m_arcade : nullptr; }
     // The title is over unseen: the match's first frame comes next (a headless net peer,
@@ -290,15 +282,15 @@ private:
     // local match from the title), and the key-downs and level it left wait for next's first
     // frame; otherwise what ran ends, and nothing waits for a frame.
     void SwitchScreen(ISession* next, bool follows);
+    const ISession* Running() const override { return m_session; }
     void SwitchScreen(ISession* next) override { SwitchScreen(next, false); }
     void QuitSession() override;
     void Resume() override;
-    // The local match is about to begin: its length and who plays it.
-    void PrepareLocalMatch();
+    bool Paused() const override { return m_timerRunning == 0; }
     // The results' choice of the match just recorded.
     void WatchLastMatch();
     void StartTimer() override;
-    void StopTimer();
+    void StopTimer() override;
     // The title picture shows (not the playfields): the title runs and has had its first tick.
     bool TitleShows() const { return TitleActive() && !m_waitFirstTick; }
 
@@ -334,9 +326,11 @@ private:
     CLocalMatchSession m_localMatch{&m_battle, &m_devices, &m_cpu, &m_recording, &m_step};
     CArcadeSession m_arcade{{&m_battle, &m_devices, &m_cpu, &m_recording, &m_step, &m_freshMatch,
                              &m_settings, &m_music}};
-    int m_matchLengthOverride = -1;
     CPlaybackSession m_playback{&m_battle, &m_step, &m_music, m_host};
     ISession* m_session = &m_titleSession;
+    CMatchCommands m_matchCommands{{this, &m_settings, &m_menu, &m_battle, &m_devices, &m_cpu,
+                                    &m_recording, &m_music, &m_freshMatch, &m_titleSession,
+                                    &m_localMatch, &m_arcade}};
     // The net match or the watching, made for its run.
     CNetCommands m_netCommands{{this, m_host, &m_settings, &m_battle, &m_devices, &m_step,
                                 &m_recording, &m_music, &m_freshMatch}};

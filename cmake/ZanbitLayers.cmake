@@ -170,6 +170,7 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/CGameState.cpp
   ${ZANBIT_ROOT}/app/CLocalMatchSession.cpp
   ${ZANBIT_ROOT}/app/CMainFrame.cpp
+  ${ZANBIT_ROOT}/app/CMatchCommands.cpp
   ${ZANBIT_ROOT}/app/CMatchRecording.cpp
   ${ZANBIT_ROOT}/app/CNetCommands.cpp
   ${ZANBIT_ROOT}/app/CNetMarkText.cpp
