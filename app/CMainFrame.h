@@ -177,6 +177,9 @@ public:
     bool WatchNet(const std::string& hostName, int port, IWatchObserver* observer = nullptr) {
         return m_netCommands.WatchNet(hostName, port, observer);
     }
+    bool WatchRoom(const NetRoomStart& room, IWatchObserver* observer = nullptr) {
+        return m_netCommands.WatchRoom(room, observer);
+    }
     const CWatchSession* Watching() const { return m_netCommands.Watching(); }
     const CNetMatch* Net() const { return m_netCommands.Net(); }
     void CancelNet() { m_netCommands.CancelNet(); }

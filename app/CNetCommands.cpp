@@ -139,12 +139,31 @@ bool CNetCommands::BeginNet(std::unique_ptr<CNetMatch> net, const std::string& p
 }
 
 bool CNetCommands::WatchNet(const std::string& hostName, int port, IWatchObserver* observer) {
+    lobby::RoomCode code;
+    if (m_context.settings->m_ext.m_netLobby[0] != '\0' &&
+        lobby::ParseRoomCode(hostName.c_str(), &code)) {
+        return WatchRoom(RoomStart(&code).room, observer);
+    }
     auto watch = std::make_unique<CWatchSession>(m_context.battle, m_context.step, m_context.music,
                                                  m_context.host, observer);
     std::string problem;
-    if (port <= 0 || port > 65535 ||
-        !watch->Open(hostName, static_cast<std::uint16_t>(port), &problem)) {
-        SayCannot("観戦を始められません。\n" + (problem.empty() ? "no such port" : problem));
+    const bool opened = port > 0 && port <= 65535 &&
+                        watch->Open(hostName, static_cast<std::uint16_t>(port), &problem);
+    return BeginWatch(std::move(watch), problem.empty() ? "no such port" : problem, opened);
+}
+
+bool CNetCommands::WatchRoom(const NetRoomStart& room, IWatchObserver* observer) {
+    auto watch = std::make_unique<CWatchSession>(m_context.battle, m_context.step, m_context.music,
+                                                 m_context.host, observer);
+    std::string problem;
+    const bool opened = watch->OpenRoom(room.lobby, room.code, room.servers, &problem);
+    return BeginWatch(std::move(watch), problem, opened);
+}
+
+bool CNetCommands::BeginWatch(std::unique_ptr<CWatchSession> watch, const std::string& problem,
+                              bool opened) {
+    if (!opened) {
+        SayCannot("観戦を始められません。\n" + problem);
         m_context.frame->StartTimer();
         return false;
     }

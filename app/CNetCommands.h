@@ -62,7 +62,10 @@ public:
     // "観戦": watches the net match hosted on port at hostName as it is played (false, with a
     // message box, when the host cannot be reached), and says how it ended through
     // TakeNetMessage.
+    // With a lobby set, six letters and digits in hostName are a room's code, port unused.
     bool WatchNet(const std::string& hostName, int port, IWatchObserver* observer);
+    // Watches the match of room.code through room.lobby (a headless watcher's own servers).
+    bool WatchRoom(const NetRoomStart& room, IWatchObserver* observer);
     // The waiting was cancelled, or the window leaves the match: back to the title, quietly.
     void CancelNet();
     // The next net match's input delay wish (NET_DELAY_AUTO or frames, kept in ZanbitEx.ini
@@ -87,6 +90,7 @@ public:
 
 private:
     bool BeginNet(std::unique_ptr<CNetMatch> net, const std::string& problem, bool opened);
+    bool BeginWatch(std::unique_ptr<CWatchSession> watch, const std::string& problem, bool opened);
 
     Context m_context;
     std::unique_ptr<CNetMatch> m_net;

@@ -111,6 +111,13 @@ SessionNext CNetMatch::Tick() {
         spaceDowns = m_devices->TakeSpaceDowns();
     }
     const bool playing = Run(devices, spaceDowns, &m_endMessage);
+    if (m_hosting && ByRoom()) {
+        // The lobby hands over watchers while the match runs, each served on a path of its own.
+        if (m_sessionBegun) {
+            m_rendezvous.Tick();
+        }
+        m_roomWatchers.Tick(&m_rendezvous.Lobby());
+    }
     m_feed.Tick(Now());
     // An hour of a net match is a part of its own, as offline; the next part began now.
     if (const CReplay* part = m_game.TakeFullPart()) {
@@ -141,8 +148,17 @@ void CNetMatch::End() {
     m_transport.Disconnect();
     EndFeed(replay);
     m_transport.Linger(m_options.lingerMs);
-    m_feedTransport.Linger(m_options.lingerMs > NET_WATCH_LINGER_MS ? m_options.lingerMs
-                                                                    : NET_WATCH_LINGER_MS);
+    const std::uint32_t feedLingerMs =
+        m_options.lingerMs > NET_WATCH_LINGER_MS ? m_options.lingerMs : NET_WATCH_LINGER_MS;
+    if (m_roomWatchers.Taken() == 0) {
+        m_feedTransport.Linger(feedLingerMs);
+    } else {
+        // The feed's last messages reach the watchers by room only through their paths.
+        for (std::uint32_t waited = 0; waited < feedLingerMs; waited += 10) {
+            m_feedTransport.Linger(10);
+            m_roomWatchers.Pump();
+        }
+    }
     if (m_options.watcher) {
         m_options.watcher->Ended(m_session);
     } else {
@@ -245,15 +261,21 @@ void CNetMatch::StartFeed(CBattle* battle, const std::int32_t (&settings)[SETTIN
                           const std::vector<std::uint8_t>& enemyData) {
     // Watchers come on a port of their own, so that none can take the joiner's place; the
     // match is played without them when it cannot be opened.
-    if (m_port == 0) {
-        return; // a match by room code: its port is any free one, and no watcher knows it
+    // By room code, watchers reach the feed over paths of their own (CRoomWatchers), so it
+    // takes any free port; by address, the one after the match's, which they know.
+    const bool byRoom = ByRoom();
+    if (!byRoom && m_port == 0) {
+        return;
     }
     std::string problem = "no port after " + std::to_string(m_port);
-    if (m_port > 65535 - NET_WATCH_PORT_OFFSET ||
-        !m_feedTransport.Host(static_cast<std::uint16_t>(m_port + NET_WATCH_PORT_OFFSET),
-                              &problem)) {
+    if ((!byRoom && m_port > 65535 - NET_WATCH_PORT_OFFSET) ||
+        !m_feedTransport.Host(
+            byRoom ? 0 : static_cast<std::uint16_t>(m_port + NET_WATCH_PORT_OFFSET), &problem)) {
         host::Diagnostic("nobody can watch this net match: %s", problem.c_str());
         return;
+    }
+    if (byRoom) {
+        m_roomWatchers.Begin(m_feedTransport.Port(), m_options.room.servers);
     }
     CReplay start;
     start.BeginRecording(settings, enemyData.data(), enemyData.size());

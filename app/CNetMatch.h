@@ -10,6 +10,7 @@
 #include "app/ISession.h"
 #include "host/net/EnetTransport.h"
 #include "lobby/CRoomRendezvous.h"
+#include "lobby/CRoomWatchers.h"
 #include "lobby/RoomCode.h"
 #include "net/CMatchNetGame.h"
 #include "net/CRollbackSession.h"
@@ -91,6 +92,8 @@ public:
     // The watchers' feed (on only for a host whose watch port opened).
     const CWatchFeed& Feed() const { return m_feed; }
     const host::EnetTransport& FeedTransport() const { return m_feedTransport; }
+    // A match by room code: the watchers' own paths to the feed.
+    const lobby::CRoomWatchers& RoomWatchers() const { return m_roomWatchers; }
 
     // Once the connection is opened and the frame has moved to it, before the match's first
     // frame: the hello for this game, level and enemy data, and the session on the battle.
@@ -148,6 +151,7 @@ private:
     WatchedGame m_game;
     CRollbackSession m_session;
     lobby::CRoomRendezvous m_rendezvous;
+    lobby::CRoomWatchers m_roomWatchers;
     // The session's start, kept until a match by room has its path.
     bool m_sessionBegun = false;
     NetHello m_hello;

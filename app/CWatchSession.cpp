@@ -24,6 +24,35 @@ bool CWatchSession::Open(const std::string& hostName, std::uint16_t port, std::s
     return true;
 }
 
+bool CWatchSession::OpenRoom(const std::string& lobby, const lobby::RoomCode& code,
+                             const host::IceServers& servers, std::string* problem) {
+    if (!m_rendezvous.StartWatch(lobby, code, servers)) {
+        *problem = m_rendezvous.Problem();
+        return false;
+    }
+    m_meeting = true;
+    return true;
+}
+
+bool CWatchSession::Meet(std::string* problem) {
+    m_rendezvous.Tick();
+    if (m_rendezvous.State() == lobby::RendezvousState::FAILED) {
+        *problem = m_rendezvous.Problem();
+        return false;
+    }
+    if (m_rendezvous.State() != lobby::RendezvousState::CONNECTED) {
+        return true;
+    }
+    if (!m_transport.Connect("127.0.0.1", m_rendezvous.LocalPort(), problem)) {
+        return false;
+    }
+    m_transport.CarryOver(&m_rendezvous.Bridge());
+    // The feed's own wait for the host begins once the path stands.
+    m_receiver.Begin(&m_transport, CNetMatch::NowMs());
+    m_meeting = false;
+    return true;
+}
+
 std::uint32_t CWatchSession::Behind() const {
     const std::size_t come = m_receiver.Replay().m_frames.size();
     return m_playing && come > m_player.Played()
@@ -34,6 +63,15 @@ std::uint32_t CWatchSession::Behind() const {
 SessionNext CWatchSession::Tick() {
     if (m_over) {
         return SESSION_TO_TITLE;
+    }
+    if (m_meeting) {
+        std::string problem;
+        if (!Meet(&problem)) {
+            return Over("観戦を始められませんでした。\n" + problem);
+        }
+        if (m_meeting) {
+            return SESSION_GOES_ON;
+        }
     }
     m_receiver.Tick(CNetMatch::NowMs());
     if (!m_playing && m_receiver.Started()) {

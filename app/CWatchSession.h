@@ -11,6 +11,7 @@
 
 #include "app/ISession.h"
 #include "host/net/EnetTransport.h"
+#include "lobby/CRoomRendezvous.h"
 #include "net/CWatchReceiver.h"
 #include "replay/CReplayPlayer.h"
 
@@ -45,6 +46,11 @@ public:
 
     // Connects to the watch port of a match hosted on port at hostName; false with a reason.
     bool Open(const std::string& hostName, std::uint16_t port, std::string* problem);
+    // Watches the match of a room code instead: the lobby hands the host this watcher's
+    // candidates, ICE finds a path of this watcher's own to the host's feed (direct, or through
+    // the TURN relay), and the feed then comes over it as by address.
+    bool OpenRoom(const std::string& lobby, const lobby::RoomCode& code,
+                  const host::IceServers& servers, std::string* problem);
     SessionNext Tick() override;
     // Escape leaves the match; Space does nothing.
     bool OnKeyDown(int key, SessionNext* next) override;
@@ -69,6 +75,8 @@ public:
     std::string Status() const;
 
 private:
+    // Until a watch by room code has its path; false once it cannot have one.
+    bool Meet(std::string* problem);
     void PlayFrame(bool catchingUp);
     // After the muted catch-up: no effect of it sounds on, and the state's song plays.
     void FollowSound();
@@ -80,6 +88,8 @@ private:
     IWindowHost* m_host;
     IWatchObserver* m_observer;
     host::EnetTransport m_transport;
+    lobby::CRoomRendezvous m_rendezvous;
+    bool m_meeting = false; // by room code, before the path stands
     CWatchReceiver m_receiver;
     CReplayPlayer m_player;
     bool m_playing = false;

@@ -6,6 +6,7 @@
 zanbit_layer(zanbit_lobby LIBS zanbit_host SOURCES
   ${ZANBIT_ROOT}/lobby/CLobbyClient.cpp
   ${ZANBIT_ROOT}/lobby/CRoomRendezvous.cpp
+  ${ZANBIT_ROOT}/lobby/CRoomWatchers.cpp
   ${ZANBIT_ROOT}/lobby/LobbyMessage.cpp
   ${ZANBIT_ROOT}/lobby/LobbyPort.cpp
   ${ZANBIT_ROOT}/lobby/RoomCode.cpp)

@@ -912,7 +912,10 @@ void CMainWindow::OpenNetWatch() {
     if (hostName->text().isEmpty()) {
         hostName->setText(QStringLiteral("127.0.0.1"));
     }
-    layout->addRow(tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"), hostName);
+    // With a lobby set, the same field takes the room's code, as the join dialog's does.
+    layout->addRow(m_frame->Ext().m_netLobby[0] != '\0' ? tr("ﾙｰﾑｺｰﾄﾞかｱﾄﾞﾚｽ(&A):")
+                                                        : tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"),
+                   hostName);
     // The match's port, as the players give it: the watchers' is the next one.
     auto* port = new QSpinBox(&dialog);
     port->setObjectName(QStringLiteral("watchPort"));

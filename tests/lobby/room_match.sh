@@ -2,6 +2,8 @@
 # Headless net matches by room code on this machine (127.0.0.1 alone, no STUN or TURN): a lobby
 # of the test's own, zanbit-sim hosting with --net-host-room and joining with --net-join-room.
 #   a host and its joiner play 200 frames: both exit 0, "path direct", the same --state
+#   two watchers by the room's code, one before the joiner and one once the match runs, each
+#   over a path of its own: their --state from the frame they joined is the players' lines
 #   a second joiner of that room: "full"; a code no room has; a room nobody joins until it
 #   expires; a lobby that is not there: each one line, exit 6, within its bound
 #   two lobbies sharing one Redis: a host on one and its joiner on the other play 200 frames
@@ -100,13 +102,37 @@ code="$(code_of host)"
 if [ -z "$code" ]; then
     fail "the host gave no room code: $(cat "$work/host/err")"
 else
+    side early --net-watch-room "$lobby" "$code" --state watch.jsonl &
+    early_job=$!
+    sleep 0.5
     side join --net-join-room "$lobby" "$code" --ticks 200 --state join.jsonl &
     join_job=$!
+    sleep 1
+    side late --net-watch-room "$lobby" "$code" --state watch.jsonl &
+    late_job=$!
     # The room is full once the joiner has its candidates; a second joiner is told so.
-    sleep 2
+    sleep 1
     side second --net-join-room "$lobby" "$code"
     wait "$join_job"
     wait "$host_job"
+    wait "$early_job"
+    wait "$late_job"
+    for name in early late; do
+        said="$(grep '^watch: ' "$work/$name/err")"
+        echo "$name: $said (exit $(cat "$work/$name/status"))"
+        [ "$(cat "$work/$name/status")" -eq 0 ] || fail "$name: exit $(cat "$work/$name/status")"
+        joined="$(sed -n 's/^watch: the match ended at frame 200 .*watched from frame \([0-9]*\),.*/\1/p' \
+            <<<"$said")"
+        if [ -z "$joined" ]; then
+            fail "$name: did not see the match end at frame 200: $(tail -n 3 "$work/$name/err")"
+        elif ! cmp -s <(sed -n 1p "$work/host/host.jsonl"; tail -n +"$((joined + 1))" \
+            "$work/host/host.jsonl") "$work/$name/watch.jsonl"; then
+            fail "$name: its --state from frame $joined is not the players'"
+        fi
+    done
+    grep -q "watched from frame 1," "$work/early/err" || fail "early: did not watch from frame 1"
+    grep -q "watched from frame 1," "$work/late/err" && fail "late: watched from frame 1"
+
     for name in host join; do
         echo "$name: $(tail -n 1 "$work/$name/err") (exit $(cat "$work/$name/status"))"
         [ "$(cat "$work/$name/status")" -eq 0 ] || fail "$name: exit $(cat "$work/$name/status")"

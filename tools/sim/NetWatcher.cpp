@@ -32,7 +32,17 @@ int NetWatcher::Run() {
     if (m_stateOut) {
         StateWriter(m_stateOut).WriteTypes(*m_frame);
     }
-    if (!m_frame->WatchNet(m_options.netWatchHost, m_options.netWatchPort, this)) {
+    bool watching = false;
+    if (m_options.netWatchRoom.empty()) {
+        watching = m_frame->WatchNet(m_options.netWatchHost, m_options.netWatchPort, this);
+    } else {
+        NetRoomStart room;
+        room.lobby = m_options.netWatchRoom;
+        lobby::ParseRoomCode(m_options.netRoomCode.c_str(), &room.code);
+        room.servers = m_options.iceServers;
+        watching = m_frame->WatchRoom(room, this);
+    }
+    if (!watching) {
         return 6;
     }
     auto next = std::chrono::steady_clock::now();

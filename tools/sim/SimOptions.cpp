@@ -124,8 +124,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             *problem = arg + " needs a value";
             return false;
         }
-        if (arg == "--net-join-room" && i + 2 >= argc) {
-            *problem = "--net-join-room needs the lobby and a room code";
+        if ((arg == "--net-join-room" || arg == "--net-watch-room") && i + 2 >= argc) {
+            *problem = arg + " needs the lobby and a room code";
             return false;
         }
         if (arg == "--ticks") {
@@ -223,16 +223,16 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             if (!ParseLobby(netHostRoom, "--net-host-room", problem)) {
                 return false;
             }
-        } else if (arg == "--net-join-room") {
-            netJoinRoom = argv[++i];
-            if (!ParseLobby(netJoinRoom, "--net-join-room", problem)) {
+        } else if (arg == "--net-join-room" || arg == "--net-watch-room") {
+            std::string& lobbyAddress = arg == "--net-join-room" ? netJoinRoom : netWatchRoom;
+            lobbyAddress = argv[++i];
+            if (!ParseLobby(lobbyAddress, arg.c_str(), problem)) {
                 return false;
             }
             lobby::RoomCode code;
             if (!lobby::ParseRoomCode(argv[++i], &code)) {
-                *problem = std::string("--net-join-room needs a room code of six letters and "
-                                       "digits, not '") +
-                           argv[i] + "'";
+                *problem =
+                    arg + " needs a room code of six letters and digits, not '" + argv[i] + "'";
                 return false;
             }
             netRoomCode = code.text;
@@ -282,7 +282,8 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                 "--record FILE, --record-part N, --replay FILE, --verify, --cpu P=L, --cpu-seed S, "
                 "--until-rounds N, --match-to N, --arcade, --summary, --net-host PORT, "
                 "--net-join HOST:PORT, --net-watch HOST:PORT, "
-                "--net-host-room LOBBY, --net-join-room LOBBY CODE, --stun HOST:PORT, "
+                "--net-host-room LOBBY, --net-join-room LOBBY CODE, --net-watch-room LOBBY CODE, "
+                "--stun HOST:PORT, "
                 "--turn HOST:PORT, --turn-user U, --turn-password P, --ice-address ADDR, "
                 "--video FILE, --help, --version)";
             return false;
@@ -305,13 +306,13 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
         *problem = "--video FILE writes a replay as a video: it goes with --replay FILE alone";
         return false;
     }
-    const bool byRoom = !netHostRoom.empty() || !netJoinRoom.empty();
+    const bool byRoom = !netHostRoom.empty() || !netJoinRoom.empty() || !netWatchRoom.empty();
     const bool iceGiven = !iceServers.stunHost.empty() || !iceServers.turnHost.empty() ||
                           !iceServers.turnUser.empty() || !iceServers.turnPassword.empty() ||
                           !iceServers.localAddress.empty();
     if (iceGiven && !byRoom) {
         *problem = "--stun, --turn, --turn-user, --turn-password and --ice-address go with "
-                   "--net-host-room or --net-join-room";
+                   "--net-host-room, --net-join-room or --net-watch-room";
         return false;
     }
     if (!iceServers.turnHost.empty() &&
@@ -338,11 +339,17 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
             return false;
         }
     }
-    if (netWatchPort != 0 &&
+    if (netWatchPort != 0 && !netWatchRoom.empty()) {
+        *problem = "--net-watch and --net-watch-room: a watcher watches one match";
+        return false;
+    }
+    if (Watches() &&
         (NetMatch() || !replay.empty() || !input.empty() || !pngDir.empty() || !audioOut.empty() ||
          bench || checkAlloc || cpuLevel[0] >= 0 || cpuLevel[1] >= 0 || untilRounds > 0 ||
          summary || recordPart > 0 || !video.empty() || matchTo > 0 || arcade)) {
-        *problem = "a watcher (--net-watch) takes only --ticks, --state and --record";
+        *problem = std::string("a watcher (") +
+                   (netWatchPort != 0 ? "--net-watch" : "--net-watch-room") +
+                   ") takes only --ticks, --state and --record";
         return false;
     }
     if (recordPart > 0 && (record.empty() || !NetMatch())) {

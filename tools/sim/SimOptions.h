@@ -42,7 +42,9 @@ struct SimOptions {
     // machine, as a test on one machine gives 127.0.0.1).
     std::string netHostRoom;
     std::string netJoinRoom;
-    std::string netRoomCode; // tidied
+    // --net-watch-room LOBBY CODE watches the match of that room, over a path of its own.
+    std::string netWatchRoom;
+    std::string netRoomCode; // tidied (the joiner's or the watcher's)
     host::IceServers iceServers;
     bool ticksGiven = false;
     // --cpu P=L: the CPU plays player P at level L (0 the random mover, 1 to CPU_LEVEL_MAX); -1 for
@@ -60,6 +62,7 @@ struct SimOptions {
     bool help = false;    // --help, -h: the usage, and nothing run
     bool version = false; // --version, -v: the version, and nothing run
 
+    bool Watches() const { return netWatchPort != 0 || !netWatchRoom.empty(); }
     bool NetMatch() const {
         return netHostPort != 0 || netJoinPort != 0 || !netHostRoom.empty() || !netJoinRoom.empty();
     }

@@ -65,6 +65,8 @@
 // --net-watch HOST:PORT watches the net match hosted there (tools/sim/NetWatcher.h): --state
 // from the frame it joined on, --record its own replay, --ticks N leaves after frame N; one
 // line at the end says how the match ended ("watch: the match ended at frame F ...").
+// --net-watch-room LOBBY CODE watches the match of a room code the same way, over a path of its
+// own to the host (the same --stun and --turn as the players').
 //
 // --video OUT writes the replay as a video instead (tools/sim/VideoExport.h): WebM or MP4 by
 // OUT's extension, 960x640 at 50 pictures a second with the game's sound, and a progress line
@@ -103,6 +105,7 @@ const char USAGE[] =
     "       zanbit-sim --net-host-room LOBBY | --net-join-room LOBBY CODE [--stun HOST:PORT]\n"
     "                  [--turn HOST:PORT --turn-user U --turn-password P] [--ticks N] ...\n"
     "       zanbit-sim --net-watch HOST:PORT [--ticks N] [--state FILE|-] [--record FILE]\n"
+    "       zanbit-sim --net-watch-room LOBBY CODE [--stun ...] [--turn ...] [--ticks N] ...\n"
     "       zanbit-sim --replay FILE --video OUT\n"
     "\n"
     "The game without a window, one tick of 10 ms at a time on a virtual clock, reading\n"
@@ -131,6 +134,7 @@ const char USAGE[] =
     "  --net-host PORT    host a net match (player 1), real time\n"
     "  --net-join H:PORT  join a net match (player 2), real time\n"
     "  --net-watch H:PORT watch the net match hosted at H:PORT (its feed on PORT + 1)\n"
+    "  --net-watch-room LOBBY CODE  watch the match of the room CODE through the lobby\n"
     "  --net-host-room LOBBY       host by room code: \"room: CODE\" on stderr, then waits\n"
     "  --net-join-room LOBBY CODE  join the room CODE through the lobby (HOST[:PORT])\n"
     "  --stun, --turn HOST:PORT    ICE's servers, --turn-user U --turn-password P\n"
@@ -181,7 +185,7 @@ int main(int argc, char** argv) {
     if (!options.video.empty()) {
         return ExportVideo(options);
     }
-    if (options.netWatchPort != 0) {
+    if (options.Watches()) {
         NetWatcher watcher(options);
         return watcher.Run();
     }

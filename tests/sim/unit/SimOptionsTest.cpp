@@ -217,6 +217,15 @@ TEST(SimOptionsTest, RefusesWhatIsNotValid) {
         {{"--net-host-room", "lobby", "--cpu", "1=3"}, "a net match takes only"},
         {{"--net-join-room", "lobby", "ABC234", "--replay", "m.zrp"}, "a net match takes only"},
         {{"--record-part", "100", "--record", "m.zrp"}, "goes with a net match's --record"},
+        {{"--net-watch-room", "lobby"}, "--net-watch-room needs the lobby and a room code"},
+        {{"--net-watch-room", "lobby:x", "ABC234"}, "needs the lobby as HOST or HOST:PORT"},
+        {{"--net-watch-room", "lobby", "ABCDE0"}, "room code of six letters and digits"},
+        {{"--net-watch-room", "lobby", "ABC234", "--net-host-room", "lobby"},
+         "a watcher (--net-watch-room) takes only"},
+        {{"--net-watch-room", "lobby", "ABC234", "--input", "in.txt"},
+         "a watcher (--net-watch-room) takes only"},
+        {{"--net-watch-room", "lobby", "ABC234", "--net-watch", "h:47800"},
+         "a watcher watches one match"},
     };
     for (const auto& c : cases) {
         const ParseResult result = Parse(c.args);
@@ -238,6 +247,16 @@ TEST(SimOptionsTest, ReadsTheWatchOption) {
     EXPECT_EQ(watch.options.netWatchPort, 47800);
     EXPECT_FALSE(watch.options.NetMatch()); // a watcher plays no side
     EXPECT_EQ(watch.options.ticks, 900);
+    // By room code, with the same servers as the players'.
+    const ParseResult room = Parse({"--net-watch-room", "lobby.example:47810", "ab2-c3d", "--turn",
+                                    "203.0.113.1:3479", "--turn-user", "zan", "--turn-password",
+                                    "bit", "--state", "s", "--record", "w.zrp"});
+    ASSERT_TRUE(room.ok) << room.problem;
+    EXPECT_TRUE(room.options.Watches());
+    EXPECT_FALSE(room.options.NetMatch());
+    EXPECT_EQ(room.options.netWatchRoom, "lobby.example:47810");
+    EXPECT_EQ(room.options.netRoomCode, "AB2C3D");
+    EXPECT_EQ(room.options.iceServers.turnHost, "203.0.113.1");
 }
 
 } // namespace
