@@ -65,9 +65,8 @@ SessionNext CWatchSession::Tick() {
         return SESSION_TO_TITLE;
     }
     if (m_meeting) {
-        std::string problem;
-        if (!Meet(&problem)) {
-            return Over("観戦を始められませんでした。\n" + problem);
+        if (!Meet(&m_meetProblem)) {
+            return Over("観戦を始められませんでした。\n" + m_meetProblem);
         }
         if (m_meeting) {
             return SESSION_GOES_ON;

@@ -71,6 +71,8 @@ public:
     std::uint32_t FirstDesync() const { return m_player.FirstDesync(); }
     // Once it ended: whether the match ended (not this side's leaving or a lost connection).
     bool MatchEnded() const { return m_matchEnded; }
+    // Why a watch by room code found no path to the host ("" when it found one, or by address).
+    const std::string& MeetProblem() const { return m_meetProblem; }
     const std::string& EndMessage() const { return m_endMessage; }
     std::string Status() const;
 
@@ -90,6 +92,7 @@ private:
     host::EnetTransport m_transport;
     lobby::CRoomRendezvous m_rendezvous;
     bool m_meeting = false; // by room code, before the path stands
+    std::string m_meetProblem;
     CWatchReceiver m_receiver;
     CReplayPlayer m_player;
     bool m_playing = false;

@@ -4,8 +4,9 @@
 #   a host and its joiner play 200 frames: both exit 0, "path direct", the same --state
 #   two watchers by the room's code, one before the joiner and one once the match runs, each
 #   over a path of its own: their --state from the frame they joined is the players' lines
-#   a second joiner of that room: "full"; a code no room has; a room nobody joins until it
-#   expires; a lobby that is not there: each one line, exit 6, within its bound
+#   a second joiner of that room: "full"; a code no room has (for a joiner and a watcher); a
+#   room nobody joins until it expires; a lobby that is not there: each one line, exit 6,
+#   within its bound
 #   two lobbies sharing one Redis: a host on one and its joiner on the other play 200 frames
 #   room_match.sh SIM LOBBY RESDIR ZANBIT_INI
 set -uo pipefail
@@ -97,6 +98,8 @@ side wrong --net-join-room "$lobby" ZZZZZZ &
 wrong_job=$!
 side nolobby --net-join-room "127.0.0.1:$(free_port)" ZZZZZZ &
 nolobby_job=$!
+side wwrong --net-watch-room "$lobby" ZZZZZZ &
+wwrong_job=$!
 
 code="$(code_of host)"
 if [ -z "$code" ]; then
@@ -150,6 +153,8 @@ wait "$wrong_job"
 refused wrong 8 "no room has that code"
 wait "$nolobby_job"
 refused nolobby 10 "does not answer"
+wait "$wwrong_job"
+refused wwrong 8 "no room has that code"
 wait "$lonely_job"
 refused lonely 16 "nobody joined the room in time"
 

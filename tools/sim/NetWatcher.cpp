@@ -111,6 +111,8 @@ void NetWatcher::Ended(const CWatchSession& session) {
     m_desync = session.FirstDesync();
     if (session.Receiver().State() == WatchState::FAILED) {
         m_message = session.Receiver().Problem();
+    } else if (!session.MeetProblem().empty()) {
+        m_message = session.MeetProblem();
     }
     if (m_options.record.empty() || m_played == 0) {
         return;
