@@ -372,8 +372,8 @@
         <translation>Net match: &amp;join...</translation>
     </message>
     <message>
-        <source>観戦(&amp;W)...</source>
-        <translation>&amp;Watch a net match...</translation>
+        <source>観戦(&amp;N)...</source>
+        <translation>Watch a &amp;net match...</translation>
     </message>
     <message>
         <source>観戦</source>

@@ -345,7 +345,7 @@ void CMainWindow::BuildModeMenu(QMenu* mode) {
     mode->addSeparator();
     AddModeCommand(mode, tr("ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."), ID_MODE_NET_HOST, [this] { OpenNetHost(); });
     AddModeCommand(mode, tr("ﾈｯﾄ対戦 接続(&J)..."), ID_MODE_NET_JOIN, [this] { OpenNetJoin(); });
-    AddModeCommand(mode, tr("観戦(&W)..."), ID_MODE_NET_WATCH, [this] { OpenNetWatch(); });
+    AddModeCommand(mode, tr("観戦(&N)..."), ID_MODE_NET_WATCH, [this] { OpenNetWatch(); });
     // The check marks follow the frame's settings each time the menus open.
     connect(mode, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });
     connect(strength, &QMenu::aboutToShow, this, [this] { UpdateModeChecks(); });

@@ -23,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -293,6 +294,51 @@ TEST_F(MainWindow, PlaybackKeysAndTheMouseOnTheBarSeek) {
     EXPECT_TRUE(m_frame->PlaybackPaused());
     SendKey(QEvent::KeyPress, Qt::Key_Escape, 9);
     EXPECT_FALSE(m_frame->PlaybackActive());
+}
+
+// The letter after '&' in a menu text (0 for none; "&&" is a plain '&').
+QChar Mnemonic(const QString& text) {
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&')) {
+                return text[i + 1].toUpper();
+            }
+            ++i;
+        }
+    }
+    return QChar();
+}
+
+// Every menu's own letters (what Alt and the letter choose) in every menu and submenu, in
+// both languages. Two items of one menu with one letter take no command: the letter only
+// moves between them.
+void ExpectOneItemALetter(QMenu* menu, const std::string& where) {
+    QHash<QChar, QString> seen;
+    for (QAction* action : menu->actions()) {
+        const QString text = action->menu() ? action->menu()->title() : action->text();
+        const QChar letter = Mnemonic(text);
+        if (!letter.isNull()) {
+            EXPECT_FALSE(seen.contains(letter))
+                << where << ": \"" << text.toStdString() << "\" and \""
+                << seen.value(letter).toStdString() << "\" share the letter";
+            seen.insert(letter, text);
+        }
+        if (action->menu()) {
+            ExpectOneItemALetter(action->menu(), where + " > " + text.toStdString());
+        }
+    }
+}
+
+TEST_F(MainWindow, EveryMenuItemHasALetterOfItsOwnInBothLanguages) {
+    for (unsigned language : {ID_LANGUAGE_JAPANESE, ID_LANGUAGE_ENGLISH}) {
+        m_window->CommandAction(language)->trigger();
+        QApplication::processEvents(); // the menus are made again after the command
+        for (QAction* top : m_window->menuBar()->actions()) {
+            ExpectOneItemALetter(top->menu(), top->menu()->title().toStdString());
+        }
+    }
+    m_window->CommandAction(ID_LANGUAGE_JAPANESE)->trigger();
+    QApplication::processEvents();
 }
 
 TEST_F(MainWindow, ModeMenuChoosesWhoPlaysAndTheCpusStrengthWithRadioChecks) {

@@ -99,7 +99,7 @@ TEST_F(NetWindow, ModeMenuHoldsTheHostAndJoinCommands) {
         const char* text;
     } commands[] = {{ID_MODE_NET_HOST, "ﾈｯﾄ対戦 ﾎｽﾄ(&H)..."},
                     {ID_MODE_NET_JOIN, "ﾈｯﾄ対戦 接続(&J)..."},
-                    {ID_MODE_NET_WATCH, "観戦(&W)..."}};
+                    {ID_MODE_NET_WATCH, "観戦(&N)..."}};
     for (const auto& command : commands) {
         QAction* action = m_windows[0]->CommandAction(command.id);
         ASSERT_NE(action, nullptr) << command.id;
