@@ -2,6 +2,7 @@
 and the environment of a run without a display or a sound device."""
 
 import os
+import subprocess
 import sys
 
 FAILURES = []
@@ -32,3 +33,20 @@ def finish():
         print("%d check(s) failed" % len(FAILURES))
         sys.exit(1)
     print("all checks passed")
+
+
+def stop(process):
+    """Ends a program the test started, if it still runs."""
+    if process is not None and process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+def keep_pictures(folder, path, names):
+    """The named screenshots (path(name) gives each one's file) as PNG files in folder, for
+    a person to look at; nothing when no folder was asked for."""
+    if not folder:
+        return
+    os.makedirs(folder, exist_ok=True)
+    for name in names:
+        subprocess.run(["convert", path(name), os.path.join(folder, name + ".png")], check=False)

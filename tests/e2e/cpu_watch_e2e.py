@@ -13,9 +13,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish, stop  # noqa: E402
 import replay_file  # noqa: E402
 from xsession import DEADLINE, XSession, prepare_game_folder  # noqa: E402
-from window_e2e import check, match_shows, menu_bar_height, FAILURES  # noqa: E402
+from window_e2e import match_shows, menu_bar_height  # noqa: E402
 
 
 def ship_x(image, menu_height):
@@ -170,15 +171,10 @@ def main():
             for name in os.listdir(shots):
                 os.replace(os.path.join(shots, name), os.path.join(args.keep, name))
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-            game.wait()
+        stop(game)
         session.close()
 
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()

@@ -15,9 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish, stop  # noqa: E402
 from xsession import XSession  # noqa: E402
-
-FAILURES = []
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 APP_ID = "zanbit"
@@ -28,13 +27,6 @@ REPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sim", "
 # The one note AppStream's validator has on the plain name, which claims no web domain the
 # project does not hold: it is expected, and kept as a note; anything else fails.
 NOT_RDNS = "cid-desktopapp-is-not-rdns"
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
 
 
 def run(command):
@@ -192,15 +184,11 @@ def main():
                 time.sleep(0.1)
             check(not session.visible_windows("Zanbit"), "and closes as its window does")
     finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            process.wait()
+        stop(process)
         session.close()
         subprocess.run(["rm", "-rf", prefix], check=False)
 
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
+    finish()

@@ -11,8 +11,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish, keep_pictures, stop  # noqa: E402
 from xsession import DEADLINE, XSession, prepare_game_folder, wait_for  # noqa: E402
-from window_e2e import check, match_shows, menu_bar_height, FAILURES  # noqa: E402
+from window_e2e import match_shows, menu_bar_height  # noqa: E402
 from pause_e2e import HIGHLIGHT, count  # noqa: E402
 
 # The easy level (line 21 of Zanbit.ini): enemies come most often, so the round is short.
@@ -95,21 +96,12 @@ def main():
         check(wait_for(lambda: session.window_name(window) == "Zanbit", 5),
               "the window's title says nothing is paused")
 
-        if args.keep:
-            os.makedirs(args.keep, exist_ok=True)
-            for name in ("results", "rematch-runs"):
-                subprocess.run(["convert", path(name), os.path.join(args.keep, name + ".png")],
-                               check=False)
+        keep_pictures(args.keep, path, ("results", "rematch-runs"))
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-            game.wait()
+        stop(game)
         session.close()
 
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()

@@ -17,9 +17,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import FAILURES, check, finish  # noqa: E402
 import replay_file  # noqa: E402
 from xsession import DEADLINE, Image, XSession, prepare_game_folder, wait_for  # noqa: E402
-from window_e2e import check, menu_bar_height, FAILURES  # noqa: E402
+from window_e2e import menu_bar_height  # noqa: E402
 
 # Player 1's keys in the default settings: A left, D right.
 LEFT, RIGHT = "a", "d"
@@ -420,7 +421,4 @@ def main():
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()

@@ -9,8 +9,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish, keep_pictures, stop  # noqa: E402
 from xsession import DEADLINE, XSession, prepare_game_folder, wait_for  # noqa: E402
-from window_e2e import check, match_shows, menu_bar_height, FAILURES  # noqa: E402
+from window_e2e import match_shows, menu_bar_height  # noqa: E402
 
 # The overlay's colours (app/qt/COverlayPainter.cpp and the labels' in CGameView.cpp): the
 # game's own pictures use none of them exactly.
@@ -131,21 +132,12 @@ def main():
                                       lambda i: i.differing_pixels(resumed, view) > 100, 20)
         check(runs, "the match runs again")
 
-        if args.keep:
-            os.makedirs(args.keep, exist_ok=True)
-            for name in ("labels", "pause-window", "pause-down", "pause-fullscreen"):
-                subprocess.run(["convert", path(name), os.path.join(args.keep, name + ".png")],
-                               check=False)
+        keep_pictures(args.keep, path, ("labels", "pause-window", "pause-down", "pause-fullscreen"))
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-            game.wait()
+        stop(game)
         session.close()
 
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()

@@ -14,17 +14,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import FAILURES, check, stop  # noqa: E402
 from xsession import DEADLINE, XSession, prepare_game_folder, wait_for  # noqa: E402
 from window_e2e import match_shows, menu_bar_height  # noqa: E402
-
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
 
 
 def main():
@@ -161,9 +153,7 @@ def main():
             check(status == 0, "the third run ends with status 0")
         log.close()
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-            game.wait()
+        stop(game)
         session.close()
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))

@@ -13,9 +13,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish, keep_pictures, stop  # noqa: E402
 import replay_file  # noqa: E402
 from xsession import DEADLINE, XSession, prepare_game_folder  # noqa: E402
-from window_e2e import check, match_shows, menu_bar_height, FAILURES  # noqa: E402
+from window_e2e import match_shows, menu_bar_height  # noqa: E402
 from net_window_e2e import find_ship, is_blue, is_red  # noqa: E402
 
 # The strengths of the two sides; they differ, so a label showing the other side's strength,
@@ -230,21 +231,12 @@ def main():
                       "in the replay player %d's ship moves under its keys (%d runs of steered "
                       "moves)" % (side + 1, sum(1 for ship, _ in runs if ship == side)))
 
-        if args.keep:
-            os.makedirs(args.keep, exist_ok=True)
-            for name in ("match", "labels"):
-                subprocess.run(["convert", path(name), os.path.join(args.keep, name + ".png")],
-                               check=False)
+        keep_pictures(args.keep, path, ("match", "labels"))
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-            game.wait()
+        stop(game)
         session.close()
 
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()

@@ -8,16 +8,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, finish, stop  # noqa: E402
 from xsession import DEADLINE, XSession, prepare_game_folder, wait_for  # noqa: E402
-
-FAILURES = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        FAILURES.append(what)
-    return condition
 
 
 def ship_column(image, menu_height):
@@ -291,15 +283,10 @@ def main():
             for name in os.listdir(shots):
                 os.replace(os.path.join(shots, name), os.path.join(args.keep, name))
     finally:
-        if game is not None and game.poll() is None:
-            game.kill()
-            game.wait()
+        stop(game)
         session.close()
 
 
 if __name__ == "__main__":
     main()
-    if FAILURES:
-        print("%d check(s) failed" % len(FAILURES))
-        sys.exit(1)
-    print("all checks passed")
+    finish()
