@@ -12,9 +12,13 @@
 # keeps an unanswered datagram from taking the port a later outgoing one needs). Routers a and
 # b map endpoint-independently (one outside port for every destination); c is symmetric (a new
 # outside port for every destination), which the test first checks from each home.
-# Headless matches (zanbit-sim --net-host-room, --net-join-room), 300 frames each:
-#   a hosts, b joins  -> a direct path, both sides' --state the same; a second joiner from c
-#                        is told the room is full
+# Headless matches (zanbit-sim --net-host-room, --net-join-room):
+#   a hosts, b joins  -> 1,300 frames on a direct path, both sides' --state the same; a second
+#                        joiner from c is told the room is full; two watchers by the room's
+#                        code (--net-watch-room), one from c before the joiner (through the
+#                        relay) and one from b joining near frame 1000: each one's --state
+#                        from the frame it joined is the players' very lines
+#   (300 frames each below)
 #   a hosts, c joins  -> through coturn's relay, both sides' --state the same; the probe
 #                        (zanbit-rendezvous-probe) times 20 messages over the relayed path too
 #   a wrong code, coturn down (c joining), the lobby down (both sides): one line, exit 6, and
@@ -261,11 +265,14 @@ code_of() {
 
 frames=300
 
-# match HOST_HOME JOIN_HOME WANT [THIRD_HOME]: a match of $frames frames by room code between
-# two homes, over a WANT path ("direct" or "relayed"): both sides end well with the same
-# --state. With THIRD_HOME, a second joiner from there is told the room is full.
+# match HOST_HOME JOIN_HOME WANT [THIRD_HOME [FRAMES WATCH_EARLY WATCH_LATE]]: a match of
+# $frames (or FRAMES) frames by room code between two homes, over a WANT path ("direct" or
+# "relayed"): both sides end well with the same --state. With THIRD_HOME, a second joiner from
+# there is told the room is full. With WATCH_EARLY and WATCH_LATE, a watcher from each of those
+# homes: the first before the joiner, the second late enough to join near frame 1000.
 match() {
-    local at="$1" from="$2" want="$3" third="${4:-}"
+    local at="$1" from="$2" want="$3" third="${4:-}" frames="${5:-$frames}"
+    local early="${6:-}" late="${7:-}"
     local name="$at$from"
     side "$at" "$name-host" --net-host-room "$lobby" "${servers[@]}" --ticks "$frames" \
         --state state &
@@ -277,16 +284,35 @@ match() {
         fail "$name: $at hosting gave no room code ($(tail -n 1 "$work/$name-host/err"))"
         return
     fi
+    local watch_early="" watch_late=""
+    if [ -n "$early" ]; then
+        side "$early" "$name-early" --net-watch-room "$lobby" "$code" "${servers[@]}" \
+            --state state &
+        watch_early=$!
+        sleep 0.5
+    fi
     side "$from" "$name-join" --net-join-room "$lobby" "$code" "${servers[@]}" \
         --ticks "$frames" --state state &
     local join=$!
+    local t0
+    t0=$(date +%s.%N)
     if [ -n "$third" ]; then
         sleep 2
         side "$third" "$name-full" --net-join-room "$lobby" "$code" "${servers[@]}"
         refused "$name-full" 8 "that room already has two players"
     fi
+    if [ -n "$late" ]; then
+        # The match's first frame comes under 1 s after the joiner starts, frame 1000 some
+        # 10 s later (100 frames a second); the watcher's own path takes about a second.
+        sleep "$(python3 -c "print(max(0.0, 9.8 - ($(date +%s.%N) - $t0)))")"
+        side "$late" "$name-late" --net-watch-room "$lobby" "$code" "${servers[@]}" \
+            --state state &
+        watch_late=$!
+    fi
     wait "$join"
     wait "$host"
+    [ -n "$watch_early" ] && wait "$watch_early"
+    [ -n "$watch_late" ] && wait "$watch_late"
     local part
     for part in host join; do
         local dir="$work/$name-$part"
@@ -299,6 +325,28 @@ match() {
         fail "$name: the two sides' states differ"
     elif [ "$(wc -l <"$work/$name-host/state")" -ne $((frames + 1)) ]; then
         fail "$name: $(wc -l <"$work/$name-host/state") state lines, wanted $((frames + 1))"
+    fi
+    [ -n "$early" ] && watched "$name" early "$frames" 1 1
+    [ -n "$late" ] && watched "$name" late "$frames" 900 1150
+}
+
+# watched MATCH WHICH FRAMES LOW HIGH: the watcher saw the match end at frame FRAMES, joined
+# on a frame from LOW to HIGH, and wrote the players' --state lines from it on.
+watched() {
+    local name="$1" which="$2" frames="$3" low="$4" high="$5"
+    local dir="$work/$name-$which" said joined
+    said="$(grep '^watch: ' "$dir/err")"
+    echo "$name, the $which watcher: ${said:-$(tail -n 1 "$dir/err")} (exit $(cat "$dir/status"))"
+    [ "$(cat "$dir/status")" -eq 0 ] || fail "$name-$which: exit $(cat "$dir/status")"
+    joined="$(sed -n "s/^watch: the match ended at frame $frames .*watched from frame \([0-9]*\),.*/\1/p" \
+        <<<"$said")"
+    if [ -z "$joined" ]; then
+        fail "$name-$which: did not see the match end at frame $frames"
+    elif [ "$joined" -lt "$low" ] || [ "$joined" -gt "$high" ]; then
+        fail "$name-$which: joined on frame $joined, not from $low to $high"
+    elif ! cmp -s <(sed -n 1p "$work/$name-host/state"
+        tail -n +"$((joined + 1))" "$work/$name-host/state") "$dir/state"; then
+        fail "$name-$which: its --state from frame $joined is not the players'"
     fi
 }
 
@@ -316,7 +364,7 @@ refused() {
     [ "$took" -le "$bound" ] || fail "$name: took $took s, more than $bound"
 }
 
-match a b direct c
+match a b direct c 1300 c b
 match a c relayed
 
 # The probe over the relayed path: the round trip of its messages, to the tenth of a ms.
