@@ -312,7 +312,7 @@ bool SimOptions::Parse(int argc, char** argv, std::string* problem) {
                           !iceServers.localAddress.empty();
     if (iceGiven && !byRoom) {
         *problem = "--stun, --turn, --turn-user, --turn-password and --ice-address go with "
-                   "--net-host-room, --net-join-room or --net-watch-room";
+                   "--net-host-room or --net-join-room (or a watcher's --net-watch-room)";
         return false;
     }
     if (!iceServers.turnHost.empty() &&
