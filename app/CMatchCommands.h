@@ -14,7 +14,7 @@ class CDeviceInput;
 class CGameSettings;
 class CLocalMatchSession;
 class CMatchRecording;
-class CMatchState;
+struct CMatchState;
 class CMidiPlayer;
 class CSettingsMenu;
 class CTitleSession;

@@ -17,7 +17,7 @@ class CBattle;
 class CDeviceInput;
 class CGameSettings;
 class CMatchRecording;
-class CMatchState;
+struct CMatchState;
 class CMatchStep;
 class CMidiPlayer;
 class ISession;
