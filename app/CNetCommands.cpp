@@ -170,6 +170,7 @@ bool CNetCommands::BeginWatch(std::unique_ptr<CWatchSession> watch, const std::s
     // A playback or a net match is left for the title first.
     m_context.frame->QuitSession();
     m_watch = std::move(watch);
+    m_watchBegan = std::time(nullptr);
     m_context.frame->SwitchScreen(m_watch.get());
     m_context.music->Stop();
     m_netMessage.clear();
@@ -192,6 +193,12 @@ void CNetCommands::Left(const ISession* from) {
     }
     if (m_watch && from == m_watch.get()) {
         m_netMessage = m_watch->EndMessage();
+        // A watcher keeps the match it saw among its replays, as the players do theirs: the
+        // match's start and every frame that came, also those before it joined.
+        if (!m_watch->Replay().m_frames.empty()) {
+            m_context.recording->BeginNet(m_watchBegan);
+            m_context.recording->WriteNetPart(m_watch->Replay(), true);
+        }
         m_watch.reset();
     }
 }

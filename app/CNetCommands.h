@@ -12,6 +12,7 @@
 #include <string>
 
 #include <cstdint>
+#include <ctime>
 
 class CBattle;
 class CDeviceInput;
@@ -95,6 +96,7 @@ private:
     Context m_context;
     std::unique_ptr<CNetMatch> m_net;
     std::unique_ptr<CWatchSession> m_watch;
+    std::time_t m_watchBegan = 0; // when the watching began: its replay's name
     // Why the last net match ended (TakeNetMessage).
     std::string m_netMessage;
     // The room password of the next net match (this run only).

@@ -154,6 +154,13 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     ASSERT_TRUE(m_frames[1]->OnNetJoin("127.0.0.1", PORT));
     ASSERT_TRUE(
         PumpUntil([&] { return m_frames[0]->NetPlaying() && m_frames[1]->NetPlaying(); }, 10000));
+    // A third window watches, and keeps the match among its own replays.
+    auto watchWindow = std::make_unique<CMainWindow>();
+    auto watchFrame = std::make_unique<CMainFrame>(watchWindow.get());
+    watchFrame->EnableReplays("replays-watch");
+    watchWindow->AttachFrame(watchFrame.get());
+    ASSERT_TRUE(ShowAndWait(watchWindow.get()));
+    ASSERT_TRUE(watchFrame->WatchNet("127.0.0.1", PORT));
     // Both sides' players hold their player 1 keys (one key state in this process): the
     // ships move, and Space begins the match on both.
     m_frames[0]->OnKeyDown(VK_SPACE);
@@ -179,6 +186,7 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
     // The host leaves: the joiner says so and both are back at the title.
     m_frames[0]->CancelNet();
     ASSERT_TRUE(PumpUntil([&] { return !m_frames[1]->NetActive(); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return watchFrame->Watching() == nullptr; }, 10000));
     ASSERT_TRUE(PumpUntil([&] { return !box.shown.empty(); }, 2000));
     EXPECT_EQ(box.shown[0].text.rfind("ﾈｯﾄ対戦の接続が切れました", 0), 0u) << box.shown[0].text;
     EXPECT_EQ(m_frames[0]->TitleActive(), 1);
@@ -208,6 +216,14 @@ TEST_F(NetWindow, TwoWindowsPlayTheSameMatchAndTheOtherSideLeaving) {
         }
     }
     EXPECT_GE(compared, 4);
+    // The watcher's replay: the match's frames from its first one, as far as the feed came
+    // (it runs some frames behind the players).
+    const CReplay watched = OnlyReplay(m_folder.filePath("replays-watch"));
+    ASSERT_GE(watched.m_frames.size(), 200u);
+    ASSERT_LE(watched.m_frames.size(), host.m_frames.size());
+    for (std::size_t f = 0; f < watched.m_frames.size(); ++f) {
+        ASSERT_TRUE(watched.m_frames[f] == host.m_frames[f]) << "frame " << f + 1;
+    }
     // The ships moved: the inputs were not all empty.
     bool moved = false;
     for (std::size_t f = 0; f < common; ++f) {
