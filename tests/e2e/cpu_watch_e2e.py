@@ -93,8 +93,9 @@ def main():
         half = first.width // 2
         left = (0, menu, half - 2, first.height)
         right = (half + 2, menu, first.width, first.height)
-        check(first.differing_pixels(title, view) > first.width * 10,
-              "the match replaced the title without Space")
+        if not check(first.differing_pixels(title, view) > first.width * 10,
+                     "the match replaced the title without Space"):
+            return  # the rest would wait minutes on a match that never began
         check(first.lit_pixels(left) > 500 and first.lit_pixels(right) > 500,
               "both playfields show")
 
