@@ -60,8 +60,6 @@ constexpr int FRAME_TIMER_MS = 10;
 const char* const HELP_DOCUMENT = "Zanbit.html";
 const char* const HELP_DOCUMENT_ENGLISH = "Zanbit-en.html"; // the same page, English first
 
-// The rows both net dialogs share: the input delay (自動, from the ping, or a number of frames)
-// and the room password, which is never shown nor written to a file.
 // "ｻｰﾊﾞｰ(&S)...": the lobby and the STUN and TURN servers, kept at once; changed is told.
 void AddServersButton(QDialog* dialog, QFormLayout* layout, CMainFrame* frame,
                       const std::function<void()>& changed) {
@@ -80,6 +78,8 @@ void AddServersButton(QDialog* dialog, QFormLayout* layout, CMainFrame* frame,
     layout->addRow(QString(), servers);
 }
 
+// The rows both net dialogs share: the input delay (自動, from the ping, or a number of frames)
+// and the room password, which is never shown nor written to a file.
 void AddNetOptions(QDialog* dialog, QFormLayout* layout, int delay, QComboBox** delayBox,
                    QLineEdit** password) {
     *delayBox = new QComboBox(dialog);
@@ -97,6 +97,47 @@ void AddNetOptions(QDialog* dialog, QFormLayout* layout, int delay, QComboBox** 
     (*password)->setMaxLength(static_cast<int>(NET_PASSWORD_CHARS));
     (*password)->setPlaceholderText(QCoreApplication::translate("CMainWindow", "なし"));
     layout->addRow(QCoreApplication::translate("CMainWindow", "ﾊﾟｽﾜｰﾄﾞ(&W):"), *password);
+}
+
+// The match's UDP port, from the settings.
+void AddPortRow(QDialog* dialog, QFormLayout* layout, const ExtSettings& ext,
+                const char* portObject, int maxPort, QSpinBox** port) {
+    *port = new QSpinBox(dialog);
+    (*port)->setObjectName(QString::fromLatin1(portObject));
+    (*port)->setRange(1, maxPort);
+    (*port)->setValue(ext.m_netPort);
+    layout->addRow(QCoreApplication::translate("CMainWindow", "ﾎﾟｰﾄ(&P):"), *port);
+}
+
+// OK and Cancel at the dialog's foot.
+void AddOkCancel(QDialog* dialog, QFormLayout* layout) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    layout->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+}
+
+// The label of the field that names the other side: with a lobby set, it takes a room's code
+// as well as an address.
+QString PlaceLabel(const ExtSettings& ext) {
+    return ext.m_netLobby[0] != '\0'
+               ? QCoreApplication::translate("CMainWindow", "ﾙｰﾑｺｰﾄﾞかｱﾄﾞﾚｽ(&A):")
+               : QCoreApplication::translate("CMainWindow", "ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):");
+}
+
+// The join and watch dialogs' rows for where the match is: the host (or a room's code, with a
+// lobby set) and the match's UDP port, from the settings; names: the fields' object names.
+void AddPlaceRows(QDialog* dialog, QFormLayout* layout, const ExtSettings& ext,
+                  const char* hostObject, const char* portObject, int maxPort, QLineEdit** hostName,
+                  QSpinBox** port) {
+    *hostName = new QLineEdit(QString::fromUtf8(ext.m_netHost), dialog);
+    (*hostName)->setObjectName(QString::fromLatin1(hostObject));
+    (*hostName)->setMaxLength(EXT_NET_HOST_MAX);
+    if ((*hostName)->text().isEmpty()) {
+        (*hostName)->setText(QStringLiteral("127.0.0.1"));
+    }
+    layout->addRow(PlaceLabel(ext), *hostName);
+    AddPortRow(dialog, layout, ext, portObject, maxPort, port);
 }
 
 // The host's waiting box: where the one who joins finds this machine.
@@ -825,19 +866,13 @@ void CMainWindow::OpenNetHost() {
     QDialog dialog(this);
     dialog.setWindowTitle(tr("ﾈｯﾄ対戦 ﾎｽﾄ"));
     auto* layout = new QFormLayout(&dialog);
-    auto* port = new QSpinBox(&dialog);
-    port->setObjectName(QStringLiteral("netPort"));
-    port->setRange(1, 65535);
-    port->setValue(m_frame->Ext().m_netPort);
-    layout->addRow(tr("ﾎﾟｰﾄ(&P):"), port);
+    QSpinBox* port = nullptr;
+    AddPortRow(&dialog, layout, m_frame->Ext(), "netPort", 65535, &port);
     QComboBox* delay = nullptr;
     QLineEdit* password = nullptr;
     AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
     AddServersButton(&dialog, layout, m_frame, [] {});
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    AddOkCancel(&dialog, layout);
     if (dialog.exec() != QDialog::Accepted) {
         StartFrameTimer();
         return;
@@ -859,35 +894,19 @@ void CMainWindow::OpenNetJoin() {
     QDialog dialog(this);
     dialog.setWindowTitle(tr("ﾈｯﾄ対戦 接続"));
     auto* layout = new QFormLayout(&dialog);
-    auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->Ext().m_netHost), &dialog);
-    hostName->setObjectName(QStringLiteral("netHost"));
-    hostName->setMaxLength(EXT_NET_HOST_MAX);
-    if (hostName->text().isEmpty()) {
-        hostName->setText(QStringLiteral("127.0.0.1"));
-    }
-    // With a lobby set, the same field takes a room's code.
-    const auto hostLabel = [this] {
-        return m_frame->Ext().m_netLobby[0] != '\0' ? tr("ﾙｰﾑｺｰﾄﾞかｱﾄﾞﾚｽ(&A):")
-                                                    : tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):");
-    };
-    layout->addRow(hostLabel(), hostName);
-    auto* port = new QSpinBox(&dialog);
-    port->setObjectName(QStringLiteral("netPort"));
-    port->setRange(1, 65535);
-    port->setValue(m_frame->Ext().m_netPort);
-    layout->addRow(tr("ﾎﾟｰﾄ(&P):"), port);
+    QLineEdit* hostName = nullptr;
+    QSpinBox* port = nullptr;
+    AddPlaceRows(&dialog, layout, m_frame->Ext(), "netHost", "netPort", 65535, &hostName, &port);
     QComboBox* delay = nullptr;
     QLineEdit* password = nullptr;
     AddNetOptions(&dialog, layout, m_frame->NetDelay(), &delay, &password);
-    AddServersButton(&dialog, layout, m_frame, [layout, hostName, hostLabel] {
+    // A lobby set or cleared there turns the field's room codes on or off.
+    AddServersButton(&dialog, layout, m_frame, [this, layout, hostName] {
         if (auto* label = qobject_cast<QLabel*>(layout->labelForField(hostName))) {
-            label->setText(hostLabel());
+            label->setText(PlaceLabel(m_frame->Ext()));
         }
     });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    AddOkCancel(&dialog, layout);
     if (dialog.exec() != QDialog::Accepted || hostName->text().trimmed().isEmpty()) {
         StartFrameTimer();
         return;
@@ -906,26 +925,12 @@ void CMainWindow::OpenNetWatch() {
     QDialog dialog(this);
     dialog.setWindowTitle(tr("観戦"));
     auto* layout = new QFormLayout(&dialog);
-    auto* hostName = new QLineEdit(QString::fromUtf8(m_frame->Ext().m_netHost), &dialog);
-    hostName->setObjectName(QStringLiteral("watchHost"));
-    hostName->setMaxLength(EXT_NET_HOST_MAX);
-    if (hostName->text().isEmpty()) {
-        hostName->setText(QStringLiteral("127.0.0.1"));
-    }
-    // With a lobby set, the same field takes the room's code, as the join dialog's does.
-    layout->addRow(m_frame->Ext().m_netLobby[0] != '\0' ? tr("ﾙｰﾑｺｰﾄﾞかｱﾄﾞﾚｽ(&A):")
-                                                        : tr("ﾎｽﾄ名かｱﾄﾞﾚｽ(&A):"),
-                   hostName);
     // The match's port, as the players give it: the watchers' is the next one.
-    auto* port = new QSpinBox(&dialog);
-    port->setObjectName(QStringLiteral("watchPort"));
-    port->setRange(1, 65534);
-    port->setValue(m_frame->Ext().m_netPort);
-    layout->addRow(tr("ﾎﾟｰﾄ(&P):"), port);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QLineEdit* hostName = nullptr;
+    QSpinBox* port = nullptr;
+    AddPlaceRows(&dialog, layout, m_frame->Ext(), "watchHost", "watchPort", 65534, &hostName,
+                 &port);
+    AddOkCancel(&dialog, layout);
     if (dialog.exec() != QDialog::Accepted || hostName->text().trimmed().isEmpty()) {
         StartFrameTimer();
         return;
