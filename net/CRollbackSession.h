@@ -80,7 +80,7 @@ struct NetStats {
     // Datagrams of the match's peer refused (they do not decode, or fall outside the window,
     // or leave a gap; not those a lossy link makes, late or ahead of the start), and datagrams
     // of anyone else (the transport counts them by address: the connections sent away at the
-    // start, whatever else reached the port): what the players are told at the end.
+    // start, whatever else reached our UDP number): what the players are told at the end.
     std::uint64_t Dropped() const;
     std::uint64_t Forged() const { return foreign; }
 };

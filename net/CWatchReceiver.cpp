@@ -5,8 +5,8 @@
 namespace {
 
 const char* const NO_ANSWER =
-    "no answer from the host's watch port (nobody hosts there, the port is not open to this "
-    "side, or all 8 watchers' places are taken)";
+    "no answer at the host's UDP number for watchers (nobody hosts there, it is not open to "
+    "this side, or all 8 watchers' places are taken)";
 
 } // namespace
 

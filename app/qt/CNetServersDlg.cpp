@@ -20,7 +20,7 @@ bool Printable(const QString& text) {
     return true;
 }
 
-// HOST or HOST:PORT (the lobby), or HOST:PORT with the port always given (a server).
+// HOST or HOST:NUMBER (the lobby), or HOST:NUMBER with its UDP number always given (a server).
 bool Address(const QString& text, bool portNeeded) {
     std::string host;
     std::uint16_t port = 0;

@@ -48,7 +48,7 @@ public:
     // Port 0: any free one, as a host by room code takes (its joiner comes over the ICE bridge).
     bool Host(std::uint16_t port, std::string* problem);
     bool Connect(const std::string& hostName, std::uint16_t port, std::string* problem);
-    // The port a host listens on (0 before Host).
+    // The UDP number a host listens on (0 before Host).
     std::uint16_t Port() const;
 
     bool Poll(NetEvent* event) override;

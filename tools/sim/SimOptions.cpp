@@ -52,7 +52,7 @@ bool ParseLobby(const std::string& text, const char* option, std::string* proble
     return true;
 }
 
-// A STUN or TURN server: HOST:PORT, the port always given.
+// A STUN or TURN server: HOST:NUMBER, its UDP number always given.
 bool ParseServer(const std::string& text, const char* option, std::string* host,
                  std::uint16_t* port, std::string* problem) {
     if (text.find(':') == std::string::npos || text.back() == ':' ||
