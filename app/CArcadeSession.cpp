@@ -3,6 +3,7 @@
 #include "app/CDeviceInput.h"
 #include "app/CGameSettings.h"
 #include "app/CMatchRecording.h"
+#include "app/MatchSound.h"
 #include "cpu/CCpuInputSource.h"
 #include "cpu/CpuLevel.h"
 #include "match/CBattle.h"
@@ -75,15 +76,7 @@ void CArcadeSession::RestartMatch() {
 void CArcadeSession::FollowSound() {
     // The frames' numbers begin again below those already heard: without this the match after
     // another would be silent for as long as the one before ran.
-    FrameSounds::Forget();
-    bool loop = false;
-    const int song = m_parts.battle->WantedSong(&loop);
-    if (song == 0) {
-        m_parts.music->Stop(); // the match's first frame starts its song
-    } else if (m_parts.music->m_song != song || !loop) {
-        m_parts.music->Load(song);
-        m_parts.music->Play(loop);
-    }
+    FollowMatchSound(m_parts.battle, m_parts.music, false);
 }
 
 void CArcadeSession::RunFrame() {

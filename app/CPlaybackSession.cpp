@@ -1,6 +1,7 @@
 #include "app/CPlaybackSession.h"
 
 #include "app/IWindowHost.h"
+#include "app/MatchSound.h"
 #include "enemies/CEnemyManager.h"
 #include "host/system/Diagnostic.h"
 #include "match/CBattle.h"
@@ -146,21 +147,7 @@ void CPlaybackSession::StepFrame(bool forward) {
 void CPlaybackSession::FollowSound() {
     // A new line of frames from here: every one sounds again, and what sounded before the
     // seek belongs to another moment, so every effect voice stops.
-    FrameSounds::Forget();
-    if (m_battle->m_sounds) {
-        for (int i = 0; i < SOUND_SLOT_COUNT; ++i) {
-            m_battle->m_sounds[i].ExpectTakenBack(std::numeric_limits<std::int64_t>::min());
-            m_battle->m_sounds[i].CutOffUntaken();
-        }
-    }
-    bool loop = false;
-    const int song = m_battle->WantedSong(&loop);
-    if (song == 0) {
-        m_music->Stop();
-    } else if (m_music->m_song != song || !loop) {
-        m_music->Load(song);
-        m_music->Play(loop);
-    }
+    FollowMatchSound(m_battle, m_music, true);
 }
 
 bool CPlaybackSession::OnKey(int key) {

@@ -2,6 +2,7 @@
 
 #include "app/CNetMatch.h"
 #include "app/IWindowHost.h"
+#include "app/MatchSound.h"
 #include "match/CBattle.h"
 #include "match/CMatchStep.h"
 #include "platform/CMidiPlayer.h"
@@ -146,21 +147,7 @@ void CWatchSession::PlayFrame(bool catchingUp) {
 }
 
 void CWatchSession::FollowSound() {
-    FrameSounds::Forget();
-    if (m_battle->m_sounds) {
-        for (int i = 0; i < SOUND_SLOT_COUNT; ++i) {
-            m_battle->m_sounds[i].ExpectTakenBack(std::numeric_limits<std::int64_t>::min());
-            m_battle->m_sounds[i].CutOffUntaken();
-        }
-    }
-    bool loop = false;
-    const int song = m_battle->WantedSong(&loop);
-    if (song == 0) {
-        m_music->Stop();
-    } else if (m_music->m_song != song || !loop) {
-        m_music->Load(song);
-        m_music->Play(loop);
-    }
+    FollowMatchSound(m_battle, m_music, true);
 }
 
 bool CWatchSession::OnKeyDown(int key, SessionNext* next) {

@@ -182,6 +182,7 @@ zanbit_layer(zanbit_app LIBS zanbit_net zanbit_cpu zanbit_arcade zanbit_title SO
   ${ZANBIT_ROOT}/app/CSettingsMenu.cpp
   ${ZANBIT_ROOT}/app/CTitleSession.cpp
   ${ZANBIT_ROOT}/app/CWatchSession.cpp
+  ${ZANBIT_ROOT}/app/MatchSound.cpp
   ${ZANBIT_ROOT}/app/ExtSettings.cpp
   ${ZANBIT_ROOT}/app/PictureRect.cpp
   ${ZANBIT_ROOT}/app/SettingsFile.cpp)
